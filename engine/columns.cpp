@@ -1,0 +1,85 @@
+#include "columns.hpp"
+
+#include <cstdlib>
+
+namespace velt::columns {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::size_t skip_blanks(std::string_view line, std::size_t at) {
+    while (at < line.size() && is_blank(line[at])) ++at;
+    return at;
+}
+
+}  // namespace
+
+std::int64_t number(std::string_view line, std::size_t col) {
+    std::size_t at = skip_blanks(line, col);
+    bool negative = false;
+    if (at < line.size() && (line[at] == '+' || line[at] == '-')) negative = line[at++] == '-';
+    std::int64_t v = 0;
+    // Saturate rather than overflow: a column of thirty digits is nonsense, not a crash.
+    constexpr std::int64_t limit = std::int64_t(1) << 40;
+    while (at < line.size() && is_digit(line[at])) {
+        if (v < limit) v = v * 10 + (line[at] - '0');
+        ++at;
+    }
+    return negative ? -v : v;
+}
+
+double decimal(std::string_view line, std::size_t col) {
+    std::size_t at = skip_blanks(line, col);
+    std::string text;
+    if (at < line.size() && (line[at] == '+' || line[at] == '-')) text += line[at++];
+    bool digits = false;
+    while (at < line.size() && is_digit(line[at])) text += line[at++], digits = true;
+    if (at < line.size() && line[at] == '.') {
+        text += line[at++];
+        while (at < line.size() && is_digit(line[at])) text += line[at++], digits = true;
+    }
+    if (!digits) return 0.0;
+    if (at < line.size() && (line[at] == 'e' || line[at] == 'E')) {
+        std::size_t e = at + 1;
+        std::string exp = "e";
+        if (e < line.size() && (line[e] == '+' || line[e] == '-')) exp += line[e++];
+        if (e < line.size() && is_digit(line[e])) {
+            while (e < line.size() && is_digit(line[e])) exp += line[e++];
+            text += exp;
+        }
+    }
+    // strtod honours the C locale only; the program never changes it from "C".
+    return std::strtod(text.c_str(), nullptr);
+}
+
+std::string name(std::string_view line, std::size_t col, std::size_t width) {
+    std::string_view f = field(line, col, width);
+    std::size_t end = f.find("  ");
+    if (end != std::string_view::npos) f = f.substr(0, end);
+    std::size_t lf = f.find('\n');
+    if (lf != std::string_view::npos) f = f.substr(0, lf);
+    return std::string(f);
+}
+
+std::string_view field(std::string_view line, std::size_t col, std::size_t width) {
+    if (col >= line.size()) return {};
+    return line.substr(col, width);
+}
+
+std::string_view rest(std::string_view line, std::size_t col) {
+    if (col >= line.size()) return {};
+    std::string_view r = line.substr(col);
+    if (!r.empty() && r.back() == '\n') r.remove_suffix(1);
+    return r;
+}
+
+double time_text(std::string_view text) {
+    std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return decimal(text, 0);
+    if (colon < 2) return decimal(text, colon + 1);
+    double minutes = double(number(text.substr(colon - 2, 2), 0));
+    return minutes * 60.0 + decimal(text, colon + 1);
+}
+
+}  // namespace velt::columns

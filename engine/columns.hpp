@@ -1,0 +1,44 @@
+// Column reading, shared by every text reader of the engine. Columns count from 0.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velt::columns {
+
+inline constexpr std::size_t name_width = 25;
+
+// The integer read from `col` on: leading blanks skipped, an optional sign, then digits up to
+// the first character that cannot continue the number. No digits (or a line that ends before
+// `col`) reads as 0.
+std::int64_t number(std::string_view line, std::size_t col);
+
+// The same for a decimal number with an optional fraction (and exponent), as a C conversion
+// reads it, in double precision.
+double decimal(std::string_view line, std::size_t col);
+
+// A name field: up to `width` characters from `col`, ending before the first two consecutive
+// blanks and before a line feed.
+std::string name(std::string_view line, std::size_t col, std::size_t width = name_width);
+
+// Up to `width` characters from `col` (fewer where the line ends).
+std::string_view field(std::string_view line, std::size_t col, std::size_t width);
+
+// The rest of the line from `col` on, without its line feed.
+std::string_view rest(std::string_view line, std::size_t col);
+
+// Whether the line contains the text anywhere, case-sensitively.
+inline bool contains(std::string_view line, std::string_view text) {
+    return line.find(text) != std::string_view::npos;
+}
+
+// Whether the line is empty: it holds only its line feed.
+inline bool empty_line(std::string_view line) { return !line.empty() && line.front() == '\n'; }
+
+// A time text in seconds: with a colon, the two characters before the first colon are the
+// minutes and the number after it the seconds; without one, the text is a number of seconds.
+double time_text(std::string_view text);
+
+}  // namespace velt::columns

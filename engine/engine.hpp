@@ -1,0 +1,146 @@
+// The season engine: one object per process holds every table, path and value of a season's
+// current race, and its member functions are the operations the front-ends call. Each concern's
+// operations live in their own source file (state.cpp, calendar.cpp, field.cpp, ...).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "edition.hpp"
+#include "formats.hpp"
+#include "frontend.hpp"
+#include "host.hpp"
+#include "records.hpp"
+
+namespace velt {
+
+struct notice_text;  // one row of a notice table (notices.hpp)
+
+// When the missing-trucks report is given.
+enum class missing_occasion { qualifying, race };
+
+class engine {
+public:
+    engine(const edition& e, frontend& f, host& h) : ed(e), fe(f), hs(h) {}
+    engine(const engine&) = delete;
+    engine& operator=(const engine&) = delete;
+
+    const edition ed;
+    frontend& fe;
+    host& hs;
+
+    // ---- Workspace and season state (state.cpp) ----
+    std::string start_path;     // current directory at start-up, case as reported
+    std::string current_dir;    // util directory, lower case
+    std::string game_path;      // simulator path; later the track's data file
+    std::string simulator_dir;  // directory of the simulator, without a closing "\"
+    std::string game_exe;       // the simulator's file name
+    std::string stn_qual_path;
+    std::string stn_race_path;
+    std::string nascar_path;    // trucks\ct1999.lst
+    std::string drivers_path;   // trucks\veltora.lst
+    std::string no;             // race number text, at least two digits
+    std::uint8_t race_number = 0;
+    std::uint8_t bgnsep = 0;
+    file_id ini_file = no_file;
+
+    // Path helpers, the same in every edition.
+    static void add_path(std::string& destination, std::string_view source,
+                         std::string_view addition);
+    void get_util_path();
+    int change_path(std::string& path);
+    std::string add_name(int race, std::string_view file_name) const;
+    static std::size_t find_string(std::string_view s, std::string_view pattern);
+
+    int load_state();
+    void store_next_race();
+    void make_race_number_text();
+    void close_state_file();
+    std::string state_path() const;  // the state file in the util directory
+
+    // ---- Calendar and race-start checks (calendar.cpp) ----
+    std::string event_name;
+    std::string track_file;
+    std::string bin_path;
+    std::string grid_path;
+    std::string qual_path;
+    std::uint32_t number_of_cars = 0;
+    std::int32_t AI_factor = 0;
+    std::uint32_t AI_strength = 0;
+    std::int32_t qual_stat = 0;
+    std::uint32_t temperature = 0;
+    std::uint32_t wind_speed = 0;
+    std::uint8_t wind_dir = 0;
+
+    int check_race_start();
+
+    // ---- Driver records, entry list and car files (field.cpp) ----
+    std::vector<drivers> drivers_data = std::vector<drivers>(season_table);
+    std::array<drivers, max_field> qual_order{};
+    drivers temporary{};
+    std::array<cars, max_field> car{};
+    std::array<cars, max_field> car_backup{};
+    std::int32_t counter = 0;
+    std::string missing_cars;
+    std::string user_name;
+
+    int check_cars();
+    int read_drivers2();
+    // The missing-trucks report of the front-ends (notice; in the DOS edition also missing.txt).
+    void report_missing_trucks(missing_occasion occasion);
+    std::string trucks_dir() const;  // drivers_path in front of "veltora.lst"
+
+    // ---- Carset building and option patching (carset.cpp) ----
+    std::string gameopts_path;
+    std::array<std::uint8_t, options_file::image_size> g_opts{};
+    std::array<std::uint8_t, options_file::image_size> old_g_opts{};
+
+    int make_car_patches();
+    int copy_files(const std::string& dst_p, const std::string& src_p, int mode);
+    void store_old_carset_name(std::uint8_t opt);
+    void restore_values();
+
+    // ---- Qualifying evaluation and starting grid (grid.cpp) ----
+    std::uint8_t time_speed = 1;
+    std::string qual_r2;
+
+    void read_player_speed();
+    int get_qualify_times();
+    void write_grid();
+    void sort_qualify(int start, int count);
+
+    // ---- Race car settings (race_settings.cpp) ----
+    int randomize_grid();
+
+    // ---- Race results, points and standings (standings.cpp) ----
+    static constexpr std::array<std::int32_t, max_field> points_table = {
+        175, 170, 165, 160, 155, 150, 146, 142, 138, 134, 130, 127, 124, 121,
+        118, 115, 112, 109, 106, 103, 100, 97,  94,  91,  88,  85,  82,  79,
+        76,  73,  70,  67,  64,  61,  58,  55,  52,  49,  46,  43};
+    std::array<std::int32_t, max_field> points = points_table;
+    std::string new_path;      // the race report
+    std::string standing_res;  // the standings report
+
+    int standings();
+    void sort_laps_led(int start, int count);
+    void sort_points(int start, int count);
+
+    // ---- Session runner (sessions.cpp) ----
+    std::string parameters;  // DOS edition: the typed simulator parameter line
+
+    int qualify();
+    int race();
+    void copy_file(const std::string& file_to_copy);
+
+    // ---- Notices (notices.cpp) ----
+    // Shows one row of a notice table with the texts of this edition; returns the answer.
+    int show(const notice_text& row);
+
+    // Lower-cases ASCII letters, as every path the engine builds is.
+    static std::string lower(std::string_view s);
+};
+
+}  // namespace velt

@@ -1,0 +1,44 @@
+#include "notices.hpp"
+
+#include "engine.hpp"
+
+namespace velt {
+
+std::string fill(std::string_view text, std::initializer_list<std::string_view> values) {
+    std::string out;
+    auto next = values.begin();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's' && next != values.end()) {
+            out += *next++;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+int engine::show(const notice_text& row) {
+    notice n;
+    n.icon = row.icon;
+    n.buttons = row.buttons;
+    if (ed.dos_frontend) {
+        n.title = row.title_dos;
+        n.lines = row.lines;
+        n.colour = row.colour;
+    } else {
+        n.title = row.title_win;
+        n.text = ed.is(edition_id::veltdos) && !row.text_veltdos.empty() ? row.text_veltdos
+                                                                         : row.text_veltwin;
+    }
+    return fe.message(n);
+}
+
+std::string engine::lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+}  // namespace velt

@@ -1,0 +1,221 @@
+// The Win32 host: DOS paths are Windows paths, used as they are.
+#include <windows.h>
+
+#include <map>
+
+#include "host.hpp"
+
+namespace velt {
+namespace {
+
+std::string z(std::string_view s) { return std::string(s); }
+
+// Quotes one argument so that the C run time of the child splits it back out unchanged.
+std::string quote_argument(const std::string& arg) {
+    if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) return arg;
+    std::string out = "\"";
+    std::size_t backslashes = 0;
+    for (char c : arg) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == '"') out.append(backslashes * 2 + 1, '\\');
+        else out.append(backslashes, '\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(backslashes * 2, '\\');
+    out += '"';
+    return out;
+}
+
+class win32_host final : public host {
+public:
+    std::string current_directory() override {
+        char buf[MAX_PATH + 1];
+        DWORD n = GetCurrentDirectoryA(sizeof buf, buf);
+        if (n == 0 || n > MAX_PATH) return fail_text("c:\\");
+        return std::string(buf, n);
+    }
+
+    int change_directory(std::string_view dos_path) override {
+        return SetCurrentDirectoryA(z(dos_path).c_str()) ? 0 : fail();
+    }
+
+    bool exists(std::string_view dos_path) override {
+        DWORD a = GetFileAttributesA(z(dos_path).c_str());
+        return a != INVALID_FILE_ATTRIBUTES;
+    }
+
+    file_id open(std::string_view dos_path, open_mode mode) override {
+        DWORD access = GENERIC_READ | GENERIC_WRITE;
+        DWORD disposition = OPEN_EXISTING;
+        if (mode == open_mode::read_only) access = GENERIC_READ;
+        if (mode == open_mode::create_truncate) disposition = CREATE_ALWAYS;
+        HANDLE h = CreateFileA(z(dos_path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            fail();
+            return no_file;
+        }
+        file_id id = next_id_++;
+        handles_[id] = h;
+        return id;
+    }
+
+    std::int64_t length(file_id f) override {
+        LARGE_INTEGER size;
+        HANDLE h = handle_of(f);
+        if (h == INVALID_HANDLE_VALUE || !GetFileSizeEx(h, &size)) return fail();
+        return size.QuadPart;
+    }
+
+    std::int64_t read_at(file_id f, std::uint64_t offset, std::span<std::uint8_t> out) override {
+        HANDLE h = handle_of(f);
+        if (h == INVALID_HANDLE_VALUE) return fail();
+        std::size_t done = 0;
+        while (done < out.size()) {
+            OVERLAPPED ov{};
+            std::uint64_t at = offset + done;
+            ov.Offset = DWORD(at & 0xffffffffu);
+            ov.OffsetHigh = DWORD(at >> 32);
+            DWORD n = 0;
+            DWORD want = DWORD(out.size() - done);
+            if (!ReadFile(h, out.data() + done, want, &n, &ov)) {
+                if (GetLastError() == ERROR_HANDLE_EOF) break;
+                return fail();
+            }
+            if (n == 0) break;
+            done += n;
+        }
+        return std::int64_t(done);
+    }
+
+    std::int64_t write_at(file_id f, std::uint64_t offset,
+                          std::span<const std::uint8_t> data) override {
+        HANDLE h = handle_of(f);
+        if (h == INVALID_HANDLE_VALUE) return fail();
+        std::size_t done = 0;
+        while (done < data.size()) {
+            OVERLAPPED ov{};
+            std::uint64_t at = offset + done;
+            ov.Offset = DWORD(at & 0xffffffffu);
+            ov.OffsetHigh = DWORD(at >> 32);
+            DWORD n = 0;
+            if (!WriteFile(h, data.data() + done, DWORD(data.size() - done), &n, &ov))
+                return done > 0 ? std::int64_t(done) : fail();
+            if (n == 0) break;
+            done += n;
+        }
+        return std::int64_t(done);
+    }
+
+    int sync(file_id f) override {
+        HANDLE h = handle_of(f);
+        return (h != INVALID_HANDLE_VALUE && FlushFileBuffers(h)) ? 0 : fail();
+    }
+
+    void close(file_id f) override {
+        auto it = handles_.find(f);
+        if (it == handles_.end()) return;
+        CloseHandle(it->second);
+        handles_.erase(it);
+    }
+
+    int remove(std::string_view dos_path) override {
+        return DeleteFileA(z(dos_path).c_str()) ? 0 : fail();
+    }
+
+    int rename(std::string_view from, std::string_view to) override {
+        return MoveFileExA(z(from).c_str(), z(to).c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? 0
+                   : fail();
+    }
+
+    int set_read_only(std::string_view dos_path, bool read_only) override {
+        std::string p = z(dos_path);
+        DWORD a = GetFileAttributesA(p.c_str());
+        if (a == INVALID_FILE_ATTRIBUTES) return fail();
+        a = read_only ? (a | FILE_ATTRIBUTE_READONLY) : (a & ~DWORD(FILE_ATTRIBUTE_READONLY));
+        if (a == 0) a = FILE_ATTRIBUTE_NORMAL;
+        return SetFileAttributesA(p.c_str(), a) ? 0 : fail();
+    }
+
+    int sync_directory(std::string_view) override {
+        // NTFS commits directory entries with the MOVEFILE_WRITE_THROUGH rename.
+        return 0;
+    }
+
+    int spawn_and_wait(std::string_view program, const std::vector<std::string>& args) override {
+        // The application name is given explicitly as a file of the current directory, so the
+        // system never searches the path for it.
+        std::string app = current_directory();
+        if (!app.empty() && app.back() != '\\') app += '\\';
+        app += z(program);
+        std::string command;
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            if (i > 0) command += ' ';
+            command += quote_argument(args[i]);
+        }
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (!CreateProcessA(app.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                            nullptr, &si, &pi))
+            return fail();
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        return int(code);
+    }
+
+    std::string last_error() override {
+        char buf[512] = {};
+        DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, last_error_, 0, buf, sizeof buf, nullptr);
+        std::string s(buf, n);
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' '))
+            s.pop_back();
+        return s.empty() ? "error " + std::to_string(last_error_) : s;
+    }
+
+private:
+    HANDLE handle_of(file_id f) const {
+        auto it = handles_.find(f);
+        return it == handles_.end() ? INVALID_HANDLE_VALUE : it->second;
+    }
+    int fail() {
+        last_error_ = GetLastError();
+        return -1;
+    }
+    std::string fail_text(std::string fallback) {
+        fail();
+        return fallback;
+    }
+
+    std::map<file_id, HANDLE> handles_;
+    file_id next_id_ = 1;
+    DWORD last_error_ = 0;
+};
+
+}  // namespace
+
+host& native_host() {
+    static win32_host h;
+    return h;
+}
+
+std::string dos_path_from_native(std::string_view native) {
+    std::string out(native);
+    for (char& c : out)
+        if (c == '/') c = '\\';
+    return out;
+}
+
+std::string native_path_from_dos(std::string_view dos) { return std::string(dos); }
+
+}  // namespace velt

@@ -1,0 +1,73 @@
+// The host: everything the engine touches outside its own memory goes through this interface,
+// so that tests can record, replay or break any disk operation, and so that the engine speaks
+// DOS paths ("c:\nascar\trucks\veltora.lst") on every machine.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velt {
+
+// A file opened through a host. Negative values mean "not open".
+using file_id = int;
+inline constexpr file_id no_file = -1;
+
+enum class open_mode {
+    read_write,      // an existing file, for reading and writing; fails when it is missing
+    read_only,       // an existing file, for reading only
+    create_truncate  // created or emptied, for reading and writing
+};
+
+class host {
+public:
+    virtual ~host() = default;
+
+    // Current drive and directory in DOS form, letter case as the system reports it.
+    virtual std::string current_directory() = 0;
+    // Selects the drive named by the path's first character and makes the path current.
+    // Returns 0 on success.
+    virtual int change_directory(std::string_view dos_path) = 0;
+
+    virtual bool exists(std::string_view dos_path) = 0;
+    virtual file_id open(std::string_view dos_path, open_mode mode) = 0;
+    // -1 when the length cannot be told.
+    virtual std::int64_t length(file_id f) = 0;
+    // Bytes read (fewer at the end of the file), or -1 on error.
+    virtual std::int64_t read_at(file_id f, std::uint64_t offset, std::span<std::uint8_t> out) = 0;
+    // Bytes written, or -1 on error. A short count means the disk is full.
+    virtual std::int64_t write_at(file_id f, std::uint64_t offset,
+                                  std::span<const std::uint8_t> data) = 0;
+    // Flushes the file's data to the disk. Returns 0 on success.
+    virtual int sync(file_id f) = 0;
+    virtual void close(file_id f) = 0;
+
+    // Each returns 0 on success.
+    virtual int remove(std::string_view dos_path) = 0;
+    // Replaces `to` when it exists (atomically where the system can).
+    virtual int rename(std::string_view from, std::string_view to) = 0;
+    virtual int set_read_only(std::string_view dos_path, bool read_only) = 0;
+    virtual int sync_directory(std::string_view dos_dir) = 0;
+
+    // Starts `program` (a file in the current directory, never looked up on a search path) with
+    // `args` (args[0] is the program's own name; empty arguments are passed as empty arguments),
+    // without a shell, and waits for it to end. Returns its exit status, or -1 when it could not
+    // be started; callers of the engine do not use either.
+    virtual int spawn_and_wait(std::string_view program, const std::vector<std::string>& args) = 0;
+
+    // The system's words for the last failure of this host, for notices.
+    virtual std::string last_error() = 0;
+};
+
+// The host of this machine: Win32 calls in the Windows builds, POSIX calls elsewhere.
+host& native_host();
+
+// A native path ("/tmp/a" or "C:\\a") in the DOS form the engine uses ("z:\\tmp\\a", "C:\\a").
+std::string dos_path_from_native(std::string_view native);
+// The native form of a DOS path, without looking at the disk (POSIX: "z:\\a\\b" -> "/a/b").
+std::string native_path_from_dos(std::string_view dos);
+
+}  // namespace velt

@@ -1,0 +1,76 @@
+#include "text_file.hpp"
+
+#include <vector>
+
+namespace velt {
+
+std::string dos_text_encode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string dos_text_decode(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        out += bytes[i];
+    }
+    return out;
+}
+
+bool read_whole_file(host& h, std::string_view dos_path, std::string& bytes) {
+    bytes.clear();
+    file_id f = h.open(dos_path, open_mode::read_only);
+    if (f == no_file) return false;
+    constexpr std::size_t chunk = 8192;
+    std::vector<std::uint8_t> buf(chunk);
+    std::uint64_t at = 0;
+    bool ok = true;
+    for (;;) {
+        std::int64_t n = h.read_at(f, at, buf);
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        bytes.append(reinterpret_cast<const char*>(buf.data()), std::size_t(n));
+        at += std::uint64_t(n);
+        if (std::size_t(n) < chunk) break;
+    }
+    h.close(f);
+    return ok;
+}
+
+bool write_whole_file(host& h, std::string_view dos_path, std::string_view bytes) {
+    file_id f = h.open(dos_path, open_mode::create_truncate);
+    if (f == no_file) return false;
+    std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                       bytes.size());
+    std::int64_t n = h.write_at(f, 0, data);
+    h.close(f);
+    return n == std::int64_t(bytes.size());
+}
+
+text_reader::text_reader(host& h, std::string_view dos_path) {
+    std::string bytes;
+    open_ = read_whole_file(h, dos_path, bytes);
+    if (open_) text_ = dos_text_decode(bytes);
+}
+
+bool text_reader::next_line(std::string& line, std::size_t max_chars) {
+    line.clear();
+    if (!open_ || pos_ >= text_.size() || max_chars == 0) return false;
+    while (pos_ < text_.size() && line.size() < max_chars) {
+        char c = text_[pos_++];
+        line += c;
+        if (c == '\n') break;
+    }
+    return true;
+}
+
+}  // namespace velt

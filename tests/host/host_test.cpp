@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host.hpp"
+#include "text_file.hpp"
+#include "workspace.hpp"
+
+namespace fs = std::filesystem;
+using namespace velt;
+
+namespace {
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class host_files : public ::testing::Test {
+protected:
+    test::workspace ws{edition::veltwin()};
+    host& h = native_host();
+    std::string dos(const std::string& rel) { return ws.util_dos + "\\" + rel; }
+};
+
+}  // namespace
+
+// A tiny tree with mixed-case names: the engine's lower-case paths must find them, and new
+// files keep the name the engine gave.
+TEST_F(host_files, lower_case_paths_find_mixed_case_names) {
+    ws.write("util/Reports/05/05Qual.TXT", "abc");
+    EXPECT_TRUE(h.exists(dos("reports\\05\\05qual.txt")));
+    EXPECT_TRUE(h.exists(dos("REPORTS\\05\\05QUAL.txt")));
+    EXPECT_FALSE(h.exists(dos("reports\\05\\06qual.txt")));
+
+    file_id f = h.open(dos("reports\\05\\new.stn"), open_mode::create_truncate);
+    ASSERT_NE(f, no_file);
+    h.close(f);
+    EXPECT_TRUE(fs::exists(ws.util / "Reports" / "05" / "new.stn"));
+}
+
+#ifndef _WIN32
+TEST_F(host_files, posix_mapping_rules) {
+    EXPECT_EQ(dos_path_from_native("/tmp/Util"), "z:\\tmp\\Util");
+    EXPECT_EQ(dos_path_from_native("/"), "z:\\");
+    EXPECT_FALSE(h.exists("c:\\tmp"));                    // only drive z: exists
+    ws.write("util/a.txt", "x");
+    EXPECT_FALSE(h.exists(ws.util_dos + "\\..\\util/a.txt"));  // "/" is no separator
+    EXPECT_TRUE(h.exists(ws.util_dos + "\\\\a.txt"));          // empty components are skipped
+}
+#endif
+
+TEST_F(host_files, read_write_at_offsets_and_length) {
+    file_id f = h.open(dos("b.bin"), open_mode::create_truncate);
+    ASSERT_NE(f, no_file);
+    std::uint8_t data[] = {1, 2, 3, 4, 5};
+    EXPECT_EQ(h.write_at(f, 10, data), 5);
+    EXPECT_EQ(h.length(f), 15);
+    std::uint8_t back[8] = {};
+    EXPECT_EQ(h.read_at(f, 12, back), 3);  // short read at the end of the file
+    EXPECT_EQ(back[0], 3);
+    EXPECT_EQ(h.sync(f), 0);
+    h.close(f);
+    EXPECT_EQ(h.open(dos("missing.bin"), open_mode::read_write), no_file);
+    EXPECT_FALSE(h.last_error().empty());
+}
+
+TEST_F(host_files, rename_replaces_and_remove_deletes) {
+    ws.write("util/new.tmp", "new");
+    ws.write("util/old.pts", "old");
+    EXPECT_EQ(h.rename(dos("new.tmp"), dos("old.pts")), 0);
+    EXPECT_EQ(ws.read("util/old.pts"), "new");
+    EXPECT_FALSE(ws.exists("util/new.tmp"));
+    EXPECT_EQ(h.remove(dos("old.pts")), 0);
+    EXPECT_FALSE(ws.exists("util/old.pts"));
+    EXPECT_NE(h.remove(dos("old.pts")), 0);
+}
+
+TEST_F(host_files, read_only_attribute_round_trip) {
+    ws.write("util/ro.lst", "x");
+    EXPECT_EQ(h.set_read_only(dos("ro.lst"), true), 0);
+    auto perms = fs::status(ws.util / "ro.lst").permissions();
+    EXPECT_EQ(perms & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(h.set_read_only(dos("ro.lst"), false), 0);
+    perms = fs::status(ws.util / "ro.lst").permissions();
+    EXPECT_NE(perms & fs::perms::owner_write, fs::perms::none);
+}
+
+TEST_F(host_files, current_directory_round_trip) {
+    ws.enter();
+    std::string here = h.current_directory();
+    EXPECT_EQ(lower(here), lower(ws.util_dos));
+}
+
+// DOS text mode: "\n" is written as "\r\n", "\r\n" reads as "\n", a lone "\r" stays.
+TEST_F(host_files, dos_text_mode) {
+    ASSERT_TRUE(write_text_file(h, dos("t.txt"), "one\ntwo\r\n\nend"));
+    EXPECT_EQ(slurp(ws.util / "t.txt"), "one\r\ntwo\r\r\n\r\nend");
+    text_reader r(h, dos("t.txt"));
+    ASSERT_TRUE(r.is_open());
+    std::string line;
+    std::vector<std::string> lines;
+    while (r.next_line(line, 100)) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one\n", "two\r\n", "\n", "end"}));
+}
+
+// A line longer than the reader's width comes back in pieces, as a fixed-buffer line read does.
+TEST_F(host_files, long_lines_are_read_in_pieces) {
+    ws.write_text("util/l.txt", "abcdefgh\nxy\n");
+    text_reader r(h, dos("l.txt"));
+    std::string line;
+    std::vector<std::string> lines;
+    while (r.next_line(line, 5)) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"abcde", "fgh\n", "xy\n"}));
+    text_reader missing(h, dos("none.txt"));
+    EXPECT_FALSE(missing.is_open());
+    EXPECT_FALSE(missing.next_line(line, 5));
+}
+
+class host_spawn : public host_files {
+protected:
+    void SetUp() override {
+        fs::copy_file(VELTORA_ARGS_CHILD, ws.sim / child_name());
+        fs::permissions(ws.sim / child_name(), fs::perms::owner_all, fs::perm_options::add);
+        h.change_directory(ws.sim_dos);
+    }
+    void TearDown() override { h.change_directory(ws.util_dos); }
+    static std::string child_name() { return fs::path(VELTORA_ARGS_CHILD).filename().string(); }
+};
+
+// The program is the file in the current directory, argument 0 is its own name, empty arguments
+// and arguments with blanks arrive as they were given, and no shell sees them.
+TEST_F(host_spawn, runs_the_child_from_the_current_directory_with_its_arguments) {
+    std::string name = child_name();
+    std::vector<std::string> args = {name, "", "two words", "$HOME;echo", "a\"b\\"};
+    EXPECT_EQ(h.spawn_and_wait(name, args), 7);
+    EXPECT_EQ(ws.read("sim/args.txt"),
+              "[" + name + "]\n[]\n[two words]\n[$HOME;echo]\n[a\"b\\]\n");
+}
+
+TEST_F(host_spawn, a_missing_program_is_not_searched_for) {
+    EXPECT_EQ(h.spawn_and_wait("ls", {"ls"}), -1);
+    EXPECT_EQ(h.spawn_and_wait("nothere.exe", {"nothere.exe"}), -1);
+}
