@@ -35,7 +35,9 @@ inline bool contains(std::string_view line, std::string_view text) {
 }
 
 // Whether the line is empty: it holds only its line feed.
-inline bool empty_line(std::string_view line) { return !line.empty() && line.front() == '\n'; }
+inline bool empty_line(std::string_view line) {
+    return !line.empty() && line.front() == '\n';
+}
 
 // A time text in seconds: with a colon, the two characters before the first colon are the
 // minutes and the number after it the seconds; without one, the text is a number of seconds.

@@ -36,16 +36,40 @@ struct edition {
     }
 
     static constexpr edition veltwin() {
-        return {edition_id::veltwin, "veltwin", "veltora.ini", "truksave.biw", 36, 32, 260,
-                false,              false,     false};
+        return {edition_id::veltwin,
+                "veltwin",
+                "veltora.ini",
+                "truksave.biw",
+                36,
+                32,
+                260,
+                false,
+                false,
+                false};
     }
     static constexpr edition veltdos() {
-        return {edition_id::veltdos, "veltdos", "corvel.ini", "racesave.bin", 314, 32, 260,
-                false,              false,     false};
+        return {edition_id::veltdos,
+                "veltdos",
+                "corvel.ini",
+                "racesave.bin",
+                314,
+                32,
+                260,
+                false,
+                false,
+                false};
     }
     static constexpr edition corvel_t() {
-        return {edition_id::corvel_t, "corvel_t", "corvel.ini", "truksave.bin", 314, 16, 80,
-                true,                 true,       true};
+        return {edition_id::corvel_t,
+                "corvel_t",
+                "corvel.ini",
+                "truksave.bin",
+                314,
+                16,
+                80,
+                true,
+                true,
+                true};
     }
 };
 

@@ -23,7 +23,7 @@ struct notice_text;  // one row of a notice table (notices.hpp)
 enum class missing_occasion { qualifying, race };
 
 class engine {
-public:
+  public:
     engine(const edition& e, frontend& f, host& h) : ed(e), fe(f), hs(h) {}
     engine(const engine&) = delete;
     engine& operator=(const engine&) = delete;
@@ -40,9 +40,9 @@ public:
     std::string game_exe;       // the simulator's file name
     std::string stn_qual_path;
     std::string stn_race_path;
-    std::string nascar_path;    // trucks\ct1999.lst
-    std::string drivers_path;   // trucks\veltora.lst
-    std::string no;             // race number text, at least two digits
+    std::string nascar_path;   // trucks\ct1999.lst
+    std::string drivers_path;  // trucks\veltora.lst
+    std::string no;            // race number text, at least two digits
     std::uint8_t race_number = 0;
     std::uint8_t bgnsep = 0;
     file_id ini_file = no_file;

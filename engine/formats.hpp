@@ -32,10 +32,10 @@ inline constexpr std::size_t drag_max = 51;
 inline constexpr std::size_t agression_min = 55;
 inline constexpr std::size_t agression_max = 59;
 inline constexpr std::size_t values = power_min;  // the eight values, 4 bytes each
-inline constexpr std::size_t values_size = 32;     // bytes 31 to 62
+inline constexpr std::size_t values_size = 32;    // bytes 31 to 62
 inline constexpr std::size_t full_name_len = 63;
 inline constexpr std::size_t full_name = 67;
-inline constexpr std::size_t header_read = 39;     // bytes read from offset 28 on
+inline constexpr std::size_t header_read = 39;  // bytes read from offset 28 on
 }  // namespace car_file
 
 namespace options_file {
@@ -55,8 +55,8 @@ namespace saved_game {
 inline constexpr std::size_t slot_size = 4;
 }
 
-inline constexpr std::size_t max_field = 40;     // trucks in one race
-inline constexpr std::size_t season_table = 100; // drivers_data records before it grows
+inline constexpr std::size_t max_field = 40;      // trucks in one race
+inline constexpr std::size_t season_table = 100;  // drivers_data records before it grows
 inline constexpr std::size_t copy_chunk = 8192;
 
 }  // namespace velt

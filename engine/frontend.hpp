@@ -38,7 +38,7 @@ struct notice {
 };
 
 class frontend {
-public:
+  public:
     virtual ~frontend() = default;
 
     // Shows the notice and returns the answer: a button (answer_ok, answer_cancel, answer_retry;

@@ -2,8 +2,8 @@
 // this shape, with the system's own words, so a notice's text is data and not code.
 #pragma once
 
-#include <string>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,12 +12,12 @@
 namespace velt {
 
 struct notice_text {
-    std::string title_win;             // Windows editions' title
-    std::string title_dos;             // DOS edition's title
-    std::string text_veltwin;          // Windows text of veltwin
-    std::string text_veltdos;          // Windows text of veltdos (empty: as veltwin)
-    std::vector<std::string> lines;    // DOS lines (up to four)
-    int colour = colour_black;         // DOS colour of the second line
+    std::string title_win;           // Windows editions' title
+    std::string title_dos;           // DOS edition's title
+    std::string text_veltwin;        // Windows text of veltwin
+    std::string text_veltdos;        // Windows text of veltdos (empty: as veltwin)
+    std::vector<std::string> lines;  // DOS lines (up to four)
+    int colour = colour_black;       // DOS colour of the second line
     notice_icon icon = notice_icon::error;
     notice_buttons buttons = notice_buttons::ok;
 };

@@ -19,7 +19,7 @@ namespace velt {
 namespace {
 
 class posix_host final : public host {
-public:
+  public:
     std::string current_directory() override {
         char buf[PATH_MAX];
         if (::getcwd(buf, sizeof buf) == nullptr) return fail_text("z:\\");
@@ -46,9 +46,15 @@ public:
         }
         int flags = O_CLOEXEC;
         switch (mode) {
-            case open_mode::read_write: flags |= O_RDWR; break;
-            case open_mode::read_only: flags |= O_RDONLY; break;
-            case open_mode::create_truncate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+            case open_mode::read_write:
+                flags |= O_RDWR;
+                break;
+            case open_mode::read_only:
+                flags |= O_RDONLY;
+                break;
+            case open_mode::create_truncate:
+                flags |= O_RDWR | O_CREAT | O_TRUNC;
+                break;
         }
         int fd = ::open(native->c_str(), flags, 0666);
         if (fd < 0) {
@@ -175,7 +181,7 @@ public:
 
     std::string last_error() override { return std::strerror(last_errno_); }
 
-private:
+  private:
     int fd_of(file_id f) const {
         auto it = fds_.find(f);
         return it == fds_.end() ? -1 : it->second;
@@ -201,7 +207,9 @@ host& native_host() {
     return h;
 }
 
-std::string dos_path_from_native(std::string_view native) { return posix::to_dos(native); }
+std::string dos_path_from_native(std::string_view native) {
+    return posix::to_dos(native);
+}
 
 std::string native_path_from_dos(std::string_view dos) {
     std::string out;

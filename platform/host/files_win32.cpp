@@ -8,7 +8,9 @@
 namespace velt {
 namespace {
 
-std::string z(std::string_view s) { return std::string(s); }
+std::string z(std::string_view s) {
+    return std::string(s);
+}
 
 // Quotes one argument so that the C run time of the child splits it back out unchanged.
 std::string quote_argument(const std::string& arg) {
@@ -20,8 +22,10 @@ std::string quote_argument(const std::string& arg) {
             ++backslashes;
             continue;
         }
-        if (c == '"') out.append(backslashes * 2 + 1, '\\');
-        else out.append(backslashes, '\\');
+        if (c == '"')
+            out.append(backslashes * 2 + 1, '\\');
+        else
+            out.append(backslashes, '\\');
         backslashes = 0;
         out += c;
     }
@@ -31,7 +35,7 @@ std::string quote_argument(const std::string& arg) {
 }
 
 class win32_host final : public host {
-public:
+  public:
     std::string current_directory() override {
         char buf[MAX_PATH + 1];
         DWORD n = GetCurrentDirectoryA(sizeof buf, buf);
@@ -183,7 +187,7 @@ public:
         return s.empty() ? "error " + std::to_string(last_error_) : s;
     }
 
-private:
+  private:
     HANDLE handle_of(file_id f) const {
         auto it = handles_.find(f);
         return it == handles_.end() ? INVALID_HANDLE_VALUE : it->second;
@@ -216,6 +220,8 @@ std::string dos_path_from_native(std::string_view native) {
     return out;
 }
 
-std::string native_path_from_dos(std::string_view dos) { return std::string(dos); }
+std::string native_path_from_dos(std::string_view dos) {
+    return std::string(dos);
+}
 
 }  // namespace velt

@@ -23,7 +23,7 @@ enum class open_mode {
 };
 
 class host {
-public:
+  public:
     virtual ~host() = default;
 
     // Current drive and directory in DOS form, letter case as the system reports it.

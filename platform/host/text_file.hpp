@@ -18,14 +18,14 @@ std::string dos_text_decode(std::string_view bytes);
 // max_chars + 1 characters does: a line longer than max_chars comes back in pieces, and a line
 // keeps its "\n" when it fits. The file is read whole when opened and closed at once.
 class text_reader {
-public:
+  public:
     text_reader(host& h, std::string_view dos_path);
     bool is_open() const { return open_; }
     // False at the end of the file (nothing more could be read).
     bool next_line(std::string& line, std::size_t max_chars);
     void rewind() { pos_ = 0; }
 
-private:
+  private:
     std::string text_;
     std::size_t pos_ = 0;
     bool open_ = false;

@@ -27,7 +27,7 @@ std::string slurp(const fs::path& p) {
 }
 
 class host_files : public ::testing::Test {
-protected:
+  protected:
     test::workspace ws{edition::veltwin()};
     host& h = native_host();
     std::string dos(const std::string& rel) { return ws.util_dos + "\\" + rel; }
@@ -53,7 +53,7 @@ TEST_F(host_files, lower_case_paths_find_mixed_case_names) {
 TEST_F(host_files, posix_mapping_rules) {
     EXPECT_EQ(dos_path_from_native("/tmp/Util"), "z:\\tmp\\Util");
     EXPECT_EQ(dos_path_from_native("/"), "z:\\");
-    EXPECT_FALSE(h.exists("c:\\tmp"));                    // only drive z: exists
+    EXPECT_FALSE(h.exists("c:\\tmp"));  // only drive z: exists
     ws.write("util/a.txt", "x");
     EXPECT_FALSE(h.exists(ws.util_dos + "\\..\\util/a.txt"));  // "/" is no separator
     EXPECT_TRUE(h.exists(ws.util_dos + "\\\\a.txt"));          // empty components are skipped
@@ -128,7 +128,7 @@ TEST_F(host_files, long_lines_are_read_in_pieces) {
 }
 
 class host_spawn : public host_files {
-protected:
+  protected:
     void SetUp() override {
         fs::copy_file(VELTORA_ARGS_CHILD, ws.sim / child_name());
         fs::permissions(ws.sim / child_name(), fs::perms::owner_all, fs::perm_options::add);
@@ -144,8 +144,7 @@ TEST_F(host_spawn, runs_the_child_from_the_current_directory_with_its_arguments)
     std::string name = child_name();
     std::vector<std::string> args = {name, "", "two words", "$HOME;echo", "a\"b\\"};
     EXPECT_EQ(h.spawn_and_wait(name, args), 7);
-    EXPECT_EQ(ws.read("sim/args.txt"),
-              "[" + name + "]\n[]\n[two words]\n[$HOME;echo]\n[a\"b\\]\n");
+    EXPECT_EQ(ws.read("sim/args.txt"), "[" + name + "]\n[]\n[two words]\n[$HOME;echo]\n[a\"b\\]\n");
 }
 
 TEST_F(host_spawn, a_missing_program_is_not_searched_for) {

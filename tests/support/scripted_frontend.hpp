@@ -12,7 +12,7 @@
 namespace velt::test {
 
 class scripted_frontend : public frontend {
-public:
+  public:
     // Answers to message(), in order; when it runs dry, default_answer is given.
     std::deque<int> answers;
     int default_answer = answer_ok;

@@ -40,8 +40,8 @@ std::string two_digits(int race) {
 std::string race_line(int race, const race_entry& r) {
     char buf[300];
     std::snprintf(buf, sizeof buf, "%-4d%-20s %-10s  %-6d%-7d%-8d%-7d%-6d%-6d%s", race,
-                  r.event.c_str(), r.track.c_str(), r.cars, r.ai_factor, r.ai_strength,
-                  r.qual_stat, r.temperature, r.wind_speed, r.wind.c_str());
+                  r.event.c_str(), r.track.c_str(), r.cars, r.ai_factor, r.ai_strength, r.qual_stat,
+                  r.temperature, r.wind_speed, r.wind.c_str());
     return buf;
 }
 
@@ -91,7 +91,9 @@ std::string workspace::read(const std::string& rel) const {
     return s.str();
 }
 
-bool workspace::exists(const std::string& rel) const { return fs::exists(root / rel); }
+bool workspace::exists(const std::string& rel) const {
+    return fs::exists(root / rel);
+}
 
 void workspace::remove(const std::string& rel) {
     std::error_code ec;
@@ -115,8 +117,12 @@ void workspace::state_file(int race, const std::string& simulator) {
     write("util/" + std::string(ed.state_file), bytes);
 }
 
-void workspace::simulator_exe() { write("sim/" + exe_name, "MZ"); }
-void workspace::base_carset() { write("sim/trucks/ct1999.lst", std::string(16, '\0')); }
+void workspace::simulator_exe() {
+    write("sim/" + exe_name, "MZ");
+}
+void workspace::base_carset() {
+    write("sim/trucks/ct1999.lst", std::string(16, '\0'));
+}
 void workspace::track(const std::string& name) {
     write("sim/tracks/" + name + "/" + name + ".dat", "track");
 }
@@ -162,7 +168,9 @@ std::string workspace::car_file_bytes(const truck& t, std::size_t size) {
     return std::string(b.begin(), b.end());
 }
 
-void workspace::car_file(const truck& t) { write("sim/trucks/" + t.file, car_file_bytes(t)); }
+void workspace::car_file(const truck& t) {
+    write("sim/trucks/" + t.file, car_file_bytes(t));
+}
 
 void workspace::player_file(const std::string& full_name) {
     car_file({"t_player.trk", 0, full_name, "Player", {}});

@@ -18,8 +18,8 @@ struct car_values {
 
 // One truck of a test field.
 struct truck {
-    std::string file;        // car file name in TRUCKS, e.g. "ab01.trk"
-    int number = 0;          // byte 28
+    std::string file;  // car file name in TRUCKS, e.g. "ab01.trk"
+    int number = 0;    // byte 28
     std::string full_name;
     std::string short_name;
     car_values values;
@@ -40,7 +40,7 @@ struct race_entry {
 std::string race_line(int race, const race_entry& r);
 
 class workspace {
-public:
+  public:
     explicit workspace(const edition& ed);
     ~workspace();
     workspace(const workspace&) = delete;
@@ -64,20 +64,22 @@ public:
 
     // The state file for `race` naming the simulator executable (default: sim\nascar.exe).
     void state_file(int race, const std::string& simulator_path = "");
-    std::string simulator_path() const;  // DOS path of sim\<exe_name>, lower case
-    void simulator_exe();                // an (empty) simulator executable file
-    void base_carset();                  // sim\trucks\ct1999.lst
-    void track(const std::string& name); // sim\tracks\T\T.dat
+    std::string simulator_path() const;   // DOS path of sim\<exe_name>, lower case
+    void simulator_exe();                 // an (empty) simulator executable file
+    void base_carset();                   // sim\trucks\ct1999.lst
+    void track(const std::string& name);  // sim\tracks\T\T.dat
     void calendar(const std::vector<race_entry>& races, int declared = -1);
     // The entry list bytes for `names` (each a 4-byte length and the name).
     static std::string entry_list_bytes(const std::vector<std::string>& names);
-    void entry_list(const std::vector<std::string>& names);           // sim\trucks\veltora.lst
-    void race_entry_list(int race, const std::vector<std::string>& names);  // util\races\NN\veltora.lst
+    void entry_list(const std::vector<std::string>& names);  // sim\trucks\veltora.lst
+    void race_entry_list(int race,
+                         const std::vector<std::string>& names);  // util\races\NN\veltora.lst
     static std::string car_file_bytes(const truck& t, std::size_t size = 128);
     void car_file(const truck& t);
     void player_file(const std::string& full_name);  // sim\trucks\t_player.trk
     void options(std::size_t size = 100);            // sim\race.cfg with a recognisable pattern
-    void race_file(int race, const std::string& name, const std::string& text);  // util\races\NN\NN<name>
+    void race_file(int race, const std::string& name,
+                   const std::string& text);  // util\races\NN\NN<name>
 
     // A whole race start for `race`: state file, simulator, carset, track, calendar, entry lists,
     // car files and options, so that load_state and check_race_start pass.
