@@ -56,6 +56,32 @@ bool write_whole_file(host& h, std::string_view dos_path, std::string_view bytes
     return n == std::int64_t(bytes.size());
 }
 
+bool replace_whole_file(host& h, std::string_view dos_path, std::string_view temp_path,
+                        std::string_view bytes) {
+    file_id f = h.open(temp_path, open_mode::create_truncate);
+    if (f == no_file) return false;
+    std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                       bytes.size());
+    bool ok = h.write_at(f, 0, data) == std::int64_t(bytes.size()) && h.sync(f) == 0;
+    h.close(f);
+    if (ok && h.exists(dos_path)) h.set_read_only(dos_path, false);
+    if (!ok || h.rename(temp_path, dos_path) != 0) {
+        // The host keeps the reason of the first failure: a successful remove does not reset it.
+        h.remove(temp_path);
+        return false;
+    }
+    h.sync_directory(dos_directory_of(dos_path));
+    return true;
+}
+
+std::string dos_directory_of(std::string_view dos_path) {
+    std::size_t cut = dos_path.rfind('\\');
+    if (cut == std::string_view::npos) return std::string(dos_path);
+    if (cut == 2 && dos_path.size() > 1 && dos_path[1] == ':')
+        return std::string(dos_path.substr(0, 3));
+    return std::string(dos_path.substr(0, cut));
+}
+
 text_reader::text_reader(host& h, std::string_view dos_path) {
     std::string bytes;
     open_ = read_whole_file(h, dos_path, bytes);

@@ -38,6 +38,16 @@ bool read_whole_file(host& h, std::string_view dos_path, std::string& bytes);
 // write included); the system's reason is then in h.last_error().
 bool write_whole_file(host& h, std::string_view dos_path, std::string_view bytes);
 
+// Replaces the file at `dos_path` with `bytes` so that a crash leaves either the old or the new
+// file whole: the bytes go to `temp_path` (in the same directory), are synced, and the temporary
+// file is renamed over the old one; then the directory is synced. False on any failure, with the
+// old file untouched and the temporary file removed.
+bool replace_whole_file(host& h, std::string_view dos_path, std::string_view temp_path,
+                        std::string_view bytes);
+
+// The directory part of a DOS path, without its closing "\" ("c:\a\b.txt" -> "c:\a").
+std::string dos_directory_of(std::string_view dos_path);
+
 // The same in text mode.
 inline bool write_text_file(host& h, std::string_view dos_path, std::string_view text) {
     return write_whole_file(h, dos_path, dos_text_encode(text));

@@ -151,3 +151,15 @@ TEST_F(host_spawn, a_missing_program_is_not_searched_for) {
     EXPECT_EQ(h.spawn_and_wait("ls", {"ls"}), -1);
     EXPECT_EQ(h.spawn_and_wait("nothere.exe", {"nothere.exe"}), -1);
 }
+
+TEST_F(host_files, replace_whole_file_swaps_in_the_new_bytes) {
+    ws.write("util/veltora.pts", "old season");
+    ASSERT_TRUE(replace_whole_file(h, dos("veltora.pts"), dos("veltora.tmp"), "new season"));
+    EXPECT_EQ(ws.read("util/veltora.pts"), "new season");
+    EXPECT_FALSE(ws.exists("util/veltora.tmp"));
+    // A temporary file in a directory that does not exist: nothing changes.
+    EXPECT_FALSE(replace_whole_file(h, dos("veltora.pts"), dos("nodir\\veltora.tmp"), "x"));
+    EXPECT_EQ(ws.read("util/veltora.pts"), "new season");
+    EXPECT_EQ(dos_directory_of("c:\\util\\veltora.pts"), "c:\\util");
+    EXPECT_EQ(dos_directory_of("c:\\veltora.pts"), "c:\\");
+}
