@@ -20,7 +20,9 @@ constexpr int qualify_option = 0;
 constexpr int race_option = 1;
 constexpr int standings_option = 2;
 
-bool yes(int k) { return k == 'y' || k == 'Y'; }
+bool yes(int k) {
+    return k == 'y' || k == 'Y';
+}
 
 }  // namespace
 
@@ -32,8 +34,8 @@ corvel_t_program::corvel_t_program(host& h, std::ostream& out)
       out_(out) {}
 
 int corvel_t_program::show(const menu_message& m, std::string_view second_line) {
-    return kit.message(m.title, m.colour, m.lines[0], second_line.empty() ? m.lines[1] : second_line,
-                       m.lines[2], m.lines[3]);
+    return kit.message(m.title, m.colour, m.lines[0],
+                       second_line.empty() ? m.lines[1] : second_line, m.lines[2], m.lines[3]);
 }
 
 int corvel_t_program::run() {
@@ -93,8 +95,11 @@ void corvel_t_program::menu_loop() {
                 break;
             case key_qualify:
             case key_race:
-            case key_standings: next = key; break;
-            default: break;
+            case key_standings:
+                next = key;
+                break;
+            default:
+                break;
         }
         while (next != 0) {
             if (next == key_qualify)
@@ -151,7 +156,7 @@ int corvel_t_program::qualification() {
 int corvel_t_program::race_session() {
     move_highlight(race_option);
     qual_r2 = eng.no + "qual_r.stn";
-    if (!eng.hs.exists(eng.hs.current_directory() + "\\" + qual_r2)) {
+    if (!eng.hs.exists(eng.util_file(qual_r2))) {
         show(qualifying_not_completed);
         kit.show_option(race_option, option_text[race_option]);
         kit.current_option = qualify_option;

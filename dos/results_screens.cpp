@@ -50,16 +50,13 @@ constexpr std::string_view standings_columns =
     "Pos. #num  Driver                    points starts wins poles lcompl lled top5 top10 best "
     "worst";
 
-void text_at(int x, int y, const std::string& s) { outtextxy(x, y, s.c_str()); }
+void text_at(int x, int y, const std::string& s) {
+    outtextxy(x, y, s.c_str());
+}
 
 std::string without_last_char(std::string s) {
     if (!s.empty()) s.pop_back();
     return s;
-}
-
-// The screens read their reports in the current directory (the util directory).
-std::string report_path(engine& race, const std::string& name) {
-    return race.hs.current_directory() + "\\" + name;
 }
 
 class kept_text_settings {
@@ -133,7 +130,7 @@ void results_screens::display_race_results() {
     kept_text_settings textinfo;
     kit_.head_2("Race results for Race No ");
 
-    text_reader report(race_.hs, report_path(race_, race_.no + "race.stn"));
+    text_reader report(race_.hs, race_.util_file(race_.no + "race.stn"));
     std::string read_line;
     int counted = 0, shown = 0;
     while (report.is_open() && report.next_line(read_line, read_chars)) {
@@ -145,10 +142,10 @@ void results_screens::display_race_results() {
     }
 
     textinfo.restore();
-    kit_.centred(race_stored_y,
-                 "Race results were stored to '" + race_.no + "race.stn'" +
-                     " file in Veltora directory",
-                 CYAN);
+    kit_.centred(
+        race_stored_y,
+        "Race results were stored to '" + race_.no + "race.stn'" + " file in Veltora directory",
+        CYAN);
     kit_.centred(press_key_y, press_key, YELLOW);
     getch();
     kit_.show_menu();
@@ -165,7 +162,7 @@ void results_screens::display_standings() {
     kept_text_settings textinfo;
     kit_.head_2(title);
 
-    text_reader report(race_.hs, report_path(race_, race_.no + "stand.stn"));
+    text_reader report(race_.hs, race_.util_file(race_.no + "stand.stn"));
     headings();
     std::string read_line;
     for (int i = 0; i < standings_heading_lines && report.is_open(); ++i)

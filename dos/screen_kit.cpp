@@ -37,9 +37,9 @@ constexpr std::array<std::array<std::string_view, 6>, menu_options> descriptions
     {},
 }};
 constexpr std::array<int, menu_options> description_count = {6, 3, 2, 0};
-constexpr int option_text_inset = 2;   // the caption's offset inside its box
-constexpr int option_box_margin = 5;   // the box is this much wider and taller than the caption
-constexpr int description_top = 17;    // first description line below the box's top
+constexpr int option_text_inset = 2;  // the caption's offset inside its box
+constexpr int option_box_margin = 5;  // the box is this much wider and taller than the caption
+constexpr int description_top = 17;   // first description line below the box's top
 constexpr int description_step = 10;
 
 // The menu screen's race lines and help lines.
@@ -73,9 +73,13 @@ constexpr int last_printable = 126;
 
 constexpr std::size_t tline_chars = 79;
 
-int th() { return textheight("H"); }
+int th() {
+    return textheight("H");
+}
 
-void text_at(int x, int y, std::string_view s) { outtextxy(x, y, std::string(s).c_str()); }
+void text_at(int x, int y, std::string_view s) {
+    outtextxy(x, y, std::string(s).c_str());
+}
 
 // The screen rectangle a window covers, saved while it is open. When no memory can be had the
 // window is drawn all the same and the screen under it is not restored.
@@ -102,7 +106,9 @@ class saved_background {
 
 }  // namespace
 
-int tw(std::string_view s) { return textwidth(std::string(s).c_str()); }
+int tw(std::string_view s) {
+    return textwidth(std::string(s).c_str());
+}
 
 void screen_kit::initialize_graphic_mode() {
     int r = registerbgidriver(egavga_driver);
