@@ -235,7 +235,11 @@ int screen_kit::message(std::string_view title, int color, std::string_view line
     int top = message_top;
     int bottom = message_bottom_base + message_height_lines * h;
 
-    saved_background under(left, top, right, bottom);
+    // A title wider than the window stands out over its sides; what it covers is saved too, so
+    // that the screen is whole again when the window closes.
+    int title_left = (left + right) / 2 - tw(title) / 2;
+    saved_background under(std::min(left, title_left), top,
+                           std::max(right, title_left + tw(title) - 1), bottom);
     setcolor(WHITE);
     rectangle(left, top, right, bottom);
     setfillstyle(SOLID_FILL, LIGHTGRAY);
