@@ -123,7 +123,7 @@ void engine::report_missing_trucks(missing_occasion occasion) {
     // The DOS edition's message window has no room for the names: they go to a file in the util
     // directory, which the user reads after leaving the program.
     if (!ed.dos_frontend) return;
-    write_text_file(hs, current_dir + "\\" + std::string(field_notices::missing_file_name),
+    write_text_file(hs, util_file(field_notices::missing_file_name),
                     fill(field_notices::missing_file_text, {missing_cars}));
 }
 
