@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <iostream>
 #include <vector>
 
@@ -51,6 +52,17 @@ bool sdl_presenter::open() {
     if (window_ != nullptr) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::cerr << "SDL: " << SDL_GetError() << "\n";
+        return false;
+    }
+    // Without a display SDL falls back to drivers that show nothing; a window nobody can see is
+    // no display, unless one of them was asked for by name (SDL_VIDEODRIVER).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool invisible = driver != nullptr &&
+                     (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && (asked == nullptr || *asked == '\0')) {
+        std::cerr << "SDL: no display to show the window on\n";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
