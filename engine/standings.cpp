@@ -87,12 +87,13 @@ std::int32_t load_season(std::string_view season, std::vector<drivers>& drivers_
 
 int engine::standings() {
     counter = 0;
-    new_path = no + std::string(race_report::file_ending);
+    const std::string race_report_name = no + std::string(race_report::file_ending);
+    new_path = util_file(race_report_name);
     std::vector<race_report::row> rows;
     const std::size_t max_rows =
         std::min({std::size_t(number_of_cars), points.size(), drivers_data.size()});
-    if (!race_report::read_rows(hs, util_file(new_path), max_rows, ed, rows)) {
-        show(standings_notice::race_report_missing(new_path));
+    if (!race_report::read_rows(hs, new_path, max_rows, ed, rows)) {
+        show(standings_notice::race_report_missing(race_report_name));
         return 1;
     }
 

@@ -2,6 +2,7 @@
 
 #include "edition_param.hpp"
 #include "engine.hpp"
+#include "engine_paths.hpp"
 #include "result_files.hpp"
 #include "scripted_frontend.hpp"
 #include "text_file.hpp"
@@ -427,6 +428,32 @@ TEST_P(grid_test, ties_follow_the_bubble_sort) {
     for (int k = 0; k < 4; ++k) names.push_back(e.qual_order[k].driver_name);
     EXPECT_EQ(names, (std::vector<std::string>{"Pat Player", "Driver Number2", "Driver Number1",
                                                "Driver Number3"}));
+}
+
+// The field as the entry-list reader loads it from the car files: names, short names and the
+// entry order the slots follow.
+TEST_P(grid_test, the_field_from_the_car_files) {
+    ws.standard(5, test::workspace::field(3));
+    engine e(ed(), fe, native_host());
+    test::preset_paths(e, ws, 5, 3);
+    e.track_file = "tst";
+    e.AI_factor = 100;
+    e.stn_qual_path = test::qual_results_path(ws, 5);
+    e.bin_path = test::saved_game_path(ws, "tst");
+    ASSERT_EQ(e.read_drivers2(), 0);
+    test::qual_results(ws, 5, {{"D.Num2", "140.000"}, {"P.Player", "100.000"}}, false);
+    test::real_qual(ws, 5,
+                    {test::real_qual_line(1, "02", "Driver Number2", "120.000"),
+                     test::real_qual_line(2, "01", "Driver Number1", "90.000")});
+    test::saved_game(ws, "tst", {36000, 0, 0});
+    e.read_player_speed();
+    ASSERT_EQ(e.get_qualify_times(), 0);
+    e.write_grid();
+    EXPECT_EQ(test::saved_slot(ws, "tst", 0), 36000u);
+    EXPECT_EQ(test::saved_slot(ws, "tst", 1), 40000u);
+    EXPECT_EQ(test::saved_slot(ws, "tst", 2), 30000u);
+    EXPECT_EQ(e.qual_order[0].driver_name, "Driver Number2");
+    EXPECT_TRUE(ws.exists("util/05qual_r.stn"));
 }
 
 VELTORA_EDITIONS(grid_test);

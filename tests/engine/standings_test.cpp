@@ -295,4 +295,18 @@ TEST_P(standings_test, blank_lines_and_an_unended_last_line) {
     EXPECT_EQ(eng.counter, 3);
 }
 
+// The race report as the race session files it from the simulator's results is what the
+// standings score.
+TEST_P(standings_test, the_race_report_filed_by_the_race_session) {
+    std::string full = test::race_report_bytes(ed(), 5, first_race);
+    std::string results = full.substr(full.find("\n\r") + 2);
+    ws.write("sim/05race.stn", results);
+    eng.copy_file(engine::lower(ws.sim_dos + "\\05race.stn"));
+    ASSERT_EQ(ws.read("util/05race.stn"), full);
+    ASSERT_EQ(eng.standings(), 0);
+    EXPECT_EQ(eng.counter, 4);
+    EXPECT_EQ(points_of("Ann Archer"), 185);
+    EXPECT_EQ(points_of("Cy Carter"), 160);
+}
+
 VELTORA_EDITIONS(standings_test);
