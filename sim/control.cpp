@@ -31,11 +31,14 @@ std::vector<std::string_view> words(std::string_view s) {
 }
 
 std::optional<std::uint64_t> unsigned_value(std::string_view s) {
-    if (s.empty() || s.size() > 19) return std::nullopt;
+    if (s.empty()) return std::nullopt;
+    constexpr std::uint64_t max = ~std::uint64_t(0);
     std::uint64_t v = 0;
     for (char c : s) {
         if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + std::uint64_t(c - '0');
+        auto digit = std::uint64_t(c - '0');
+        if (v > (max - digit) / 10) return std::nullopt;
+        v = v * 10 + digit;
     }
     return v;
 }

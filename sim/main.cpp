@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "control.hpp"
-#include "frontend.hpp"
 #include "host.hpp"
 #include "inputs.hpp"
 #include "session.hpp"
 #include "text_file.hpp"
+#include "user_io.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "console_dialog.hpp"
-#include "frontend.hpp"
+#include "user_io.hpp"
 
 namespace velt::sim {
 
