@@ -22,7 +22,7 @@ constexpr int exit_save_failed = 4;
 enum control_id : int { id_list = 100, id_qualify, id_race, id_leave, id_conditions, id_status };
 
 // Layout in pixels of the client area.
-constexpr int margin = 10, client_w = 480, client_h = 300;
+constexpr int margin = 10, client_w = 480, client_h = 272;
 constexpr int list_y = 70, list_h = 150, button_y = 232, button_h = 28;
 
 struct window_state {
