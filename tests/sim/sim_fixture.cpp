@@ -9,6 +9,15 @@
 namespace fs = std::filesystem;
 
 namespace velt::test {
+namespace {
+
+// race.cfg as the season manager patches it, written out here on their own so that the
+// stand-in's reading is checked against the layout rather than against itself.
+constexpr std::size_t strength_at = 0, field_at = 21, zero_at = 37, temperature_at = 45,
+                      wind_dir_at = 52, wind_speed_at = 53, one_at = 70, carset_at = 74,
+                      carset_size = 8;
+
+}  // namespace
 
 std::string options_bytes(const options_values& o) {
     std::vector<std::uint8_t> b(o.size);
@@ -16,15 +25,15 @@ std::string options_bytes(const options_values& o) {
     auto put = [&](std::size_t at, std::uint32_t v) {
         if (at + 4 <= b.size()) le::put_u32(b, at, v);
     };
-    put(0, o.strength);
-    put(21, o.field);
-    put(37, 0);
-    put(45, o.temperature);
-    if (b.size() > 52) b[52] = o.wind_dir;
-    put(53, o.wind_speed);
-    put(70, 1);
-    for (std::size_t i = 0; i < 8 && 74 + i < b.size(); ++i)
-        b[74 + i] = i < o.carset.size() ? std::uint8_t(o.carset[i]) : 0;
+    put(strength_at, o.strength);
+    put(field_at, o.field);
+    put(zero_at, 0);
+    put(temperature_at, o.temperature);
+    if (b.size() > wind_dir_at) b[wind_dir_at] = o.wind_dir;
+    put(wind_speed_at, o.wind_speed);
+    put(one_at, 1);
+    for (std::size_t i = 0; i < carset_size && carset_at + i < b.size(); ++i)
+        b[carset_at + i] = i < o.carset.size() ? std::uint8_t(o.carset[i]) : 0;
     return std::string(b.begin(), b.end());
 }
 

@@ -177,6 +177,35 @@ TEST_F(sim_program, race_lines_up_by_the_saved_game_and_writes_rows_at_the_colum
     for (std::size_t i = 0; i < 5; ++i) EXPECT_FALSE(lines[i].empty()) << i;
 }
 
+// The conditions of race.cfg reach the session: the race results tell them, and a stronger
+// field of real trucks qualifies faster while the player's lap stays as it was.
+TEST_F(sim_program, races_in_the_conditions_of_race_cfg) {
+    d.options.strength = 110;
+    d.options.temperature = 812;
+    d.options.wind_dir = 160;
+    d.options.wind_speed = 123;
+    d.write_options();
+    d.control(control_text("veltwin", "qualify"));
+    ASSERT_EQ(d.run(), 0);
+    std::string strong = d.read("tracks/tst/truksave.biw");
+    d.control(control_text("veltwin", "race"));
+    ASSERT_EQ(d.run(), 0);
+    auto lines = text_lines(d.read("05race.stn"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("8 trucks, strength 110, temperature 81.2, wind 12.3 from SW"),
+              std::string::npos)
+        << lines[1];
+
+    d.options.strength = 90;
+    d.write_options();
+    d.control(control_text("veltwin", "qualify"));
+    ASSERT_EQ(d.run(), 0);
+    std::string weak = d.read("tracks/tst/truksave.biw");
+    EXPECT_EQ(u32_at(strong, 36), u32_at(weak, 36));  // the player
+    for (std::uint32_t k = 1; k < field_size; ++k)
+        EXPECT_LT(u32_at(strong, 36 + 4 * k), u32_at(weak, 36 + 4 * k)) << k;
+}
+
 // One seed, one session: the same bytes again; another seed, other lap times.
 TEST_F(sim_program, a_seed_repeats_its_sessions_byte_for_byte) {
     sim_dir again{field_size};
