@@ -9,9 +9,9 @@ constexpr double default_speed = 150.0;  // miles an hour of an average truck
 constexpr double race_distance = 150.0;  // miles, for the default race length
 constexpr int min_default_laps = 20;
 constexpr int max_laps = 999;
-constexpr double heat_per_degree = 0.0002;  // lap share per degree above 70
-constexpr double wind_per_unit = 0.0003;    // lap share per unit of wind speed
-constexpr double strength_per_point = 0.001;
+constexpr double heat_per_degree = 0.0002;     // lap share per degree above 70
+constexpr double wind_per_unit = 0.0003;       // lap share per unit of wind speed
+constexpr double strength_per_point = 0.0005;  // lap share per point of strength
 
 struct weights {
     double power = 0.4, traction = 0.3, drag = 0.2, aggression = 0.1;
