@@ -17,6 +17,7 @@ void headless_presenter::close() {
 void headless_presenter::wait_for_key(const std::uint8_t* frame, key_queue& keys) {
     ++waits;
     if (on_wait) on_wait(frame);
+    if (!keys.empty()) return;  // on_wait answered the screen itself
     if (script_.empty()) throw keys_exhausted();
     for (std::uint8_t b : script_.front()) keys.push(b);
     script_.pop_front();

@@ -31,7 +31,9 @@ class headless_presenter : public presenter {
 
     // When set, open() fails as with no display to open.
     bool open_fails = false;
-    // Called with the screen each time the program waits for a key, before the key is given.
+    // Called with the screen each time the program waits for a key, before the key is given. It
+    // may answer the screen itself by putting keys into keyboard(); the script is then left as
+    // it is.
     std::function<void(const std::uint8_t* frame)> on_wait;
 
     // What happened.

@@ -21,7 +21,8 @@ inline const std::string player = "Pat Player";
 inline std::string race_report(const std::vector<std::string>& rows) {
     std::string s =
         "\t\t\tRace results:\n\t\tRace No 07 at 'Mesa Ridge 200' ('mesaridg' track)\n\r";
-    s += "Race results\nTrack: mesaridg\nLaps: 150\nCautions: 4\nFin St  Car  Driver                     Laps "
+    s += "Race results\nTrack: mesaridg\nLaps: 150\nCautions: 4\nFin St  Car  Driver               "
+         "      Laps "
          "Led\n";
     for (const auto& r : rows) s += r + "\n";
     return s;
