@@ -23,12 +23,12 @@ header{background:#1c2230;color:#fff;padding:22px 32px 20px}
 header h1{margin:0;font-size:26px;font-weight:650}
 header p{margin:4px 0 0;color:#c5ccd8}
 main{max-width:1060px;margin:0 auto;padding:4px 20px 32px}
-section{background:#fff;border-radius:8px;box-shadow:0 1px 3px rgba(20,30,50,.14);padding:16px 20px;margin:18px 0}
+section{background:#fff;border-radius:8px;box-shadow:0 1px 3px rgba(20,30,50,.14);padding:16px 20px;margin:18px 0;overflow-x:auto}
 h2{font-size:19px;margin:0 0 10px}
 h3{font-size:15px;margin:12px 0 6px}
 p.note{color:#5b6475;margin:6px 0}
 table{border-collapse:collapse;width:100%;font-variant-numeric:tabular-nums}
-th,td{padding:4px 8px;text-align:right;border-bottom:1px solid #e2e5ea;white-space:nowrap}
+th,td{padding:4px 7px;text-align:right;border-bottom:1px solid #e2e5ea;white-space:nowrap}
 th{background:#f1f3f6;font-weight:600;font-size:13px;color:#3b4354}
 th.name,td.name{text-align:left;width:100%}
 tbody tr:nth-child(even) td{background:#fafbfc}
