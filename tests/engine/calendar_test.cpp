@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine_test.hpp"
+
 #include "edition_param.hpp"
 #include "engine.hpp"
 #include "scripted_frontend.hpp"
@@ -9,13 +11,8 @@ using namespace velt;
 
 namespace {
 
-class calendar_test : public ::testing::TestWithParam<edition> {
+class calendar_test : public test::engine_test {
   protected:
-    test::workspace ws{GetParam()};
-    test::scripted_frontend fe;
-    engine eng{GetParam(), fe, native_host()};
-    const edition& ed() { return GetParam(); }
-
     void SetUp() override {
         ws.standard(1, test::workspace::field(3));
         ws.enter();
@@ -363,3 +360,13 @@ TEST_P(calendar_test, missing_race_files_are_named_with_their_paths) {
 }
 
 VELTORA_EDITIONS(calendar_test);
+
+TEST_P(calendar_test, a_race_of_more_than_40_trucks_cannot_be_started) {
+    test::race_entry r;
+    r.cars = 41;
+    ws.calendar({r});
+    EXPECT_EQ(start(), 1);
+    ASSERT_EQ(fe.notices.size(), 1u);
+    std::string said = ed().dos_frontend ? fe.notices[0].lines[1] : fe.notices[0].text;
+    EXPECT_NE(said.find("41 trucks"), std::string::npos) << said;
+}
