@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "binary_field.hpp"
+#include "car_file.hpp"
 #include "engine.hpp"
 #include "formats.hpp"
-#include "le.hpp"
 #include "text_file.hpp"
 #include "web_text.hpp"
 
@@ -16,8 +17,6 @@ namespace {
 inline constexpr std::string_view qual_suffix = "qual_r.stn";
 inline constexpr std::string_view race_suffix = "race.stn";
 inline constexpr std::string_view stand_suffix = "stand.stn";
-inline constexpr std::string_view entry_list_name = "veltora.lst";
-inline constexpr std::size_t entry_name_chars = 12;  // an 8.3 file name
 
 // A directory and a name joined with one "\" (a root such as "z:\" already ends with one).
 std::string join(std::string_view dir, std::string_view name) {
@@ -27,25 +26,22 @@ std::string join(std::string_view dir, std::string_view name) {
     return out;
 }
 
-std::span<const std::uint8_t> as_bytes(const std::string& s) {
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
-// Entry 0 of an entry list: a 4-byte length and that many bytes of a car file name.
-std::string first_entry(const std::string& list) {
-    if (list.size() < entry_list::length_size) return {};
-    std::uint32_t length = le::get_u32(as_bytes(list), 0);
-    if (length == 0 || length > entry_name_chars || list.size() < entry_list::length_size + length)
+// Entry 0 of the entry list at `path`: the name of the player's car file, or empty when the list
+// cannot be read or the name could not be a file of the TRUCKS directory.
+std::string first_entry(host& h, const std::string& path) {
+    file_id f = h.open(path, open_mode::read_write);
+    if (f == no_file) return {};
+    std::int64_t file_length = h.length(f);
+    std::uint32_t length = 0;
+    std::string name;
+    bool ok = binary_field::read_u32(h, f, 0, length) && length > 0 &&
+              length <= car_file_name_chars &&
+              std::int64_t(entry_list::length_size + length) <= file_length &&
+              binary_field::read_bytes(h, f, entry_list::length_size, length, name);
+    h.close(f);
+    if (!ok || name == "." || name == ".." || name.find_first_of("\\/:") != std::string::npos)
         return {};
-    return list.substr(entry_list::length_size, length);
-}
-
-// The full name of a car file: its length at byte 63, the name from byte 67 on.
-std::string full_name(const std::string& car) {
-    if (car.size() < car_file::full_name) return {};
-    std::uint32_t length = le::get_u32(as_bytes(car), car_file::full_name_len);
-    if (length == 0 || car.size() - car_file::full_name < length) return {};
-    return car.substr(car_file::full_name, length);
+    return name;
 }
 
 }  // namespace
@@ -73,17 +69,14 @@ season_view read_season(host& h, std::string_view util_dir, int last_race, std::
 
 std::string player_name(host& h, std::string_view util_dir, int race, std::string_view trucks_dir) {
     if (trucks_dir.empty()) return {};
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%02d", race);
-    std::string list;
-    std::string list_path = join(join(join(util_dir, "races"), digits), entry_list_name);
-    if (!read_whole_file(h, list_path, list)) return {};
-    std::string entry = first_entry(list);
-    // The entry names a file of the TRUCKS directory, never a path elsewhere.
-    if (entry.empty() || entry.find_first_of("\\/:") != std::string::npos) return {};
-    std::string car;
-    if (!read_whole_file(h, std::string(trucks_dir) + entry, car)) return {};
-    return full_name(car);
+    std::string list =
+        join(join(join(util_dir, "races"), report_name(race, "")), entry_list::file_name);
+    std::string entry = first_entry(h, list);
+    if (entry.empty()) return {};
+    // Only the name is used: the car number, whose width differs by edition, plays no part.
+    cars car;
+    if (!car_file_io::read(h, std::string(trucks_dir) + entry, edition::veltwin(), car)) return {};
+    return car.full_name;
 }
 
 std::string season_csv(const stand_report& standings) {
@@ -122,9 +115,8 @@ bool write_season_files(host& h, std::string_view util_dir, int last_race,
 namespace velt {
 
 void engine::season_page() {
-    // The TRUCKS directory is the entry list's, as every car file of the field is found.
-    std::size_t list = drivers_path.find("veltora.lst");
-    std::string trucks = list == std::string::npos ? std::string() : drivers_path.substr(0, list);
+    // Without an entry list path there is no TRUCKS directory to find the player's truck in.
+    std::string trucks = drivers_path.empty() ? std::string() : trucks_dir();
     season::write_season_files(hs, current_dir, race_number, trucks);
 }
 

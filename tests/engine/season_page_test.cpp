@@ -10,8 +10,10 @@
 
 #include "edition_param.hpp"
 #include "engine.hpp"
+#include "engine_test.hpp"
 #include "hook_host.hpp"
 #include "report_files.hpp"
+#include "result_files.hpp"
 #include "scripted_frontend.hpp"
 #include "season_page.hpp"
 #include "web_text.hpp"
@@ -149,7 +151,7 @@ class season_page_test : public ::testing::TestWithParam<edition> {
                             std::uint32_t(28950 + 137 * k)});
         ws.write("util/" + nn + "qual_r.stn",
                  test::qual_report_bytes(ed(), race, p.track, p.speed_mode, qual));
-        std::vector<test::result_line> result;
+        std::vector<test::result_row> result;
         for (std::size_t place = 0; place < p.finish.size(); ++place) {
             const driver& d = drivers_list[std::size_t(p.finish[place])];
             int start =
@@ -159,7 +161,7 @@ class season_page_test : public ::testing::TestWithParam<edition> {
                               place + 1 == p.finish.size() ? 140 : 150, led});
         }
         ws.write("util/" + nn + "race.stn",
-                 test::race_report_bytes(ed(), race, p.event, p.track, result));
+                 test::race_report_bytes(ed(), race, result, p.event, p.track));
         ws.write("util/" + nn + "stand.stn",
                  test::stand_report_bytes(ed(), race, p.event, p.track,
                                           standings[std::size_t(race - 1)]));
@@ -404,7 +406,7 @@ TEST_P(season_page_test, reports_of_later_races_from_an_earlier_season_are_not_r
     test::standing_line old{44, "Old Season Guy", 999, 9};
     ws.write("util/04stand.stn", test::stand_report_bytes(ed(), 4, "Old 400", "delta", {old}));
     ws.write("util/04race.stn",
-             test::race_report_bytes(ed(), 4, "Old 400", "delta", {{1, 1, 44, old.name, 9, 9}}));
+             test::race_report_bytes(ed(), 4, {{1, 1, 44, old.name, 9, 9}}, "Old 400", "delta"));
     ws.write("util/04qual_r.stn",
              test::qual_report_bytes(ed(), 4, "delta", true, {{old.name, 120.0f, 30000}}));
     run_season_page();
@@ -551,6 +553,73 @@ TEST_P(season_page_test, the_page_is_the_golden_copy) {
 
 VELTORA_EDITIONS(season_page_test);
 
+// ---- Through the engine's own standings ----
+
+class season_after_standings_test : public test::engine_test {
+  protected:
+    void SetUp() override {
+        ws.enter();
+        eng.get_util_path();
+        eng.event_name = "Mid & Late 200";
+        eng.track_file = "tst";
+        eng.drivers_path = ws.sim_dos + "\\trucks\\veltora.lst";
+        ws.car_file({"tr00.trk", 99, "Pat Player", "P", {}});
+    }
+    void score(int race, const std::vector<test::result_row>& rows) {
+        eng.race_number = std::uint8_t(race);
+        eng.no = test::two_digits(race);
+        eng.number_of_cars = std::uint32_t(rows.size());
+        ws.race_entry_list(race, {"tr00.trk", "tr01.trk"});
+        test::race_report(ws, race, rows);
+        ASSERT_EQ(eng.standings(), 0);
+        eng.season_page();
+    }
+    // The CSV the season in drivers_data gives, numbers as the standings report shows them.
+    std::string csv_of_season() {
+        std::string out =
+            "position,number,name,points,laps completed,laps led,starts,wins,poles,top 5,"
+            "top 10,best,worst\r\n";
+        for (int k = 0; k < eng.counter; ++k) {
+            const drivers& d = eng.drivers_data[std::size_t(k)];
+            int n = d.driver_number;
+            std::string number =
+                n < 100 ? std::to_string(n) : (n - 100 < 10 ? "0" : "") + std::to_string(n - 100);
+            out += std::to_string(k + 1) + "," + number + "," + web_text::csv(d.driver_name);
+            for (int v : {d.points, d.laps_completed, d.laps_led, d.starts, d.wins, d.poles,
+                          d.top_5, d.top_10, d.best, d.worst})
+                out += "," + std::to_string(v);
+            out += "\r\n";
+        }
+        return out;
+    }
+};
+
+TEST_P(season_after_standings_test, the_page_and_csv_follow_each_standings) {
+    score(1, {{1, 2, 3, "Ann & \"Archie\"", 200, 120},
+              {2, 1, 105, "Pat Player", 200, 80},
+              {3, 3, 12, "Z\xfc\x9arich, Cy", 199, 0}});
+    EXPECT_EQ(ws.read("util/season.csv"), csv_of_season());
+    score(2, {{1, 1, 12, "Z\xfc\x9arich, Cy", 200, 150},
+              {2, 3, 44, "Dee Dalton", 200, 0},
+              {3, 2, 3, "Ann & \"Archie\"", 190, 0}});
+    EXPECT_EQ(ws.read("util/season.csv"), csv_of_season());
+    std::string page = ws.read("util/season.html");
+    std::vector<html_row> rows = table_rows(page, "standings");
+    ASSERT_EQ(rows.size(), std::size_t(eng.counter));
+    for (int k = 0; k < eng.counter; ++k) {
+        const drivers& d = eng.drivers_data[std::size_t(k)];
+        bool player = d.driver_name == "Pat Player";
+        EXPECT_EQ(rows[std::size_t(k)].cells[2], html_of(d.driver_name) + (player ? "you" : ""));
+        EXPECT_EQ(rows[std::size_t(k)].cells[3], std::to_string(d.points));
+        EXPECT_EQ(rows[std::size_t(k)].player, player);
+    }
+    // The player, who did not start race 2, keeps his points of race 1 in the chart.
+    EXPECT_NE(page.find("data-driver=\"Pat Player\" data-values=\"175 175\""), std::string::npos);
+    EXPECT_TRUE(fe.notices.empty());
+}
+
+VELTORA_EDITIONS(season_after_standings_test);
+
 // ---- The readers, on rows the reports may hold ----
 
 class season_reader_test : public ::testing::TestWithParam<edition> {
@@ -584,12 +653,11 @@ TEST_P(season_reader_test, a_long_name_in_the_qualifying_order_keeps_its_values)
 }
 
 TEST_P(season_reader_test, the_race_report_takes_the_result_rows_only) {
+    // The headings have blank lines among them, which do not count; what follows the rows is
+    // not a row.
     std::string bytes = test::race_report_bytes(
-        GetParam(), 1, "E's 200", "alpha",
-        {{1, 2, 5, "Ann Archer", 150, 90}, {2, 1, 105, "Ben Baker", 149, 0}});
-    // A blank line among the headings does not count, and what follows the rows is not one.
-    std::size_t heading = bytes.find("Session: race");
-    bytes.insert(heading, "\r\n");
+        GetParam(), 1, {{1, 2, 5, "Ann Archer", 150, 90}, {2, 1, 105, "Ben Baker", 149, 0}},
+        "E's 200", "alpha");
     bytes += "\r\nCaution laps: 12\r\n";
     ws.write("util/01race.stn", bytes);
     season::race_report r = season::read_race_report(native_host(), util("01race.stn"));

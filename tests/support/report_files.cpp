@@ -50,25 +50,6 @@ std::string qual_report_bytes(const edition& ed, int race, const std::string& tr
     return dos_text_encode(t);
 }
 
-std::string race_report_bytes(const edition& ed, int race, const std::string& event,
-                              const std::string& track, const std::vector<result_line>& rows) {
-    std::string b =
-        ed.tab_headings ? "\t\t\tRace results:\n" : std::string(10, ' ') + "Race results:\n";
-    b += ed.tab_headings ? "\t\tRace No " : std::string(15, ' ') + "Race No ";
-    b += nn(race) + " at '" + event + "' ('" + track + "' track)\n\r";
-    // The simulator's results: five heading lines, then one row per truck at the columns the
-    // standings read (finish 0, start 3, number 8, name 13, laps 40, laps led 44).
-    std::string sim = "Race results\n";
-    sim += "Track: " + track + "\n";
-    sim += "Session: race\n";
-    sim += "Fin St   No   Driver                     Laps Led Status\n";
-    sim += "--- ---- ---- -------------------------- ---- --- -------\n";
-    for (const result_line& r : rows)
-        sim += format("%-3d%-5d%-5d%-27s%-4d%-4d%s\n", r.finish, r.start, r.number, r.name.c_str(),
-                      r.laps, r.led, "Running");
-    return b + dos_text_encode(sim);
-}
-
 std::string stand_report_bytes(const edition& ed, int race, const std::string& event,
                                const std::string& track, const std::vector<standing_line>& rows) {
     std::string t = format(

@@ -1,7 +1,6 @@
-// The three reports a race leaves in the util directory, written by tests in the layouts the
-// engine writes them: the qualifying order report NNqual_r.stn, the race report NNrace.stn (the
-// title the engine puts in front of the simulator's race results) and the standings report
-// NNstand.stn. Each function gives the file's bytes.
+// Two of the reports a race leaves in the util directory, written by tests in the layouts the
+// engine writes them: the qualifying order report NNqual_r.stn and the standings report
+// NNstand.stn (the race report is in result_files.hpp). Each function gives the file's bytes.
 #pragma once
 
 #include <cstdint>
@@ -20,18 +19,6 @@ struct qual_line {
 };
 std::string qual_report_bytes(const edition& ed, int race, const std::string& track,
                               bool speed_mode, const std::vector<qual_line>& rows);
-
-// One result row of the simulator's race results, in finishing order.
-struct result_line {
-    int finish = 0;
-    int start = 0;
-    int number = 0;
-    std::string name;
-    int laps = 0;
-    int led = 0;
-};
-std::string race_report_bytes(const edition& ed, int race, const std::string& event,
-                              const std::string& track, const std::vector<result_line>& rows);
 
 // One driver of the season standings, in standings order.
 struct standing_line {
