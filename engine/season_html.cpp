@@ -272,6 +272,7 @@ std::string palette_style() {
 }  // namespace
 
 std::string season_html(const season_view& s) {
+    if (s.races.empty()) return {};  // no race scored: nothing to show
     std::string player = name_key(s.player);
     const race_reports& last = s.races.back();
     std::string out =
