@@ -93,8 +93,10 @@ std::string apply(control& c, std::string_view key, std::string_view value, bool
             c.mode = run_mode::scripted;
         else if (value == "interactive")
             c.mode = run_mode::interactive;
+        else if (value == "automatic")
+            c.mode = run_mode::automatic;
         else
-            return bad("scripted or interactive");
+            return bad("scripted, interactive or automatic");
     } else if (key == "edition") {
         auto g = edition_game_file(value);
         if (!g) return bad("veltwin, veltdos or corvel_t");
@@ -227,7 +229,7 @@ control_result parse_control(std::string_view text) {
         if (!c.session) return missing("session");
         if (c.race == 0) return missing("race");
     } else if (c.season.empty()) {
-        return missing("season lines for the interactive mode");
+        return missing("season lines for the interactive and automatic modes");
     }
     return {c, {}};
 }

@@ -2,8 +2,12 @@
 // what race.cfg tells it. One setting a line, "key = value"; "#" starts a comment; blank lines
 // are skipped; keys and words are lower case.
 //
-//   mode       = scripted | interactive   scripted follows this file and asks nothing (tests);
-//                                         interactive offers the season's races (the demo)
+//   mode       = scripted | interactive | automatic
+//                                         scripted follows this file and asks nothing (tests);
+//                                         interactive offers the season's races (the demo);
+//                                         automatic runs, without asking, the session that
+//                                         interactive would offer, saving as `save` says (the
+//                                         demo played by a script)
 //   edition    = veltwin | veltdos | corvel_t
 //                                         the saved game: truksave.biw from byte 36 (veltwin),
 //                                         racesave.bin from 314 (veltdos), truksave.bin from 314
@@ -40,7 +44,7 @@ namespace velt::sim {
 
 inline constexpr std::string_view control_file_name = "velsim.ctl";
 
-enum class run_mode { scripted, interactive };
+enum class run_mode { scripted, interactive, automatic };
 enum class session_kind { qualify, race };
 enum class lap_form { speed, time };
 

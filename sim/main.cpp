@@ -13,6 +13,7 @@
 #include "control.hpp"
 #include "host.hpp"
 #include "inputs.hpp"
+#include "season.hpp"
 #include "session.hpp"
 #include "text_file.hpp"
 #include "user_io.hpp"
@@ -82,7 +83,14 @@ int main(int argc, char** argv) {
             std::to_string(in.value.cond.strength));
     if (interactive) return finish(h, log, run_interactive(h, dir, c, in.value));
 
-    session_report rep = run_session(h, dir, in.value, scripted_request(c));
+    session_request request = scripted_request(c);
+    if (c.mode == run_mode::automatic) {
+        // The session the interactive mode would offer first, run as if the user took it.
+        auto season = season_state(h, dir, c);
+        const race_status& r = season[next_race(season)];
+        request = interactive_request(c, r.race, offered_session(r), c.save);
+    }
+    session_report rep = run_session(h, dir, in.value, request);
     for (const auto& l : rep.lines) {
         std::printf("%s\n", l.c_str());
         log.add(l);

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "velsim.ctl: no edition (or saved_game and slot_base)"},
         bad_control{"edition = veltwin\nsession = qualify\nrace = 1\n", "velsim.ctl: no track"},
         bad_control{"edition = veltwin\nmode = interactive\n",
-                    "velsim.ctl: no season lines for the interactive mode"}));
+                    "velsim.ctl: no season lines for the interactive and automatic modes"}));
 
 class sim_season : public ::testing::Test {
   protected:

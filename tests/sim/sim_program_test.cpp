@@ -368,3 +368,20 @@ TEST_F(sim_program, races_the_field_size_and_logs_the_arguments) {
 }
 
 }  // namespace
+
+// The automatic mode takes the session the interactive mode would offer: qualifying for the
+// first race not yet qualified, then its race, then the next race's qualifying.
+TEST_F(sim_program, the_automatic_mode_runs_the_offered_session) {
+    d.control(
+        "mode = automatic\nedition = veltwin\nseed = 3\nseason = 1 tst speed 1.5\nseason = 2 "
+        "tst time 1.5\n");
+    ASSERT_EQ(d.run(), 0);
+    EXPECT_TRUE(d.exists("01qual.stn"));
+    EXPECT_TRUE(d.exists("tracks/tst/truksave.biw"));
+    EXPECT_FALSE(d.exists("01race.stn"));
+    ASSERT_EQ(d.run(), 0);
+    EXPECT_TRUE(d.exists("01race.stn"));
+    EXPECT_FALSE(d.exists("02qual.stn"));
+    ASSERT_EQ(d.run(), 0);
+    EXPECT_TRUE(d.exists("02qual.stn"));
+}
