@@ -123,24 +123,26 @@ void corvel_t_program::check_graphics() const {
     if (fe.graphics_lost()) throw program_end{1};
 }
 
+bool corvel_t_program::run_session(int (engine::*session)(), const menu_message& try_again,
+                                   missing_occasion occasion) {
+    for (;;) {
+        res = std::int16_t((eng.*session)());
+        check_graphics();
+        kit.show_menu();  // the simulator has used the screen
+        if (res == 1) {
+            key1 = std::uint8_t(show(try_again));
+            if (yes(key1)) continue;
+            return false;
+        }
+        if (res == 2) eng.report_missing_trucks(occasion);
+        return res == 0;
+    }
+}
+
 int corvel_t_program::qualification() {
     move_highlight(qualify_option);
-    for (;;) {
-        res = std::int16_t(eng.qualify());
-        check_graphics();
-        kit.show_menu();
-        if (res == 1) {
-            key1 = std::uint8_t(show(qualifying_unsuccessful));
-            if (yes(key1)) continue;
-            return 0;
-        }
-        if (res == 2) {
-            eng.report_missing_trucks(missing_occasion::qualifying);
-            return 0;
-        }
-        if (res != 0) return 0;
-        break;
-    }
+    if (!run_session(&engine::qualify, qualifying_unsuccessful, missing_occasion::qualifying))
+        return 0;
     if (eng.read_drivers2() == 1) {
         eng.report_missing_trucks(missing_occasion::qualifying);
         return 0;
@@ -163,22 +165,7 @@ int corvel_t_program::race_session() {
         kit.set_active_option(qualify_option, option_text[qualify_option]);
         return 0;
     }
-    for (;;) {
-        res = std::int16_t(eng.race());
-        check_graphics();
-        kit.show_menu();
-        if (res == 1) {
-            key1 = std::uint8_t(show(race_unsuccessful));
-            if (yes(key1)) continue;
-            return 0;
-        }
-        if (res == 2) {
-            eng.report_missing_trucks(missing_occasion::race);
-            return 0;
-        }
-        if (res != 0) return 0;
-        break;
-    }
+    if (!run_session(&engine::race, race_unsuccessful, missing_occasion::race)) return 0;
     eng.copy_file(eng.stn_race_path);
     results.display_race_results();
     key1 = std::uint8_t(show(race_successful));

@@ -35,6 +35,10 @@ class corvel_t_program {
     int qualification();
     int race_session();
     int standings_session();
+    // Runs `session` (qualify or race) until it succeeds, offering another try after outcome 1
+    // and giving the missing-trucks report after outcome 2; true on success.
+    bool run_session(int (engine::*session)(), const struct menu_message& try_again,
+                     missing_occasion occasion);
     // After a session has run the simulator: leave when graphics mode could not come back.
     void check_graphics() const;
     int show(const struct menu_message& m, std::string_view second_line = {});

@@ -150,22 +150,29 @@ void screen_kit::fill_poly(int x1, int y1, int x2, int y2, int color1, int color
     setcolor(WHITE);
 }
 
+// One option's box and caption: the box in `outline` with the fill colour `inside`, the caption
+// in blue with the selecting first character in black (options 0 to 2).
+void screen_kit::draw_option(int option_no, std::string_view caption, int outline, int inside) {
+    setcolor(outline);
+    setfillstyle(SOLID_FILL, inside);
+    int y = y_pos_opt[option_no];
+    fill_poly(x_pos_opt, y, x_pos_opt + tw(caption) + option_box_margin,
+              y + th() + option_box_margin, outline, outline, "");
+    setcolor(BLUE);
+    text_at(x_pos_opt + option_text_inset, y + option_text_inset, caption);
+    if (option_no < exit_option) {
+        setcolor(BLACK);
+        text_at(x_pos_opt + option_text_inset, y + option_text_inset, caption.substr(0, 1));
+    }
+}
+
 void screen_kit::show_option(int option_no, std::string_view string_to_show) {
     int cur_color = getcolor();
     fillsettingstype fillinfo;
     getfillsettings(&fillinfo);
+    draw_option(option_no, string_to_show, LIGHTGRAY, LIGHTGRAY);
     setcolor(LIGHTGRAY);
-    setfillstyle(SOLID_FILL, LIGHTGRAY);
     int y = y_pos_opt[option_no];
-    fill_poly(x_pos_opt, y, x_pos_opt + tw(string_to_show) + option_box_margin,
-              y + th() + option_box_margin, LIGHTGRAY, LIGHTGRAY, "");
-    setcolor(BLUE);
-    text_at(x_pos_opt + option_text_inset, y + option_text_inset, string_to_show);
-    if (option_no < exit_option) {
-        setcolor(BLACK);
-        text_at(x_pos_opt + option_text_inset, y + option_text_inset, string_to_show.substr(0, 1));
-    }
-    setcolor(LIGHTGRAY);
     for (int j = 0; j < description_count[option_no]; ++j)
         text_at(x_pos_opt + option_text_inset, y + description_top + description_step * j,
                 descriptions[option_no][j].substr(0, description_width - 1));
@@ -177,17 +184,7 @@ void screen_kit::set_active_option(int option_no, std::string_view string_to_sho
     int cur_color = getcolor();
     fillsettingstype fillinfo;
     getfillsettings(&fillinfo);
-    setcolor(highlight_outline);
-    setfillstyle(SOLID_FILL, LIGHTCYAN);
-    int y = y_pos_opt[option_no];
-    fill_poly(x_pos_opt, y, x_pos_opt + tw(string_to_show) + option_box_margin,
-              y + th() + option_box_margin, highlight_outline, highlight_outline, "");
-    setcolor(BLUE);
-    text_at(x_pos_opt + option_text_inset, y + option_text_inset, string_to_show);
-    if (option_no < exit_option) {
-        setcolor(BLACK);
-        text_at(x_pos_opt + option_text_inset, y + option_text_inset, string_to_show.substr(0, 1));
-    }
+    draw_option(option_no, string_to_show, highlight_outline, LIGHTCYAN);
     setcolor(cur_color);
     setfillstyle(fillinfo.pattern, fillinfo.color);
 }

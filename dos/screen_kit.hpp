@@ -60,6 +60,8 @@ class screen_kit {
     void centred(int y, std::string_view text, int color);
 
   private:
+    void draw_option(int option_no, std::string_view caption, int outline, int inside);
+
     const engine& race_;
     std::ostream& out_;
 };
