@@ -1,10 +1,12 @@
 // The race-start checks: the season can go on with the current race only when the simulator's
 // carset, the entry list, the calendar, the track and the race's update files are all in place.
 #include <array>
+#include <optional>
 
 #include "calendar_notices.hpp"
 #include "columns.hpp"
 #include "engine.hpp"
+#include "path_safety.hpp"
 #include "text_file.hpp"
 
 namespace velt {
@@ -54,14 +56,21 @@ std::uint8_t wind_direction(std::string_view line) {
     return 0;
 }
 
-// A track name names a directory of the simulator: anything that could lead elsewhere is
-// treated as an unknown name.
-bool plain_directory_name(std::string_view name) {
-    if (name == "." || name == "..") return false;
-    return name.find_first_of("\\/:") == std::string_view::npos;
-}
-
 }  // namespace
+
+std::optional<std::string> engine::calendar_track(int race) {
+    text_reader cal(hs, util_file("veltora.cal"));
+    std::string line;
+    // The count line, the column header, then one line per race.
+    for (int i = 0; i < race + 2; ++i)
+        if (!cal.next_line(line, calendar_line_chars)) return std::nullopt;
+    std::string_view track_column = columns::field(line, race_line::track, race_line::track_width);
+    std::size_t pair = track_column.find("  ");
+    if (pair == std::string_view::npos) return std::nullopt;
+    std::string track(track_column.substr(0, pair));
+    if (!path_safety::plain_name(track, path_safety::name_kind::directory)) return std::nullopt;
+    return track;
+}
 
 int engine::check_race_start() {
     auto end_with = [this](const notice_text& n) {
@@ -108,9 +117,13 @@ int engine::check_race_start() {
         return end_with(calendar_notice::unknown_track_name());
     }
     track_file = std::string(track_column.substr(0, pair));
-    if (!plain_directory_name(track_file)) return end_with(calendar_notice::unknown_track_name());
+    // A track name names a directory of the simulator's tracks directory: anything that could
+    // lead elsewhere, or open a device, is an unknown name.
+    std::optional<std::string> track_dir =
+        path_safety::child(game_path, track_file, path_safety::name_kind::directory);
+    if (!track_dir) return end_with(calendar_notice::unknown_track_name());
 
-    game_path = lower(game_path + track_file + "\\");
+    game_path = lower(*track_dir + "\\");
     bin_path = game_path;
     game_path = lower(game_path + track_file + ".dat");
     if (!hs.exists(game_path)) return end_with(calendar_notice::track_missing(track_file));

@@ -4,6 +4,8 @@
 
 #include "binary_field.hpp"
 #include "formats.hpp"
+#include "le.hpp"
+#include "path_safety.hpp"
 
 namespace velt::car_file_io {
 namespace {
@@ -44,16 +46,45 @@ bool read(host& h, const std::string& path, const edition& ed, cars& c) {
     return ok;
 }
 
-bool write_values(host& h, const std::string& dir, const std::string& name, const cars& c) {
-    if (name.empty()) return false;  // an entry that was never loaded names no file
-    file_id f = h.open(dir + name, open_mode::read_write);
-    if (f == no_file) return false;
-    bool ok = h.length(f) >= std::int64_t(car_file::values + car_file::values_size);
+write_result write_values(host& h, const std::string& dir, const std::string& name, const cars& c,
+                          bool sync) {
+    // An entry that was never loaded names no file.
+    auto path = path_safety::child(dir, name);
+    if (!path) return write_result::skipped;
+    file_id f = h.open(*path, open_mode::read_write);
+    if (f == no_file) return write_result::skipped;
+    if (h.length(f) < std::int64_t(car_file::values + car_file::values_size)) {
+        h.close(f);
+        return write_result::skipped;
+    }
+    bool ok = true;
     auto values = values_in(c);
     for (std::size_t k = 0; ok && k < values.size(); ++k)
         ok = binary_field::write_u32(h, f, car_file::values + 4 * k, values[k]);
+    if (ok && sync) ok = h.sync(f) == 0;
+    h.close(f);
+    return ok ? write_result::written : write_result::failed;
+}
+
+bool read_values(host& h, const std::string& path,
+                 std::array<std::uint8_t, car_file::values_size>& out) {
+    file_id f = h.open(path, open_mode::read_only);
+    if (f == no_file) return false;
+    bool ok = h.read_at(f, car_file::values, out) == std::int64_t(out.size());
     h.close(f);
     return ok;
+}
+
+std::array<std::uint8_t, car_file::values_size> stored_values(const cars& c) {
+    std::array<std::uint8_t, car_file::values_size> out{};
+    auto values = values_in(c);
+    for (std::size_t k = 0; k < values.size(); ++k) le::put_u32(out, 4 * k, values[k]);
+    return out;
+}
+
+void take_values(cars& c, const std::array<std::uint8_t, car_file::values_size>& stored) {
+    auto values = values_of(c);
+    for (std::size_t k = 0; k < values.size(); ++k) *values[k] = le::get_u32(stored, 4 * k);
 }
 
 }  // namespace velt::car_file_io

@@ -2,9 +2,12 @@
 // performance values. Every other byte of a car file stays as it is.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "edition.hpp"
+#include "formats.hpp"
 #include "host.hpp"
 #include "records.hpp"
 
@@ -15,9 +18,24 @@ namespace velt::car_file_io {
 // when the file cannot be opened or ends before one of these fields.
 bool read(host& h, const std::string& path, const edition& ed, cars& c);
 
-// Writes the eight values of `c` at bytes 31 to 62 of the car file `name` in `dir`. A file that
-// cannot be opened, or that is too short to hold the values, is not written (false): writing
-// into it would grow it into something the simulator never made.
-bool write_values(host& h, const std::string& dir, const std::string& name, const cars& c);
+enum class write_result {
+    written,
+    skipped,  // no such file, a name that is no plain file name, or a file too short
+    failed    // the write or its sync failed: the reason is in h.last_error()
+};
+
+// Writes the eight values of `c` at bytes 31 to 62 of the car file `name` in `dir` (and syncs
+// them when `sync` is set). A file that cannot be opened, or that is too short to hold the
+// values, is not written: writing into it would grow it into something the simulator never
+// made. A name that could lead out of `dir` never reaches the disk.
+write_result write_values(host& h, const std::string& dir, const std::string& name, const cars& c,
+                          bool sync = false);
+
+// Bytes 31 to 62 of the car file, as stored; false when it cannot be read.
+bool read_values(host& h, const std::string& path,
+                 std::array<std::uint8_t, car_file::values_size>& out);
+// The eight values of `c` as the file stores them, and back.
+std::array<std::uint8_t, car_file::values_size> stored_values(const cars& c);
+void take_values(cars& c, const std::array<std::uint8_t, car_file::values_size>& stored);
 
 }  // namespace velt::car_file_io

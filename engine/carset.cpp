@@ -16,7 +16,7 @@ namespace velt {
 int engine::make_car_patches() {
     std::string source =
         lower(start_path + "\\races\\" + no + "\\" + std::string(entry_list::file_name));
-    if (copy_files(drivers_path, source, 1) == 1) return 1;
+    if (int r = copy_files(drivers_path, source, 1); r != 0) return r;
     show(carset_notices::carset_in_place);
 
     // The player's name is only shown on the DOS result screens: a missing or short player file
@@ -32,7 +32,9 @@ int engine::make_car_patches() {
     return 0;
 }
 
-// Only byte-for-byte copies exist (`mode` is always 1): no line ends are translated.
+// Only byte-for-byte copies exist (`mode` is always 1): no line ends are translated. The copy
+// replaces the destination whole (a read-only one too): a process crash or a full disk leaves
+// the old list or the new one, never a cut list that would give the simulator a wrong field.
 int engine::copy_files(const std::string& dst_p, const std::string& src_p,
                        [[maybe_unused]] int mode) {
     file_id src = hs.open(src_p, open_mode::read_write);
@@ -40,51 +42,48 @@ int engine::copy_files(const std::string& dst_p, const std::string& src_p,
         show(fill_row(carset_notices::not_found, {src_p}));
         return 1;
     }
-    // A read-only list left by an earlier run is replaced all the same.
-    if (hs.exists(dst_p)) {
-        hs.set_read_only(dst_p, false);
-        hs.remove(dst_p);
-    }
-    file_id dst = hs.open(dst_p, open_mode::create_truncate);
-    bool ok = dst != no_file;
-    if (ok) {
-        std::vector<std::uint8_t> buffer(copy_chunk);
-        std::uint64_t at = 0;
-        for (;;) {
-            std::int64_t n = hs.read_at(src, at, buffer);
-            if (n < 0) {
-                ok = false;
-                break;
-            }
-            std::span<const std::uint8_t> chunk(buffer.data(), std::size_t(n));
-            if (hs.write_at(dst, at, chunk) != n) {
-                ok = false;
-                break;
-            }
-            at += std::uint64_t(n);
-            if (std::size_t(n) < copy_chunk) break;
+    std::string bytes;
+    std::vector<std::uint8_t> buffer(copy_chunk);
+    bool ok = true;
+    for (std::uint64_t at = 0;;) {
+        std::int64_t n = hs.read_at(src, at, buffer);
+        if (n < 0) {
+            ok = false;
+            break;
         }
-        // A full disk may only show when the data goes out.
-        ok = ok && hs.sync(dst) == 0;
-        hs.close(dst);
+        bytes.append(reinterpret_cast<const char*>(buffer.data()), std::size_t(n));
+        at += std::uint64_t(n);
+        if (std::size_t(n) < copy_chunk) break;
     }
     hs.close(src);
-    if (ok) return 0;
-    // A cut entry list would give the simulator a wrong field: none is better.
-    if (dst != no_file) hs.remove(dst_p);
-    show(fill_row(carset_notices::not_written, {dst_p}));
-    return 1;
+    if (!ok) {
+        show(fill_row(carset_notices::not_found, {src_p}));
+        return 1;
+    }
+    return replace_file(dst_p, bytes);
 }
 
-void engine::store_old_carset_name(std::uint8_t opt) {
+namespace {
+
+bool write_image(host& h, file_id f, std::span<const std::uint8_t> bytes) {
+    return h.write_at(f, 0, bytes) == std::int64_t(bytes.size());
+}
+
+}  // namespace
+
+int engine::store_old_carset_name(std::uint8_t opt) {
     file_id f = hs.open(gameopts_path, open_mode::read_write);
-    if (f == no_file) return;  // the simulator runs with its options as they are
+    if (f == no_file) {
+        // The simulator runs with its options as they are; but options that were patched and
+        // cannot be put back are a failed write (the journal keeps them for the next start).
+        if (opt == 0 && options_journaled) return write_failed(gameopts_path);
+        return 0;
+    }
     std::int64_t length = hs.length(f);
     std::size_t have = std::size_t(std::clamp<std::int64_t>(length, 0, options_file::image_size));
-    std::size_t count = 0;
     if (opt != 0) {
         std::int64_t n = hs.read_at(f, 0, std::span<std::uint8_t>(g_opts.data(), have));
-        count = n < 0 ? 0 : std::size_t(n);
+        std::size_t count = n < 0 ? 0 : std::size_t(n);
         old_g_opts = g_opts;
         old_g_opts_size = count;
         le::put_u32(g_opts, options_file::ai_strength, AI_strength);
@@ -97,21 +96,56 @@ void engine::store_old_carset_name(std::uint8_t opt) {
         auto name = g_opts.begin() + options_file::carset_name;
         std::fill_n(name, options_file::carset_name_size, std::uint8_t(0));
         std::copy(options_file::carset.begin(), options_file::carset.end(), name);
-    } else {
+
+        // The user's own settings go into the journal before the patch touches them.
+        journal::options_record rec{
+            gameopts_path, std::string(reinterpret_cast<const char*>(old_g_opts.data()), count)};
+        if (journal_append(journal::encode(rec)) != 0) {
+            hs.close(f);
+            return outcome_write_failed;
+        }
+        options_journaled = true;
+        // A short options file is patched only as far as it goes: it never grows.
+        if (write_image(hs, f, std::span<const std::uint8_t>(g_opts.data(), count))) {
+            hs.close(f);
+            return 0;
+        }
+        int r = write_failed(gameopts_path);
+        // What the failed write may have changed goes back at once where the disk lets it.
         g_opts = old_g_opts;
-        // Only what the patch saved goes back; a restore without a patch writes nothing.
-        count = std::min(have, old_g_opts_size);
+        if (write_image(hs, f, std::span<const std::uint8_t>(g_opts.data(), count)) &&
+            hs.sync(f) == 0 && journal_drop(journal::record_kind::options) == 0)
+            options_journaled = false;
+        hs.close(f);
+        return r;
     }
-    // A short options file is patched and restored only as far as it goes: it never grows.
-    hs.write_at(f, 0, std::span<const std::uint8_t>(g_opts.data(), count));
+    g_opts = old_g_opts;
+    // Only what the patch saved goes back; a restore without a patch writes nothing.
+    std::size_t count = std::min(have, old_g_opts_size);
+    if (!options_journaled) {
+        hs.write_at(f, 0, std::span<const std::uint8_t>(g_opts.data(), count));
+        hs.close(f);
+        return 0;
+    }
+    bool ok =
+        write_image(hs, f, std::span<const std::uint8_t>(g_opts.data(), count)) && hs.sync(f) == 0;
     hs.close(f);
+    if (!ok) return write_failed(gameopts_path);
+    if (int r = journal_drop(journal::record_kind::options); r != 0) return r;
+    options_journaled = false;
+    return 0;
 }
 
-void engine::restore_values() {
+int engine::restore_values() {
     std::string dir = trucks_dir();
     std::uint32_t limit = std::min<std::uint32_t>(number_of_cars, max_field);
-    for (std::uint32_t i = 0; i < limit; ++i)
-        car_file_io::write_values(hs, dir, car[i].CAR_name, car_backup[i]);
+    for (std::uint32_t i = 0; i < limit; ++i) {
+        car_file_io::write_result r =
+            car_file_io::write_values(hs, dir, car[i].CAR_name, car_backup[i], true);
+        if (r == car_file_io::write_result::failed) return write_failed(dir + car[i].CAR_name);
+    }
+    // Every truck has its own values again: the car record has done its work.
+    return journal_drop(journal::record_kind::cars);
 }
 
 }  // namespace velt

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,11 +14,17 @@
 #include "formats.hpp"
 #include "frontend.hpp"
 #include "host.hpp"
+#include "journal.hpp"
 #include "records.hpp"
 
 namespace velt {
 
 struct notice_text;  // one row of a notice table (notices.hpp)
+
+// Outcome of an operation whose write failed: the *write failed* notice has been shown, and the
+// journal makes the files whole at the next start. Front-ends stop the handler without a further
+// notice and leave their session flags as they are.
+inline constexpr int outcome_write_failed = 3;
 
 // When the missing-trucks report is given.
 enum class missing_occasion { qualifying, race };
@@ -56,7 +63,7 @@ class engine {
     static std::size_t find_string(std::string_view s, std::string_view pattern);
 
     int load_state();
-    void store_next_race();
+    int store_next_race();
     void make_race_number_text();
     void close_state_file();
     std::string state_path() const;                      // the state file in the util directory
@@ -77,6 +84,33 @@ class engine {
     std::uint8_t wind_dir = 0;
 
     int check_race_start();
+    // The track name of `race` in the calendar, without a notice; nothing when the calendar has
+    // no such race or its track name is no plain directory name.
+    std::optional<std::string> calendar_track(int race);
+
+    // ---- Journal, recovery and durable writes (recovery.cpp, durable.cpp) ----
+    // Called by the front-ends right after load_state and before check_race_start: puts back
+    // what a process crash left half done (the journal), removes leftover temporary files and
+    // completes a store_next_race that the standings had committed. 0, or 3 when a write failed
+    // (the front-end then ends the program with exit status 1).
+    int recover();
+    // Removes the temporary files a process crash may have left (they are never used): 0, or 3.
+    int remove_leftovers();
+    bool options_journaled = false;  // the options record of the running session is written
+
+    // The temporary file a whole-file replacement of `path` goes through, in its directory.
+    static std::string temp_name(std::string_view path);
+    // Shows the *write failed* notice for `path` with the host's reason; returns 3.
+    int write_failed(const std::string& path);
+    // Replaces the file whole through its temporary file: 0, or 3 after the notice.
+    int replace_file(const std::string& path, std::string_view bytes);
+    std::string journal_path() const;
+    journal::contents journal_read(std::size_t* valid_end = nullptr);
+    // Appends one encoded record and syncs it: 0, or 3 after the notice.
+    int journal_append(const std::string& record);
+    // Rewrites the journal with `kept` (removes it when nothing is kept): 0, or 3.
+    int journal_rewrite(const journal::contents& kept);
+    int journal_drop(journal::record_kind kind);
 
     // ---- Driver records, entry list and car files (field.cpp) ----
     std::vector<drivers> drivers_data = std::vector<drivers>(season_table);
@@ -91,7 +125,7 @@ class engine {
     int check_cars();
     int read_drivers2();
     // The missing-trucks report of the front-ends (notice; in the DOS edition also missing.txt).
-    void report_missing_trucks(missing_occasion occasion);
+    int report_missing_trucks(missing_occasion occasion);
     std::string trucks_dir() const;  // drivers_path in front of "veltora.lst"
     // The field-size check of the race start: 1 (with its notice) when the calendar gives the race
     // more trucks than the tables hold, else 0.
@@ -105,8 +139,9 @@ class engine {
 
     int make_car_patches();
     int copy_files(const std::string& dst_p, const std::string& src_p, int mode);
-    void store_old_carset_name(std::uint8_t opt);
-    void restore_values();
+    // Both return 0, or 3 when a write failed.
+    int store_old_carset_name(std::uint8_t opt);
+    int restore_values();
 
     // ---- Qualifying evaluation and starting grid (grid.cpp) ----
     std::uint8_t time_speed = 1;
@@ -116,11 +151,16 @@ class engine {
 
     void read_player_speed();
     int get_qualify_times();
-    void write_grid();
+    int write_grid();  // 0, or 3 when a write failed
+    // The timed entries' lap times into the open saved game, guarded by the slot record.
+    int patch_slots(file_id saved, std::size_t count, std::int32_t slots_end);
     void sort_qualify(int start, int count);
 
     // ---- Race car settings (race_settings.cpp) ----
     int randomize_grid();
+    // car_backup of the first `n` entries from the journal's car record, for the car files that
+    // still hold the race values it wrote.
+    void take_backup_from_journal(std::size_t n);
 
     // ---- Race results, points and standings (standings.cpp) ----
     static constexpr std::array<std::int32_t, max_field> points_table = {
@@ -140,7 +180,7 @@ class engine {
 
     int qualify();
     int race();
-    void copy_file(const std::string& file_to_copy);
+    int copy_file(const std::string& file_to_copy);  // 0, or 3 when a write failed
 
     // ---- Season page (season_page.cpp) ----
     // Writes season.html and season.csv into the util directory from the reports of races 1 to

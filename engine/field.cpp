@@ -7,24 +7,11 @@
 #include "car_file.hpp"
 #include "engine.hpp"
 #include "field_notices.hpp"
+#include "path_safety.hpp"
 #include "text_file.hpp"
 
 namespace velt {
 namespace {
-
-// Whether an entry list name can name a car file of the TRUCKS directory. The list comes from a
-// downloaded race update and its names become paths that the race settings write into, so a
-// name that could reach outside the directory, or that no simulator car file could have (longer
-// than a DOS 8.3 name), never reaches the file system: it counts as a missing truck.
-bool plain_file_name(std::string_view name) {
-    if (name.empty() || name.size() > car_file_name_chars) return false;
-    if (name == "." || name == "..") return false;
-    for (char c : name) {
-        auto u = static_cast<unsigned char>(c);
-        if (c == '\\' || c == '/' || c == ':' || u < 0x20 || u == 0x7f) return false;
-    }
-    return true;
-}
 
 std::string upper(std::string_view s) {
     std::string out(s);
@@ -64,7 +51,11 @@ int engine::check_cars() {
     for (std::uint32_t i = 0; i < number_of_cars; ++i) {
         if (!read_entry(hs, f, length, at, name)) break;
         if (name.empty()) continue;  // names no file
-        if (plain_file_name(name) && hs.exists(dir + name)) continue;
+        // The list comes from a downloaded race update and its names become paths that the race
+        // settings write into: a name that could reach outside TRUCKS, or that no simulator car
+        // file could have, never reaches the file system; it counts as a missing truck.
+        auto path = path_safety::child(dir, name);
+        if (path && hs.exists(*path)) continue;
         if (!missing_cars.empty()) missing_cars += ", ";
         missing_cars += upper(name);
     }
@@ -96,7 +87,7 @@ int engine::read_drivers2() {
         }
         cars c;
         c.CAR_name = name;
-        std::string path = dir + name;
+        std::string path = path_safety::child(dir, name).value_or(dir + name);
         if (!car_file_io::read(hs, path, ed, c)) {
             hs.close(f);
             missing_cars = upper(name);
@@ -118,13 +109,13 @@ int engine::read_drivers2() {
     return 0;
 }
 
-void engine::report_missing_trucks(missing_occasion occasion) {
+int engine::report_missing_trucks(missing_occasion occasion) {
     show(fill_row(field_notices::missing_trucks(occasion), {missing_cars}));
     // The DOS edition's message window has no room for the names: they go to a file in the util
     // directory, which the user reads after leaving the program.
-    if (!ed.dos_frontend) return;
-    write_text_file(hs, util_file(field_notices::missing_file_name),
-                    fill(field_notices::missing_file_text, {missing_cars}));
+    if (!ed.dos_frontend) return 0;
+    return replace_file(util_file(field_notices::missing_file_name),
+                        dos_text_encode(fill(field_notices::missing_file_text, {missing_cars})));
 }
 
 int engine::check_field_size() {

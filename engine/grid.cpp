@@ -35,11 +35,13 @@ std::uint32_t read_slot(host& h, file_id f, std::int32_t offset) {
     return le::get_u32(b, 0);
 }
 
-// The slot is written whole: a lap of 65.536 s or more keeps its upper half.
-void write_slot(host& h, file_id f, std::int32_t offset, std::uint32_t lap) {
+// The slot is written whole: a lap of 65.536 s or more keeps its upper half. False when the
+// write failed.
+bool write_slot(host& h, file_id f, std::int32_t offset, std::uint32_t lap) {
     std::uint8_t b[saved_game::slot_size];
     le::put_u32(b, 0, lap);
-    if (f != no_file && offset > no_slot) h.write_at(f, std::uint64_t(offset), b);
+    if (f == no_file || offset <= no_slot) return true;
+    return h.write_at(f, std::uint64_t(offset), b) == std::int64_t(sizeof b);
 }
 
 // Speed mode: the lap time of an entry with `speed` on a track of `track_len`.
@@ -124,7 +126,7 @@ int engine::get_qualify_times() {
     return result;
 }
 
-void engine::write_grid() {
+int engine::write_grid() {
     const std::size_t count =
         std::min({std::size_t(std::max(counter, 0)), qual_order.size(), drivers_data.size()});
     const bool speed_mode = time_speed != 0;
@@ -149,6 +151,7 @@ void engine::write_grid() {
 
     // An entry without a slot or without a usable value has no lap time: its slot keeps what
     // the simulator wrote, and nothing is divided by zero.
+    std::int32_t slots_end = 0;
     for (std::size_t k = 0; k < count; ++k) {
         drivers& d = drivers_data[k];
         d.timed = false;
@@ -163,9 +166,13 @@ void engine::write_grid() {
         if (!lap) continue;
         d.qual_time = *lap;
         d.timed = true;
-        write_slot(hs, saved, d.offset, *lap);
+        slots_end = std::max(slots_end, d.offset + std::int32_t(saved_game::slot_size));
     }
-    if (saved != no_file) hs.close(saved);
+    if (saved != no_file) {
+        int r = patch_slots(saved, count, slots_end);
+        hs.close(saved);
+        if (r != 0) return r;
+    }
 
     // The timed entries in qualifying order, then the others in entry-list order.
     std::size_t timed = 0;
@@ -177,10 +184,35 @@ void engine::write_grid() {
         if (!drivers_data[k].timed) qual_order[at++] = drivers_data[k];
 
     qual_r2 = no + std::string(qual_report::file_ending);
-    write_text_file(
-        hs, util_file(qual_r2),
-        qual_report::text(ed, no, track_file, std::span<const drivers>(qual_order.data(), count),
-                          speed_mode));
+    return replace_file(
+        util_file(qual_r2),
+        dos_text_encode(qual_report::text(
+            ed, no, track_file, std::span<const drivers>(qual_order.data(), count), speed_mode)));
+}
+
+int engine::patch_slots(file_id saved, std::size_t count, std::int32_t slots_end) {
+    if (slots_end <= std::int32_t(ed.slot_base)) return 0;  // no entry has a lap time
+    // The slots as the simulator stored them go into the journal before the grid is written.
+    journal::slots_record record{bin_path, ed.slot_base, {}};
+    std::string before(std::size_t(slots_end) - ed.slot_base, '\0');
+    std::span<std::uint8_t> into(reinterpret_cast<std::uint8_t*>(before.data()), before.size());
+    std::int64_t n = hs.read_at(saved, ed.slot_base, into);
+    record.bytes = before.substr(0, n < 0 ? 0 : std::size_t(n));
+    if (journal_append(journal::encode(record)) != 0) return outcome_write_failed;
+
+    bool ok = true;
+    for (std::size_t k = 0; ok && k < count; ++k)
+        if (drivers_data[k].timed)
+            ok = write_slot(hs, saved, drivers_data[k].offset, drivers_data[k].qual_time);
+    if (ok && hs.sync(saved) == 0) return journal_drop(journal::record_kind::slots);
+    int r = write_failed(bin_path);
+    // The simulator's own slots go back where the disk lets them; the journal keeps them for the
+    // next start otherwise.
+    std::span<const std::uint8_t> back(reinterpret_cast<const std::uint8_t*>(record.bytes.data()),
+                                       record.bytes.size());
+    if (hs.write_at(saved, ed.slot_base, back) == std::int64_t(back.size()) && hs.sync(saved) == 0)
+        journal_drop(journal::record_kind::slots);
+    return r;
 }
 
 // A bubble sort followed step by step: in speed mode the order of equal speeds depends on it.

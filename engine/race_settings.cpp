@@ -2,10 +2,12 @@
 // event's update (NN.set in the race directory); car_backup keeps the values they had, which
 // restore_values writes back after the race.
 #include <algorithm>
+#include <optional>
 
 #include "car_file.hpp"
 #include "columns.hpp"
 #include "engine.hpp"
+#include "path_safety.hpp"
 #include "text_file.hpp"
 
 namespace velt {
@@ -48,6 +50,8 @@ int engine::randomize_grid() {
     if (read_drivers2() == 1) return 1;
     std::size_t n = std::min<std::size_t>(number_of_cars, max_field);
     std::copy_n(car.begin(), n, car_backup.begin());
+    const std::string dir = trucks_dir();
+    take_backup_from_journal(n);
 
     // A missing settings file reads as an empty one: every car keeps its values.
     std::string path = settings_path(qual_path);
@@ -70,9 +74,43 @@ int engine::randomize_grid() {
         match.power_max = value_at(line, settings_file::power_max);
     }
 
-    std::string dir = trucks_dir();
-    for (std::size_t i = 0; i < n; ++i) car_file_io::write_values(hs, dir, car[i].CAR_name, car[i]);
+    // The trucks' own values and the race's go into the journal before any car file changes.
+    journal::cars_record record{dir, {}};
+    for (std::size_t i = 0; i < n; ++i)
+        record.entries.push_back({car[i].CAR_name, car_file_io::stored_values(car_backup[i]),
+                                  car_file_io::stored_values(car[i])});
+    if (journal_append(journal::encode(record)) != 0) return outcome_write_failed;
+
+    for (std::size_t i = 0; i < n; ++i) {
+        if (car_file_io::write_values(hs, dir, car[i].CAR_name, car[i]) !=
+            car_file_io::write_result::failed)
+            continue;
+        int r = write_failed(dir + car[i].CAR_name);
+        // The trucks written so far get their own values back where the disk lets them; the
+        // journal keeps them for the next start otherwise.
+        restore_values();
+        return r;
+    }
     return 0;
+}
+
+void engine::take_backup_from_journal(std::size_t n) {
+    // A race left unfinished leaves the race's values in the car files, and read_drivers2 has
+    // just read them as the trucks' own: the journal knows the real ones. A car file that someone
+    // else changed since is taken as it is.
+    std::optional<journal::cars_record> earlier = journal_read().cars;
+    if (!earlier || earlier->trucks_dir != trucks_dir()) return;
+    for (std::size_t i = 0; i < n; ++i) {
+        auto path = path_safety::child(trucks_dir(), car[i].CAR_name);
+        if (!path) continue;
+        for (const journal::car_entry& e : earlier->entries) {
+            if (e.name != car[i].CAR_name) continue;
+            journal::car_values now{};
+            if (car_file_io::read_values(hs, *path, now) && journal::ours(now, e))
+                car_file_io::take_values(car_backup[i], e.original);
+            break;
+        }
+    }
 }
 
 }  // namespace velt

@@ -36,13 +36,17 @@ std::vector<std::string> simulator_arguments(const engine& e) {
 
 // Steps shared by both sessions from the simulator directory on: the parameter line, the options
 // patch and the simulator run itself.
-void enter_simulator(engine& e) {
+// 0, or 3 when the options could not be journaled or patched (the current directory is then the
+// util directory again and the simulator must not run).
+int enter_simulator(engine& e) {
     e.change_path(e.simulator_dir);
     if (e.ed.simulator_arguments)
         e.parameters =
             e.fe.editor_line(parameters_prompt_y, std::string(parameters_prompt), parameters_size);
     e.gameopts_path = e.simulator_dir + "\\race.cfg";
-    e.store_old_carset_name(1);
+    if (e.store_old_carset_name(1) == 0) return 0;
+    e.change_path(e.current_dir);
+    return outcome_write_failed;
 }
 
 void run_simulator(engine& e) {
@@ -58,10 +62,11 @@ int engine::qualify() {
     append_once(stn_qual_path, "qual.stn", no + "qual.stn");
     get_util_path();
     show(session_notice::qualify_start());
-    enter_simulator(*this);
+    if (enter_simulator(*this) != 0) return outcome_write_failed;
     run_simulator(*this);
-    store_old_carset_name(0);
+    int restored = store_old_carset_name(0);
     change_path(current_dir);
+    if (restored != 0) return restored;
 
     append_once(bin_path, ed.saved_game, ed.saved_game);
     if (!hs.exists(bin_path)) {
@@ -81,18 +86,22 @@ int engine::race() {
     append_once(stn_race_path, "race.stn", no + "race.stn");
     get_util_path();
     show(session_notice::race_start());
-    enter_simulator(*this);
-    if (randomize_grid() == 1) {
-        // Nothing of this session is in car_backup, so the car files are left alone.
-        store_old_carset_name(0);
+    if (enter_simulator(*this) != 0) return outcome_write_failed;
+    if (int r = randomize_grid(); r != 0) {
+        // Missing trucks: nothing of this session is in car_backup, so the car files are left
+        // alone. A failed write: randomize_grid has put back what it could.
+        int restored = store_old_carset_name(0);
         change_path(current_dir);
-        return 2;
+        if (r == 1) return restored != 0 ? restored : 2;
+        return outcome_write_failed;
     }
     run_simulator(*this);
     // Without race results the race may be continued later: the car files keep its values.
-    if (hs.exists(stn_race_path)) restore_values();
-    store_old_carset_name(0);
+    int written = 0;
+    if (hs.exists(stn_race_path)) written = restore_values();
+    if (int restored = store_old_carset_name(0); restored != 0) written = restored;
     change_path(current_dir);
+    if (written != 0) return written;
 
     if (!hs.exists(stn_race_path)) {
         show(session_notice::race_results_missing(stn_race_path));
@@ -102,7 +111,7 @@ int engine::race() {
     return 0;
 }
 
-void engine::copy_file(const std::string& file_to_copy) {
+int engine::copy_file(const std::string& file_to_copy) {
     std::string results;
     read_whole_file(hs, file_to_copy, results);
     std::string header;
@@ -113,7 +122,7 @@ void engine::copy_file(const std::string& file_to_copy) {
     }
     header += no + " at '" + event_name + "' ('" + track_file + "' track)\n\r";
     new_path = util_file(no + "race.stn");
-    write_whole_file(hs, new_path, header + results);
+    return replace_file(new_path, header + results);
 }
 
 }  // namespace velt

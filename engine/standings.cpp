@@ -2,6 +2,7 @@
 // race is merged into the season points file, and the standings report is written.
 #include <algorithm>
 
+#include "checksum.hpp"
 #include "columns.hpp"
 #include "engine.hpp"
 #include "race_report.hpp"
@@ -147,15 +148,20 @@ int engine::standings() {
     standing_res = no + std::string(standings_report::file_ending);
     const std::string report_path = util_file(standing_res);
     std::span<const drivers> table(drivers_data.data(), std::size_t(counter));
-    if (!write_text_file(hs, report_path,
-                         standings_report::text(ed, no, event_name, track_file, table))) {
-        show(standings_notice::report_not_written(report_path, hs.last_error()));
-        return 2;
-    }
-    if (!replace_whole_file(hs, pts_path, util_file(season_file::temp_name),
-                            dos_text_encode(season))) {
-        show(standings_notice::season_not_written(pts_path, hs.last_error()));
-        return 2;
+    if (int r = replace_file(report_path, dos_text_encode(standings_report::text(
+                                              ed, no, event_name, track_file, table)));
+        r != 0)
+        return r;
+    // The merge mark names the new season file by its checksum: once the replacement below has
+    // happened, the next start knows this race is in the season even if the program ends before
+    // store_next_race, and never merges it twice.
+    const std::string season_bytes = dos_text_encode(season);
+    journal::merge_record mark{race_number, std::uint32_t(season_bytes.size()),
+                               crc32(season_bytes)};
+    if (int r = journal_append(journal::encode(mark)); r != 0) return r;
+    if (int r = replace_file(pts_path, season_bytes); r != 0) {
+        // The old season file stands: the mark names a file that is not there and is harmless.
+        return r;
     }
     // The season at a glance; it never changes the season files, and a failure stays silent.
     season_page();

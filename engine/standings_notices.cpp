@@ -32,14 +32,6 @@ notice_text race_report_missing(const std::string& file_name) {
                   "Probably Race yet to be run !!!!", "Press any key to continue"});
 }
 
-notice_text season_not_written(const std::string& path, const std::string& reason) {
-    return not_done("season points", "written", path, reason);
-}
-
-notice_text report_not_written(const std::string& path, const std::string& reason) {
-    return not_done("standings", "written", path, reason);
-}
-
 notice_text season_not_read(const std::string& path, const std::string& reason) {
     return not_done("season points", "read", path, reason);
 }

@@ -87,7 +87,16 @@ int engine::load_state() {
     if (!hs.exists(state)) {
         // First start: byte 0 goes down at once, the rest once the simulator is known.
         ini_file = hs.open(state, open_mode::create_truncate);
-        write_byte(hs, ini_file, state_file::race_number, std::uint8_t(1 + state_file::race_bias));
+        // A state file that cannot be written would start every later run wrongly.
+        auto give_up_writing = [&] {
+            int r = write_failed(state);
+            close_state_file();
+            hs.remove(state);
+            return r;
+        };
+        if (ini_file == no_file || !write_byte(hs, ini_file, state_file::race_number,
+                                               std::uint8_t(1 + state_file::race_bias)))
+            return give_up_writing();
         std::string answer;
         for (;;) {
             fe.ask_simulator_path(answer, ed.path_width);
@@ -106,11 +115,13 @@ int engine::load_state() {
                 return 1;
             }
         }
-        write_byte(hs, ini_file, state_file::bgnsep, 1);
-        write_byte(hs, ini_file, state_file::path_length, std::uint8_t(game_path.size()));
         std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(game_path.data()),
                                             game_path.size());
-        hs.write_at(ini_file, state_file::path, bytes);
+        if (!write_byte(hs, ini_file, state_file::bgnsep, 1) ||
+            !write_byte(hs, ini_file, state_file::path_length, std::uint8_t(game_path.size())) ||
+            hs.write_at(ini_file, state_file::path, bytes) != std::int64_t(bytes.size()) ||
+            hs.sync(ini_file) != 0)
+            return give_up_writing();
         race_number = 1;
         bgnsep = 1;
     } else {
@@ -153,13 +164,18 @@ int engine::load_state() {
     return 0;
 }
 
-void engine::store_next_race() {
+int engine::store_next_race() {
     race_number = std::uint8_t(race_number + 1);
-    file_id f = hs.open(state_path(), open_mode::read_write);
-    if (f == no_file) return;
-    write_byte(hs, f, state_file::race_number, std::uint8_t(race_number + state_file::race_bias));
-    hs.sync(f);
+    const std::string state = state_path();
+    file_id f = hs.open(state, open_mode::read_write);
+    if (f == no_file) return write_failed(state);
+    bool ok = write_byte(hs, f, state_file::race_number,
+                         std::uint8_t(race_number + state_file::race_bias)) &&
+              hs.sync(f) == 0;
     hs.close(f);
+    if (!ok) return write_failed(state);
+    // The season has moved on: the merge mark of the race just finished has done its work.
+    return journal_drop(journal::record_kind::merge);
 }
 
 }  // namespace velt

@@ -5,6 +5,7 @@
 #include "bench.hpp"
 #include "faulty_host.hpp"
 #include "le.hpp"
+#include "trust_expect.hpp"
 
 namespace velt::test {
 namespace {
@@ -32,22 +33,6 @@ void expect_not_found(const notice& n, const edition& ed, const std::string& pat
     } else {
         EXPECT_EQ(n.title, "Error !");
         EXPECT_EQ(n.text, "The following file was not found:\n  '" + path +
-                              "'\nPatching can't continue - check the directories !");
-    }
-}
-
-void expect_not_written(const notice& n, const edition& ed, const std::string& path) {
-    EXPECT_EQ(n.icon, notice_icon::error);
-    if (ed.dos_frontend) {
-        EXPECT_EQ(n.title, "Error !!!");
-        EXPECT_EQ(n.colour, 4);
-        EXPECT_EQ(n.lines,
-                  (std::vector<std::string>{"The following file could not be written:", path,
-                                            "Patching can't continue - check the directories !!!",
-                                            "Press any key to continue"}));
-    } else {
-        EXPECT_EQ(n.title, "Error !");
-        EXPECT_EQ(n.text, "The following file could not be written:\n  '" + path +
                               "'\nPatching can't continue - check the directories !");
     }
 }
@@ -162,25 +147,29 @@ TEST(copy_files, reports_a_destination_it_cannot_create) {
         b.w.write("util/src.bin", "data");
         std::filesystem::create_directories(b.w.sim / "dst.bin");
         std::string dst = engine::lower(b.w.sim_dos) + "\\dst.bin";
-        EXPECT_EQ(b.e.copy_files(dst, b.e.current_dir + "\\src.bin", 1), 1);
+        EXPECT_EQ(b.e.copy_files(dst, b.e.current_dir + "\\src.bin", 1), 3);
         ASSERT_EQ(b.fe.notices.size(), 1u);
-        expect_not_written(b.fe.notices[0], ed, dst);
+        expect_write_failed(b.fe.notices[0], ed, dst);
     }
 }
 
-TEST(copy_files, reports_a_failed_write_and_leaves_no_cut_copy) {
+// The copy goes through a temporary file beside the list: a full disk leaves the old list whole
+// and no temporary file behind, and the outcome is 3.
+TEST(copy_files, reports_a_failed_write_and_leaves_the_old_list) {
     for (const edition& ed : all_editions()) {
         SCOPED_TRACE(ed.name);
         faulty_host disk(native_host());
         bench b(ed, disk);
         b.field(2);
+        const std::string old_list = b.w.read("sim/trucks/veltora.lst");
         b.w.write("util/races/05/veltora.lst", binary_bytes(20000));
-        disk.break_writes_to = "veltora.lst";
+        disk.break_writes_to = "trucks\\veltora.ls";
         disk.write_budget = 8192 + 100;
-        EXPECT_EQ(b.e.make_car_patches(), 1);
-        EXPECT_FALSE(b.w.exists("sim/trucks/veltora.lst"));
+        EXPECT_EQ(b.e.make_car_patches(), 3);
+        EXPECT_EQ(b.w.read("sim/trucks/veltora.lst"), old_list);
+        EXPECT_FALSE(b.w.exists("sim/trucks/veltora.ls~"));
         ASSERT_EQ(b.fe.notices.size(), 1u);
-        expect_not_written(b.fe.notices[0], ed, b.e.drivers_path);
+        expect_write_failed(b.fe.notices[0], ed, b.e.drivers_path);
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "trust_expect.hpp"
+
 #include "engine_test.hpp"
 
 #include <algorithm>
@@ -266,8 +268,11 @@ TEST_P(standings_test, a_failed_write_keeps_the_season) {
         race(6, 4);
         test::race_report(ws, 6, first_race);
         fe.notices.clear();
-        EXPECT_EQ(eng.standings(), 2);
+        EXPECT_EQ(eng.standings(), 3);
         ASSERT_EQ(fe.notices.size(), 1u);
+        test::expect_write_failed(
+            fe.notices[0], ed(),
+            eng.util_file(blocked == "util/veltora.tmp" ? "veltora.pts" : "06stand.stn"));
         EXPECT_EQ(season(), before);
         std::filesystem::remove(ws.root / blocked);
         EXPECT_EQ(eng.standings(), 0);

@@ -1,0 +1,92 @@
+// Writes that a process crash or a full disk cannot turn into lost data: whole files replaced
+// through a synced temporary file, the journal appended and synced before the change it guards,
+// and every failed write told to the user as outcome 3.
+#include "engine.hpp"
+#include "season_file.hpp"
+#include "text_file.hpp"
+#include "trust_notices.hpp"
+
+namespace velt {
+
+std::string engine::temp_name(std::string_view path) {
+    std::string out(path);
+    std::size_t name_at = out.rfind('\\');
+    name_at = name_at == std::string::npos ? 0 : name_at + 1;
+    // The season file goes through the temporary file its design names.
+    if (lower(out.substr(name_at)) == season_file::name)
+        return out.substr(0, name_at) + std::string(season_file::temp_name);
+    // Otherwise the last character becomes "~": never a name the simulator reads (.lst, .trk),
+    // never a report's name, and still a DOS 8.3 name.
+    if (!out.empty()) out.back() = '~';
+    return out;
+}
+
+int engine::write_failed(const std::string& path) {
+    show(trust_notice::write_failed(path, hs.last_error()));
+    return outcome_write_failed;
+}
+
+int engine::replace_file(const std::string& path, std::string_view bytes) {
+    if (replace_whole_file(hs, path, temp_name(path), bytes)) return 0;
+    return write_failed(path);
+}
+
+std::string engine::journal_path() const {
+    return util_file(journal::file_name);
+}
+
+journal::contents engine::journal_read(std::size_t* valid_end) {
+    std::string bytes;
+    if (!read_whole_file(hs, journal_path(), bytes)) bytes.clear();
+    return journal::parse(bytes, valid_end);
+}
+
+int engine::journal_append(const std::string& record) {
+    const std::string path = journal_path();
+    const bool fresh = !hs.exists(path);
+    std::size_t end = 0;
+    if (!fresh) journal_read(&end);
+    file_id f = hs.open(path, fresh ? open_mode::create_truncate : open_mode::read_write);
+    if (f == no_file) return write_failed(path);
+    std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(record.data()),
+                                       record.size());
+    bool ok = hs.write_at(f, end, data) == std::int64_t(record.size()) && hs.sync(f) == 0;
+    hs.close(f);
+    // A new journal's name must be on the disk too before the change it guards.
+    if (ok && fresh) ok = hs.sync_directory(current_dir) == 0;
+    return ok ? 0 : write_failed(path);
+}
+
+int engine::journal_rewrite(const journal::contents& kept) {
+    const std::string path = journal_path();
+    if (!kept.empty()) return replace_file(path, journal::encode(kept));
+    if (!hs.exists(path)) return 0;
+    if (hs.remove(path) != 0 || hs.sync_directory(current_dir) != 0) return write_failed(path);
+    return 0;
+}
+
+int engine::journal_drop(journal::record_kind kind) {
+    journal::contents c = journal_read();
+    bool had = false;
+    auto drop = [&had](auto& record) {
+        had = had || record.has_value();
+        record.reset();
+    };
+    switch (kind) {
+        case journal::record_kind::options:
+            drop(c.options);
+            break;
+        case journal::record_kind::cars:
+            drop(c.cars);
+            break;
+        case journal::record_kind::slots:
+            drop(c.slots);
+            break;
+        case journal::record_kind::merge:
+            drop(c.merge);
+            break;
+    }
+    return had ? journal_rewrite(c) : 0;
+}
+
+}  // namespace velt

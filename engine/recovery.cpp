@@ -1,0 +1,146 @@
+// The start after a process crash: what the journal says was half done is made whole before
+// the race-start checks, so that it happens even when a later check fails.
+#include <algorithm>
+
+#include "car_file.hpp"
+#include "checksum.hpp"
+#include "engine.hpp"
+#include "field_notices.hpp"
+#include "path_safety.hpp"
+#include "qual_report.hpp"
+#include "race_report.hpp"
+#include "season_file.hpp"
+#include "season_page.hpp"
+#include "standings_report.hpp"
+#include "text_file.hpp"
+#include "trust_notices.hpp"
+
+namespace velt {
+namespace {
+
+std::string race_text(int race) {
+    return race < 10 && race >= 0 ? "0" + std::to_string(race) : std::to_string(race);
+}
+
+// Writes `bytes` at `offset` of an existing file and syncs them; a file that is not there is
+// not created.
+bool put_back(host& h, const std::string& path, std::uint64_t offset, const std::string& bytes) {
+    file_id f = h.open(path, open_mode::read_write);
+    if (f == no_file) return !h.exists(path);
+    std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                       bytes.size());
+    bool ok = h.write_at(f, offset, data) == std::int64_t(bytes.size()) && h.sync(f) == 0;
+    h.close(f);
+    return ok;
+}
+
+}  // namespace
+
+int engine::remove_leftovers() {
+    const std::string nn = race_text(race_number);
+    std::vector<std::string> temps = {
+        util_file(season_file::temp_name),
+        temp_name(util_file(nn + std::string(qual_report::file_ending))),
+        temp_name(util_file(nn + std::string(race_report::file_ending))),
+        temp_name(util_file(nn + std::string(standings_report::file_ending))),
+        temp_name(util_file(field_notices::missing_file_name)),
+        temp_name(journal_path()),
+        util_file(season::page_temp_name),
+        util_file(season::csv_temp_name),
+        temp_name(game_path + "trucks\\" + std::string(entry_list::file_name)),
+    };
+    int result = 0;
+    for (const std::string& t : temps)
+        if (hs.exists(t) && hs.remove(t) != 0 && result == 0) result = write_failed(t);
+    return result;
+}
+
+int engine::recover() {
+    int result = remove_leftovers();
+    if (!hs.exists(journal_path())) return result;
+    std::string on_disk;
+    read_whole_file(hs, journal_path(), on_disk);
+    journal::contents j = journal::parse(on_disk);
+    bool interrupted = false;
+    auto failed = [&](const std::string& path) {
+        if (result == 0) result = write_failed(path);
+    };
+
+    // Only the paths that the state file and the calendar give are ever written; the journal's
+    // own path fields are only compared with them.
+    if (j.options) {
+        const std::string options = simulator_dir + "\\race.cfg";
+        if (j.options->path != options) {
+            j.options.reset();
+        } else if (put_back(hs, options, 0, j.options->bytes)) {
+            j.options.reset();
+            interrupted = true;
+        } else {
+            failed(options);
+        }
+    }
+
+    if (j.slots) {
+        std::optional<std::string> track = calendar_track(race_number);
+        std::optional<std::string> dir;
+        if (track)
+            dir = path_safety::child(game_path + "tracks", lower(*track),
+                                     path_safety::name_kind::directory);
+        const std::string saved = dir ? *dir + "\\" + std::string(ed.saved_game) : std::string();
+        if (!dir || j.slots->path != saved || j.slots->offset != ed.slot_base) {
+            j.slots.reset();
+        } else if (put_back(hs, saved, j.slots->offset, j.slots->bytes)) {
+            j.slots.reset();
+            interrupted = true;
+        } else {
+            failed(saved);
+        }
+    }
+
+    // Race results on the disk mean the race was over and restore_values was cut short.
+    if (j.cars) {
+        const std::string trucks = game_path + "trucks\\";
+        const std::string results = game_path + race_text(race_number) + "race.stn";
+        if (j.cars->trucks_dir != trucks) {
+            j.cars.reset();
+        } else if (hs.exists(results)) {
+            bool all = true;
+            for (const journal::car_entry& e : j.cars->entries) {
+                auto path = path_safety::child(trucks, e.name);
+                journal::car_values now{};
+                if (!path || !car_file_io::read_values(hs, *path, now) || !journal::ours(now, e))
+                    continue;
+                cars c;
+                car_file_io::take_values(c, e.original);
+                if (car_file_io::write_values(hs, trucks, e.name, c, true) ==
+                    car_file_io::write_result::failed) {
+                    failed(*path);
+                    all = false;
+                }
+            }
+            if (all) j.cars.reset();
+        }
+    }
+
+    // A merge mark for this race whose season file is on the disk: the standings were made.
+    bool merged = false;
+    if (j.merge) {
+        std::string season;
+        merged = j.merge->race == race_number &&
+                 read_whole_file(hs, util_file(season_file::name), season) &&
+                 season.size() == j.merge->season_size && crc32(season) == j.merge->season_crc;
+        if (!merged) j.merge.reset();
+    }
+
+    if (journal::encode(j) != on_disk)
+        if (int r = journal_rewrite(j); r != 0 && result == 0) result = r;
+    if (interrupted) show(trust_notice::session_interrupted());
+    if (merged && result == 0) {
+        drivers_path = game_path + "trucks\\" + std::string(entry_list::file_name);
+        season_page();
+        result = store_next_race();
+    }
+    return result;
+}
+
+}  // namespace velt

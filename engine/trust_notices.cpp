@@ -1,0 +1,31 @@
+#include "trust_notices.hpp"
+
+namespace velt::trust_notice {
+
+notice_text session_interrupted() {
+    notice_text n;
+    n.title_win = "Information !";
+    n.title_dos = "Info !";
+    n.text_veltwin =
+        "Veltora was stopped during a session.\nYour simulator files were put back as they were "
+        "before it.\n";
+    n.lines = {"Veltora was stopped during a session",
+               "Your simulator files were put back as they were before it",
+               "Press any key to continue"};
+    n.colour = colour_white;
+    n.icon = notice_icon::information;
+    return n;
+}
+
+notice_text write_failed(const std::string& path, const std::string& reason) {
+    notice_text n;
+    n.title_win = "Error !";
+    n.title_dos = "Error !!!";
+    n.text_veltwin = "Veltora could not write the file\n  '" + path + "'\n" + reason + "\n";
+    n.lines = {"Veltora could not write the file", path, reason, "Press any key to continue"};
+    n.colour = colour_red;
+    n.icon = notice_icon::error;
+    return n;
+}
+
+}  // namespace velt::trust_notice

@@ -1,0 +1,15 @@
+// The notices of the journal and of failed writes.
+#pragma once
+
+#include <string>
+
+#include "notices.hpp"
+
+namespace velt::trust_notice {
+
+// The program had ended inside a session; the start put the simulator's files back.
+notice_text session_interrupted();
+// A write to `path` failed for `reason` (the system's words).
+notice_text write_failed(const std::string& path, const std::string& reason);
+
+}  // namespace velt::trust_notice
