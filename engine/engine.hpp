@@ -184,9 +184,9 @@ class engine {
 
     // ---- Season page (season_page.cpp) ----
     // Writes season.html and season.csv into the util directory from the reports of races 1 to
-    // race_number; called after each successful standings. A failure is silent and leaves both
-    // files as they were.
-    void season_page();
+    // race_number; called after each successful standings. A failed write leaves the file it
+    // would have replaced as it was and is told like any other (3); nothing to show is 0.
+    int season_page();
 
     // ---- Notices (notices.cpp) ----
     // Shows one row of a notice table with the texts of this edition; returns the answer.

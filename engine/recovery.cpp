@@ -137,8 +137,8 @@ int engine::recover() {
     if (interrupted) show(trust_notice::session_interrupted());
     if (merged && result == 0) {
         drivers_path = game_path + "trucks\\" + std::string(entry_list::file_name);
-        season_page();
-        result = store_next_race();
+        result = season_page();
+        if (result == 0) result = store_next_race();
     }
     return result;
 }

@@ -95,7 +95,7 @@ std::string season_csv(const stand_report& standings) {
 }
 
 bool write_season_files(host& h, std::string_view util_dir, int last_race,
-                        std::string_view trucks_dir) {
+                        std::string_view trucks_dir, std::string* failed_path) {
     if (last_race < 1) return false;
     std::string player = player_name(h, util_dir, last_race, trucks_dir);
     season_view s = read_season(h, util_dir, last_race, std::move(player));
@@ -105,8 +105,10 @@ bool write_season_files(host& h, std::string_view util_dir, int last_race,
     std::string page = season_html(s);
     bool csv_ok =
         replace_whole_file(h, join(util_dir, csv_name), join(util_dir, csv_temp_name), csv);
+    if (!csv_ok && failed_path != nullptr) *failed_path = join(util_dir, csv_name);
     bool page_ok =
         replace_whole_file(h, join(util_dir, page_name), join(util_dir, page_temp_name), page);
+    if (!page_ok && csv_ok && failed_path != nullptr) *failed_path = join(util_dir, page_name);
     return csv_ok && page_ok;
 }
 
@@ -114,10 +116,15 @@ bool write_season_files(host& h, std::string_view util_dir, int last_race,
 
 namespace velt {
 
-void engine::season_page() {
+int engine::season_page() {
     // Without an entry list path there is no TRUCKS directory to find the player's truck in.
     std::string trucks = drivers_path.empty() ? std::string() : trucks_dir();
-    season::write_season_files(hs, current_dir, race_number, trucks);
+    std::string failed;
+    if (season::write_season_files(hs, current_dir, race_number, trucks, &failed) || failed.empty())
+        return 0;
+    // A write the disk refused is told like every other one (the journal's merge mark makes the
+    // page again at the next start); nothing to show is no failure.
+    return write_failed(failed);
 }
 
 }  // namespace velt

@@ -52,8 +52,8 @@ std::string season_html(const season_view& s);
 
 // Builds both files and writes each atomically. Nothing is written when the standings report of
 // last_race cannot be read; a failed write leaves the file it would have replaced as it was.
-// True when both files were written.
+// True when both files were written; a file whose write failed is named in `failed_path`.
 bool write_season_files(host& h, std::string_view util_dir, int last_race,
-                        std::string_view trucks_dir);
+                        std::string_view trucks_dir, std::string* failed_path = nullptr);
 
 }  // namespace velt::season

@@ -132,10 +132,20 @@ class win32_host final : public host {
     }
 
     int rename(std::string_view from, std::string_view to) override {
-        return MoveFileExA(z(from).c_str(), z(to).c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-                   ? 0
-                   : fail();
+        // Another process (a virus scanner, an indexer, the simulator's own reader) may hold the
+        // destination for a moment: the replacement is tried again briefly before it fails.
+        constexpr int tries = 20;
+        constexpr DWORD pause_ms = 50;
+        for (int i = 0;; ++i) {
+            if (MoveFileExA(z(from).c_str(), z(to).c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                return 0;
+            DWORD e = GetLastError();
+            bool held = e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION ||
+                        e == ERROR_ACCESS_DENIED;
+            if (!held || i + 1 == tries) return fail();
+            Sleep(pause_ms);
+        }
     }
 
     int set_read_only(std::string_view dos_path, bool read_only) override {

@@ -64,14 +64,14 @@ bool replace_whole_file(host& h, std::string_view dos_path, std::string_view tem
                                        bytes.size());
     bool ok = h.write_at(f, 0, data) == std::int64_t(bytes.size()) && h.sync(f) == 0;
     h.close(f);
-    if (ok && h.exists(dos_path)) h.set_read_only(dos_path, false);
+    // A read-only file is replaced all the same (Windows refuses to rename over one).
+    if (ok && h.exists(dos_path)) ok = h.set_read_only(dos_path, false) == 0;
     if (!ok || h.rename(temp_path, dos_path) != 0) {
         // The host keeps the reason of the first failure: a successful remove does not reset it.
         h.remove(temp_path);
         return false;
     }
-    h.sync_directory(dos_directory_of(dos_path));
-    return true;
+    return h.sync_directory(dos_directory_of(dos_path)) == 0;
 }
 
 std::string dos_directory_of(std::string_view dos_path) {

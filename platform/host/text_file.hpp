@@ -40,8 +40,9 @@ bool write_whole_file(host& h, std::string_view dos_path, std::string_view bytes
 
 // Replaces the file at `dos_path` with `bytes` so that a crash leaves either the old or the new
 // file whole: the bytes go to `temp_path` (in the same directory), are synced, and the temporary
-// file is renamed over the old one; then the directory is synced. False on any failure, with the
-// old file untouched and the temporary file removed.
+// file is renamed over the old one; then the directory is synced. False on any failure: with the
+// old file untouched and the temporary file removed, except when only the closing directory
+// sync failed (the new file is then in place, but the system did not confirm its name).
 bool replace_whole_file(host& h, std::string_view dos_path, std::string_view temp_path,
                         std::string_view bytes);
 

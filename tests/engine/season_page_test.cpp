@@ -2,6 +2,8 @@
 // engine's layouts.
 #include <gtest/gtest.h>
 
+#include "trust_expect.hpp"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -513,8 +515,12 @@ TEST_P(season_page_test, a_failed_write_leaves_everything_as_it_was) {
             failing_host h;
             h.fail_at = s;
             h.target = target;
+            fe.notices.clear();
             run_season_page(h);
-            EXPECT_TRUE(fe.notices.empty());
+            // A failed write is told like every other (the season itself is committed by then).
+            ASSERT_EQ(fe.notices.size(), 1u);
+            test::expect_write_failed(fe.notices[0], ed(),
+                                      engine::lower(ws.util_dos) + "\\" + target);
             EXPECT_EQ(ws.read("util/" + target),
                       target == html_name ? "the previous page" : "the previous csv");
             EXPECT_FALSE(ws.exists("util/" + target + ".tmp"));
