@@ -1,0 +1,135 @@
+#include "recording_host.hpp"
+
+#include <cstring>
+
+namespace velt::test {
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+constexpr const char* injected_reason = "Input/output error";
+
+}  // namespace
+
+bool recording_host::enter(const std::string& op, std::string_view path, std::size_t bytes) {
+    std::size_t index = points.size();
+    points.push_back({op, lower(path), bytes});
+    if (index != fault_at) return false;
+    switch (action) {
+        case fault::kill_before:
+            die();
+            return false;
+        case fault::kill_after:
+            kill_after_ = true;
+            return false;
+        case fault::io_error:
+            injected = true;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void recording_host::leave() {
+    if (kill_after_) die();
+}
+
+file_id recording_host::open(std::string_view p, open_mode m) {
+    if (m != open_mode::create_truncate) {
+        file_id f = inner_.open(p, m);
+        if (f != no_file) paths_[f] = lower(p);
+        return f;
+    }
+    if (enter("create", p)) return no_file;
+    file_id f = inner_.open(p, m);
+    if (f != no_file) {
+        paths_[f] = lower(p);
+        dirty_.insert(lower(p));
+    }
+    leave();
+    return f;
+}
+
+std::int64_t recording_host::write_at(file_id f, std::uint64_t at,
+                                      std::span<const std::uint8_t> data) {
+    const std::string path = paths_.count(f) ? paths_[f] : std::string();
+    if (enter("write", path, data.size())) return -1;
+    if (points.size() - 1 == fault_at && action == fault::kill_halfway && data.size() >= 2) {
+        inner_.write_at(f, at, data.first(data.size() / 2));
+        die();
+    }
+    std::int64_t n = inner_.write_at(f, at, data);
+    dirty_.insert(path);
+    leave();
+    return n;
+}
+
+int recording_host::sync(file_id f) {
+    const std::string path = paths_.count(f) ? paths_[f] : std::string();
+    if (enter("sync", path)) return -1;
+    int r = real_syncs ? inner_.sync(f) : 0;
+    if (r == 0) dirty_.erase(path);
+    leave();
+    return r;
+}
+
+void recording_host::close(file_id f) {
+    paths_.erase(f);
+    inner_.close(f);
+}
+
+int recording_host::remove(std::string_view p) {
+    if (enter("remove", p)) return -1;
+    int r = inner_.remove(p);
+    dirty_.erase(lower(p));
+    leave();
+    return r;
+}
+
+int recording_host::rename(std::string_view a, std::string_view b) {
+    if (dirty_.count(lower(a))) unsynced_renames.push_back(lower(a) + " -> " + lower(b));
+    if (enter("rename", a)) return -1;
+    int r = inner_.rename(a, b);
+    leave();
+    return r;
+}
+
+int recording_host::set_read_only(std::string_view p, bool ro) {
+    if (enter("attr", p)) return -1;
+    int r = inner_.set_read_only(p, ro);
+    leave();
+    return r;
+}
+
+int recording_host::sync_directory(std::string_view d) {
+    if (enter("sync dir", d)) return -1;
+    int r = real_syncs ? inner_.sync_directory(d) : 0;
+    leave();
+    return r;
+}
+
+int recording_host::spawn_and_wait(std::string_view program, const std::vector<std::string>& args) {
+    std::size_t index = spawns++;
+    if (index == spawn_fault_at) {
+        if (spawn_action == spawn_fault::kill_before) die();
+        if (spawn_action == spawn_fault::kill_during) {
+            spawn_detached(program, args);
+            die();
+        }
+    }
+    int r = inner_.spawn_and_wait(program, args);
+    if (index == spawn_fault_at && spawn_action == spawn_fault::kill_after) die();
+    return r;
+}
+
+std::string recording_host::last_error() {
+    // The reason of the injected failure stays, as a host keeps the reason of its first failure.
+    return injected ? injected_reason : inner_.last_error();
+}
+
+}  // namespace velt::test

@@ -1,0 +1,220 @@
+// Process crashes and failed writes at every write point of a weekend. The weekend is played
+// once without faults; then, for every write point that run made, a copy of the starting tree is
+// played in a child process that is killed (SIGKILL) just before the point, just after it and,
+// for a write of two bytes or more, halfway through it, and also before, during and after each
+// simulator run; the program is started again and finishes the weekend with the same script,
+// and the util and simulator trees must equal those of the run without faults byte for byte.
+// Then each write point fails once with an I/O error: the *write failed* notice ends the run,
+// and a rerun finishes the weekend equal to the run without faults. A process crash is what
+// SIGKILL shows; a power cut, which can also lose what the system had not yet written, is not.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "engine.hpp"
+#include "recording_host.hpp"
+#include "trust_fixture.hpp"
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+extern char** environ;
+#endif
+
+namespace velt::test {
+namespace {
+
+constexpr int race = 1;
+#if defined(VELTORA_FAULT_STRIDE)
+constexpr std::size_t stride = VELTORA_FAULT_STRIDE;
+#else
+constexpr std::size_t stride = 1;
+#endif
+
+// Runs `f` with the standard output sent nowhere: the stand-in tells what it did there.
+template <typename F>
+int quietly(F f) {
+#if defined(_WIN32)
+    return f();
+#else
+    std::fflush(stdout);
+    int saved = ::dup(1);
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::close(null);
+    int r = f();
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    return r;
+#endif
+}
+
+bool write_failed_notice(const notice& n) {
+    return n.text.starts_with("Veltora could not write the file\n") ||
+           (!n.lines.empty() && n.lines[0] == "Veltora could not write the file");
+}
+
+class fault_injection : public trust_test {
+  protected:
+    // The run without faults: its write points and the trees it leaves.
+    void reference_run() {
+        fresh_tree();
+        recording_host h(native_host());
+        scripted_frontend fe;
+        ASSERT_EQ(quietly([&] { return play_weekend(h, fe, ed(), tree, race); }), 0);
+        EXPECT_TRUE(h.unsynced_renames.empty()) << h.unsynced_renames.front();
+        for (const notice& n : fe.notices) EXPECT_NE(n.icon, notice_icon::error) << n.title;
+        points = h.points;
+        spawns = h.spawns;
+        expected = take_snapshot(tree.root);
+        ASSERT_FALSE(expected.count("util/" + std::string(journal::file_name)));
+    }
+
+    // Starts the program again and finishes the weekend; then compares the trees.
+    void finish_and_compare(const std::string& what) {
+        recording_host h(native_host());
+        h.real_syncs = false;
+        scripted_frontend fe;
+        EXPECT_EQ(quietly([&] { return play_weekend(h, fe, ed(), tree, race); }), 0) << what;
+        EXPECT_TRUE(h.unsynced_renames.empty()) << what;
+        tree_diff d = compare(expected, take_snapshot(tree.root));
+        files_compared += d.files;
+        bytes_differing += d.bytes;
+        EXPECT_EQ(d.bytes, 0u) << what << ": " << (d.differing.empty() ? "" : d.differing[0]);
+    }
+
+#if !defined(_WIN32)
+    // Plays the weekend in a child process broken as `setup` says; true when the child was
+    // killed (it reached the point). Waits for a simulator the child left running.
+    template <typename Setup>
+    bool killed_run(Setup setup) {
+        fresh_tree();
+        int ends[2];
+        if (::pipe(ends) != 0) return false;
+        ::fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(ends[0]);
+            // The stand-in tells what it did on the standard output; the test's own stays clean.
+            int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            recording_host h(native_host());
+            h.real_syncs = false;
+            h.die = [] { ::raise(SIGKILL); };
+            h.spawn_detached = [](std::string_view program, const std::vector<std::string>& args) {
+                std::string file = "./" + std::string(program);
+                std::vector<std::string> copies(args.begin(), args.end());
+                std::vector<char*> argv;
+                for (auto& a : copies) argv.push_back(a.data());
+                argv.push_back(nullptr);
+                pid_t child = 0;
+                ::posix_spawn(&child, file.c_str(), nullptr, nullptr, argv.data(), environ);
+            };
+            setup(h);
+            scripted_frontend fe;
+            play_weekend(h, fe, ed(), tree, race);
+            ::_exit(0);
+        }
+        ::close(ends[1]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        // The pipe's write end lives on in a simulator the child started: its end is the
+        // simulator's end.
+        char byte;
+        while (::read(ends[0], &byte, 1) > 0) {
+        }
+        ::close(ends[0]);
+        ++kill_runs;
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+#endif
+
+    std::vector<recording_host::write_point> points;
+    std::size_t spawns = 0;
+    snapshot expected;
+    std::size_t kill_runs = 0, io_runs = 0, files_compared = 0, bytes_differing = 0;
+};
+
+TEST_P(fault_injection, every_write_point_killed_and_failed_leaves_nothing_lost) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "process kills are tested on the native engine";
+#else
+    auto started = std::chrono::steady_clock::now();
+    reference_run();
+    ASSERT_FALSE(points.empty());
+    ASSERT_EQ(spawns, 2u);
+
+    using fault = recording_host::fault;
+    for (std::size_t k = 0; k < points.size(); k += stride) {
+        std::vector<fault> kinds = {fault::kill_before, fault::kill_after};
+        if (points[k].op == "write" && points[k].bytes >= 2) kinds.push_back(fault::kill_halfway);
+        for (fault f : kinds) {
+            std::string what = "kill " + std::to_string(int(f)) + " at point " + std::to_string(k) +
+                               " (" + points[k].op + " " + points[k].path + ")";
+            bool hit = killed_run([&](recording_host& h) {
+                h.fault_at = k;
+                h.action = f;
+            });
+            ASSERT_TRUE(hit) << what << ": not reached";
+            finish_and_compare(what);
+        }
+    }
+    using spawn_fault = recording_host::spawn_fault;
+    for (std::size_t s = 0; s < spawns; ++s)
+        for (spawn_fault f :
+             {spawn_fault::kill_before, spawn_fault::kill_during, spawn_fault::kill_after}) {
+            std::string what =
+                "kill " + std::to_string(int(f)) + " at simulator run " + std::to_string(s);
+            bool hit = killed_run([&](recording_host& h) {
+                h.spawn_fault_at = s;
+                h.spawn_action = f;
+            });
+            ASSERT_TRUE(hit) << what << ": not reached";
+            finish_and_compare(what);
+        }
+
+    for (std::size_t k = 0; k < points.size(); k += stride) {
+        std::string what = "I/O error at point " + std::to_string(k) + " (" + points[k].op + " " +
+                           points[k].path + ")";
+        fresh_tree();
+        recording_host h(native_host());
+        h.real_syncs = false;
+        h.fault_at = k;
+        h.action = fault::io_error;
+        scripted_frontend fe;
+        EXPECT_EQ(quietly([&] { return play_weekend(h, fe, ed(), tree, race); }),
+                  outcome_write_failed)
+            << what;
+        ++io_runs;
+        ASSERT_TRUE(h.injected) << what << ": not reached";
+        EXPECT_TRUE(h.unsynced_renames.empty()) << what;
+        ASSERT_FALSE(fe.notices.empty()) << what;
+        // The notice ends the run: nothing after it claims success.
+        EXPECT_TRUE(write_failed_notice(fe.notices.back()))
+            << what << ": " << fe.notices.back().title;
+        std::size_t told = 0;
+        for (const notice& n : fe.notices) told += write_failed_notice(n);
+        EXPECT_EQ(told, 1u) << what;
+        finish_and_compare(what);
+    }
+
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << "fault injection (" << ed().name << "): write points " << points.size()
+              << ", simulator runs " << spawns << ", kill runs " << kill_runs << ", I/O-error runs "
+              << io_runs << ", files compared " << files_compared << ", bytes differing "
+              << bytes_differing << " (" << seconds << " s)" << std::endl;
+    EXPECT_EQ(bytes_differing, 0u);
+#endif
+}
+
+VELTORA_EDITIONS(fault_injection);
+
+}  // namespace
+}  // namespace velt::test

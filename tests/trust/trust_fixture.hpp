@@ -1,0 +1,51 @@
+// A weekend workspace made once per edition, copied afresh to one fixed place for every run,
+// and the snapshots that compare what runs leave there byte for byte.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "edition.hpp"
+#include "edition_param.hpp"
+#include "weekend_script.hpp"
+#include "workspace.hpp"
+
+namespace velt::test {
+
+// Every file below a directory, by its path relative to it, with its bytes.
+using snapshot = std::map<std::string, std::string>;
+snapshot take_snapshot(const std::filesystem::path& dir);
+
+// How two snapshots differ: the files looked at (those of either), and the bytes that differ
+// (a file present in one only counts with all its bytes, a length difference with the extra
+// bytes).
+struct tree_diff {
+    std::size_t files = 0;
+    std::size_t bytes = 0;
+    std::vector<std::string> differing;  // relative paths
+};
+tree_diff compare(const snapshot& expected, const snapshot& actual);
+
+class trust_test : public ::testing::TestWithParam<edition> {
+  protected:
+    static constexpr int trucks_in_field = 4;
+    static constexpr int races = 3;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // A fresh copy of the weekend's starting tree at `tree.root`.
+    void fresh_tree();
+    const edition& ed() const { return GetParam(); }
+
+    std::filesystem::path base;       // this test's temporary root
+    std::filesystem::path template_;  // the starting tree, never run in
+    weekend_tree tree;                // where every run happens
+    std::vector<truck> trucks = workspace::field(trucks_in_field);
+};
+
+}  // namespace velt::test
