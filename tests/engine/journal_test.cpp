@@ -1,0 +1,240 @@
+// The journal: its format, and what the next start makes of each record a process crash left.
+#include <gtest/gtest.h>
+
+#include "checksum.hpp"
+#include "engine_test.hpp"
+#include "formats.hpp"
+#include "journal.hpp"
+#include "result_files.hpp"
+#include "text_file.hpp"
+#include "trust_expect.hpp"
+
+namespace velt::test {
+namespace {
+
+const std::string journal_rel = "util/" + std::string(journal::file_name);
+
+TEST(journal_format, records_read_back_and_a_torn_tail_is_dropped) {
+    journal::contents c;
+    c.options = journal::options_record{"z:\\sim\\race.cfg", std::string(94, '\x5a')};
+    c.merge = journal::merge_record{3, 1234, 0xdeadbeef};
+    std::string bytes = journal::encode(c);
+    std::size_t end = 0;
+    journal::contents back = journal::parse(bytes, &end);
+    EXPECT_EQ(end, bytes.size());
+    ASSERT_TRUE(back.options && back.merge);
+    EXPECT_EQ(back.options->bytes, c.options->bytes);
+    EXPECT_EQ(back.merge->season_crc, 0xdeadbeefu);
+
+    // Every cut of the last record, and every flipped byte of it, drops that record alone.
+    std::size_t first = journal::encode(*c.options).size();
+    for (std::size_t cut = first; cut < bytes.size(); ++cut) {
+        journal::contents part = journal::parse(std::string_view(bytes).substr(0, cut), &end);
+        EXPECT_TRUE(part.options && !part.merge) << cut;
+        EXPECT_EQ(end, first);
+    }
+    for (std::size_t i = first; i < bytes.size(); ++i) {
+        std::string bad = bytes;
+        bad[i] = char(bad[i] ^ 0x01);
+        EXPECT_FALSE(journal::parse(bad).merge) << i;
+    }
+    // Of two records of a kind the later holds.
+    journal::merge_record later{4, 1, 2};
+    EXPECT_EQ(journal::parse(bytes + journal::encode(later)).merge->race, 4u);
+}
+
+TEST(journal_format, a_car_file_is_ours_when_each_byte_is_original_or_race) {
+    journal::car_entry e{"tr01.trk", {}, {}};
+    e.original.fill(1);
+    e.race.fill(2);
+    journal::car_values now = e.original;
+    EXPECT_TRUE(journal::ours(now, e));
+    for (std::size_t i = 0; i < 13; ++i) now[i] = 2;  // a write cut short
+    EXPECT_TRUE(journal::ours(now, e));
+    now[20] = 9;  // someone else's value
+    EXPECT_FALSE(journal::ours(now, e));
+}
+
+class journal_test : public engine_test {
+  protected:
+    std::vector<truck> trucks = workspace::field(3);
+    std::string options_before;
+
+    void SetUp() override {
+        ws.standard(1, trucks);
+        ws.enter();
+        options_before = ws.read("sim/race.cfg");
+    }
+    // A fresh start of the program up to the recovery.
+    int start(engine& e) {
+        EXPECT_EQ(e.load_state(), 0);
+        int r = e.recover();
+        e.close_state_file();
+        return r;
+    }
+    std::string sim() const { return engine::lower(ws.sim_dos); }
+};
+
+// A process that ended while the simulator ran left the patched options: the next start puts the
+// user's own settings back and tells so once, also when the saved game's slots were half patched.
+TEST_P(journal_test, an_interrupted_session_is_put_back_and_told_once) {
+    std::string patched = options_before;
+    for (std::size_t i = 0; i < 94; ++i) patched[i] = 'P';
+    ws.write("sim/race.cfg", patched);
+    saved_game(ws, "tst", {30000, 31000, 32000});
+    std::string game_before = saved_game_bytes(ws, "tst");
+    std::string game_patched = game_before;
+    game_patched[ed().slot_base] = '\x11';
+    ws.write("sim/tracks/tst/" + std::string(ed().saved_game), game_patched);
+
+    journal::contents c;
+    c.options = journal::options_record{sim() + "\\race.cfg", options_before.substr(0, 94)};
+    c.slots = journal::slots_record{saved_game_path(ws, "tst"), ed().slot_base,
+                                    game_before.substr(ed().slot_base, 12)};
+    ws.write(journal_rel, journal::encode(c));
+
+    EXPECT_EQ(start(eng), 0);
+    EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
+    EXPECT_EQ(saved_game_bytes(ws, "tst"), game_before);
+    EXPECT_FALSE(ws.exists(journal_rel));
+    ASSERT_EQ(fe.notices.size(), 1u);
+    expect_session_interrupted(fe.notices[0], ed());
+
+    // Told once: the next start finds nothing to do.
+    engine again(ed(), fe, hs);
+    EXPECT_EQ(start(again), 0);
+    EXPECT_EQ(fe.notices.size(), 1u);
+}
+
+// A record cut short by the crash guarded nothing yet: it is dropped without a word.
+TEST_P(journal_test, a_record_with_a_bad_checksum_is_dropped_silently) {
+    journal::options_record o{sim() + "\\race.cfg", std::string(94, 'Q')};
+    std::string bytes = journal::encode(o);
+    bytes.back() = char(bytes.back() ^ 0x40);
+    ws.write(journal_rel, bytes);
+    EXPECT_EQ(start(eng), 0);
+    EXPECT_TRUE(fe.notices.empty());
+    EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
+    EXPECT_FALSE(ws.exists(journal_rel));
+}
+
+// The mended loss: after an unfinished race the next race session takes the trucks' real values
+// from the journal, not the race values left in the car files, and puts them back after the race.
+TEST_P(journal_test, an_unfinished_race_never_costs_the_trucks_their_values) {
+    std::vector<std::string> cars_before;
+    for (const auto& t : trucks) cars_before.push_back(ws.read("sim/trucks/" + t.file));
+    ws.race_file(1, ".set",
+                 "01 11  12  13  14  15  16  17  18\n02 21  22  23  24  25  26  27  28\n");
+    ws.race_file(1, "qual.txt", "");
+    ASSERT_EQ(eng.load_state(), 0);
+    ASSERT_EQ(eng.recover(), 0);
+    ASSERT_EQ(eng.check_race_start(), 0);
+
+    hs.on_spawn = [](const std::string&, const std::vector<std::string>&) { return 0; };
+    EXPECT_EQ(eng.race(), 1);  // left unfinished: the car files keep the race's values
+    EXPECT_NE(ws.read("sim/trucks/" + trucks[1].file), cars_before[1]);
+    ASSERT_TRUE(ws.exists(journal_rel));
+
+    // The next run of the program races again and this time saves the results.
+    test::scripted_frontend fe2;
+    engine next(ed(), fe2, hs);
+    ASSERT_EQ(next.load_state(), 0);
+    ASSERT_EQ(next.recover(), 0);
+    ASSERT_EQ(next.check_race_start(), 0);
+    hs.on_spawn = [this](const std::string&, const std::vector<std::string>&) {
+        ws.write_text("sim/01race.stn", "results\n");
+        return 0;
+    };
+    EXPECT_EQ(next.race(), 0);
+    for (std::size_t i = 0; i < trucks.size(); ++i)
+        EXPECT_EQ(ws.read("sim/trucks/" + trucks[i].file), cars_before[i]) << trucks[i].file;
+    EXPECT_FALSE(ws.exists(journal_rel));
+    EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
+}
+
+// Race results on the disk and the car record still there: restore_values was cut short, and
+// the start finishes it; a car file that someone else changed since is left as it is.
+TEST_P(journal_test, a_cut_restore_is_finished_at_the_start) {
+    journal::cars_record record{sim() + "\\trucks\\", {}};
+    for (std::size_t i = 0; i < trucks.size(); ++i) {
+        journal::car_entry e{trucks[i].file, {}, {}};
+        std::string bytes = ws.read("sim/trucks/" + trucks[i].file);
+        for (std::size_t k = 0; k < e.original.size(); ++k) {
+            e.original[k] = std::uint8_t(bytes[car_file::values + k]);
+            e.race[k] = std::uint8_t(0xE0 + k);
+        }
+        record.entries.push_back(e);
+    }
+    std::vector<std::string> originals;
+    for (std::size_t i = 0; i < trucks.size(); ++i) {
+        std::string bytes = ws.read("sim/trucks/" + trucks[i].file);
+        originals.push_back(bytes);
+        for (std::size_t k = 0; k < 32; ++k)
+            bytes[car_file::values + k] =
+                char(i == 2 ? 0x77 : (i == 1 && k >= 16 ? bytes[car_file::values + k] : 0xE0 + k));
+        ws.write("sim/trucks/" + trucks[i].file, bytes);
+    }
+    const std::string changed_by_someone = ws.read("sim/trucks/" + trucks[2].file);
+    ws.write(journal_rel, journal::encode(record));
+    ws.write_text("sim/01race.stn", "results\n");
+
+    EXPECT_EQ(start(eng), 0);
+    EXPECT_TRUE(fe.notices.empty());
+    EXPECT_EQ(ws.read("sim/trucks/" + trucks[0].file), originals[0]);
+    EXPECT_EQ(ws.read("sim/trucks/" + trucks[1].file), originals[1]);  // half written
+    EXPECT_EQ(ws.read("sim/trucks/" + trucks[2].file), changed_by_someone);
+    EXPECT_FALSE(ws.exists(journal_rel));
+}
+
+// The standings had replaced the season file when the program ended: the start completes
+// store_next_race, so the race is never merged twice. A mark whose season file is not on the
+// disk, or that belongs to another race, is dropped.
+TEST_P(journal_test, a_merge_mark_completes_the_season_step_once) {
+    season_points(ws, {"185  3  Ann Archer                200   120   1  1  0  1  1  1  1 "});
+    std::string season = ws.read("util/veltora.pts");
+    struct mark_case {
+        const char* what;
+        journal::merge_record mark;
+        int race_after;
+    };
+    const mark_case cases[] = {
+        {"merged", {1, std::uint32_t(season.size()), crc32(season)}, 2},
+        {"not replaced", {1, std::uint32_t(season.size()), crc32(season) ^ 1u}, 1},
+        {"another race", {4, std::uint32_t(season.size()), crc32(season)}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ws.state_file(1);
+        ws.write(journal_rel, journal::encode(c.mark));
+        engine e(ed(), fe, hs);
+        EXPECT_EQ(start(e), 0);
+        EXPECT_EQ(e.race_number, c.race_after);
+        EXPECT_EQ(std::uint8_t(ws.read("util/" + std::string(ed().state_file))[0]),
+                  std::uint8_t(c.race_after + state_file::race_bias));
+        EXPECT_FALSE(ws.exists(journal_rel));
+        EXPECT_EQ(ws.read("util/veltora.pts"), season);
+    }
+}
+
+// Temporary files a crash left are removed at the start and never take a good file's place.
+TEST_P(journal_test, leftover_temporary_files_are_removed) {
+    season_points(ws, {"185  3  Ann Archer                200   120   1  1  0  1  1  1  1 "});
+    std::string season = ws.read("util/veltora.pts");
+    for (const char* rel :
+         {"util/veltora.tmp", "util/01stand.st~", "util/01qual_r.st~", "util/01race.st~",
+          "util/missing.tx~", "util/veltora.jn~", "util/season.html.tmp", "sim/trucks/veltora.ls~"})
+        ws.write(rel, "half a file");
+    const std::string list = ws.read("sim/trucks/veltora.lst");
+    EXPECT_EQ(start(eng), 0);
+    for (const char* rel :
+         {"util/veltora.tmp", "util/01stand.st~", "util/01qual_r.st~", "util/01race.st~",
+          "util/missing.tx~", "util/veltora.jn~", "util/season.html.tmp", "sim/trucks/veltora.ls~"})
+        EXPECT_FALSE(ws.exists(rel)) << rel;
+    EXPECT_EQ(ws.read("util/veltora.pts"), season);
+    EXPECT_EQ(ws.read("sim/trucks/veltora.lst"), list);
+}
+
+VELTORA_EDITIONS(journal_test);
+
+}  // namespace
+}  // namespace velt::test
