@@ -1,0 +1,201 @@
+#include "fuzz_bench.hpp"
+
+#include "formats.hpp"
+#include "result_files.hpp"
+#include "season_reports.hpp"
+#include "text_file.hpp"
+#include "workspace.hpp"
+
+namespace velt::fuzz {
+namespace {
+
+constexpr std::string_view util = "c:\\util";
+constexpr std::string_view sim = "c:\\sim";
+constexpr int trucks = 4;
+
+std::string u(std::string_view name) {
+    return std::string(util) + "\\" + std::string(name);
+}
+std::string s(std::string_view name) {
+    return std::string(sim) + "\\" + std::string(name);
+}
+
+}  // namespace
+
+fuzz_bench::fuzz_bench(const edition& ed) : e(ed, fe, disk) {
+    using test::workspace;
+    std::string exe = s("nascar.exe");
+    std::string state;
+    state += char(std::uint8_t(1 + state_file::race_bias));
+    state += char(1);
+    state += char(std::uint8_t(exe.size()));
+    state += exe;
+    disk.put(u(ed.state_file), state);
+    disk.put(exe, "MZ");
+    disk.put(s("trucks\\ct1999.lst"), std::string(16, '\0'));
+    disk.put(s("tracks\\tst\\tst.dat"), "track");
+    test::race_entry r;
+    r.cars = trucks;
+    r.qual_stat = 0;
+    disk.put(u("veltora.cal"),
+             dos_text_encode("2\nNo  Event                Track       cars  AIf    AIs     type   "
+                             "temp  wind  dir\n" +
+                             test::race_line(1, r) + "\n" + test::race_line(2, r) + "\n"));
+    std::vector<std::string> names;
+    std::vector<std::string> real;
+    for (const test::truck& t : workspace::field(trucks)) {
+        names.push_back(t.file);
+        disk.put(s("trucks\\" + t.file), workspace::car_file_bytes(t));
+        if (t.number != 99)
+            real.push_back(test::real_qual_line(t.number, test::two_digits(t.number), t.full_name,
+                                                std::to_string(150 - t.number) + ".5"));
+    }
+    disk.put(s("trucks\\t_player.trk"),
+             workspace::car_file_bytes({"t_player.trk", 0, "Pat Player", "P.Player", {}}));
+    disk.put(s("trucks\\veltora.lst"), workspace::entry_list_bytes(names));
+    disk.put(u("races\\01\\veltora.lst"), workspace::entry_list_bytes(names));
+    std::string real_text;
+    for (const auto& l : real) real_text += l + "\n";
+    disk.put(u("races\\01\\01qual.txt"), dos_text_encode(real_text));
+    disk.put(u("races\\01\\01.set"), dos_text_encode(workspace::settings_line(2, {}) + "\n" +
+                                                     workspace::settings_line(3, {}) + "\n"));
+    disk.put(s("race.cfg"), std::string(100, '\x31'));
+    std::string game(600, '\0');
+    for (std::size_t i = 0; i < trucks; ++i) game[ed.slot_base + 4 * i + 1] = '\x75';
+    disk.put(s("tracks\\tst\\" + std::string(ed.saved_game)), game);
+    disk.put(s("01qual.stn"),
+             dos_text_encode(test::qual_results_text({{"P.Player", "151.2"}}, false)));
+    std::vector<test::result_row> rows;
+    for (int i = 0; i < trucks; ++i)
+        rows.push_back({i + 1, trucks - i, i + 1, "Driver Number" + std::to_string(i + 1), 100,
+                        i == 0 ? 60 : 10});
+    std::string report = test::race_report_bytes(ed, 1, rows);
+    disk.put(u("01race.stn"), report);
+    disk.put(s("01race.stn"), report);
+    disk.put(
+        u("veltora.pts"),
+        dos_text_encode("185  3  Driver Number1            200   120   1  1  0  1  1  1  1 \n"
+                        "160  12 Cy Carter                 150   0     1  0  0  1  1  4  4 \n"));
+}
+
+std::string fuzz_bench::path_of(target t) const {
+    switch (t) {
+        case target::state_file:
+            return u(e.ed.state_file);
+        case target::calendar:
+            return u("veltora.cal");
+        case target::entry_list:
+            return s("trucks\\veltora.lst");
+        case target::car_file:
+            return s("trucks\\tr01.trk");
+        case target::options_file:
+            return s("race.cfg");
+        case target::saved_game:
+            return s("tracks\\tst\\" + std::string(e.ed.saved_game));
+        case target::qual_results:
+            return s("01qual.stn");
+        case target::real_qual:
+            return u("races\\01\\01qual.txt");
+        case target::race_settings:
+            return u("races\\01\\01.set");
+        case target::race_report:
+            return u("01race.stn");
+        case target::season_file:
+            return u("veltora.pts");
+        case target::qual_order_report:
+            return u("01qual_r.stn");
+        case target::standings_report:
+            return u("01stand.stn");
+        case target::journal:
+            return u(journal::file_name);
+    }
+    return {};
+}
+
+bool fuzz_bench::start() {
+    if (e.load_state() != 0) return false;
+    if (e.recover() != 0) return false;
+    return e.check_race_start() == 0;
+}
+
+void run(target t, std::string_view input) {
+    if (input.empty()) return;
+    const edition ed = all_editions()[std::uint8_t(input[0]) % all_editions().size()];
+    fuzz_bench b(ed);
+    b.disk.put(b.path_of(t), input.substr(1));
+    engine& e = b.e;
+    switch (t) {
+        case target::qual_order_report:
+            season::read_qual_report(b.disk, b.path_of(t));
+            return;
+        case target::standings_report:
+            season::read_stand_report(b.disk, b.path_of(t));
+            return;
+        default:
+            break;
+    }
+    if (!b.start()) return;
+    switch (t) {
+        case target::state_file:
+        case target::calendar:
+        case target::journal:
+            e.make_car_patches();
+            return;
+        case target::entry_list:
+        case target::car_file:
+        case target::race_settings:
+            if (e.check_cars() == 0 && e.read_drivers2() == 0) e.randomize_grid();
+            e.restore_values();
+            return;
+        case target::options_file:
+            e.gameopts_path = e.simulator_dir + "\\race.cfg";
+            e.store_old_carset_name(1);
+            e.store_old_carset_name(0);
+            return;
+        case target::saved_game:
+        case target::qual_results:
+        case target::real_qual:
+            e.stn_qual_path += "01qual.stn";
+            e.bin_path += std::string(ed.saved_game);
+            if (e.read_drivers2() != 0) return;
+            e.read_player_speed();
+            e.get_qualify_times();
+            e.write_grid();
+            return;
+        case target::race_report:
+        case target::season_file:
+            e.standings();
+            return;
+        default:
+            return;
+    }
+}
+
+std::string seed(target t, int edition_index) {
+    fuzz_bench b(all_editions()[std::size_t(edition_index)]);
+    std::string out(1, char(edition_index));
+    auto it = b.disk.files.find(test::memory_host::key(b.path_of(t)));
+    if (it != b.disk.files.end()) return out + it->second;
+    // The reports the views read, as the engine writes them in this weekend.
+    if (b.start()) {
+        if (t == target::qual_order_report) {
+            b.e.stn_qual_path += "01qual.stn";
+            b.e.bin_path += std::string(b.e.ed.saved_game);
+            b.e.read_drivers2();
+            b.e.read_player_speed();
+            b.e.get_qualify_times();
+            b.e.write_grid();
+        } else if (t == target::standings_report) {
+            b.e.standings();
+        } else if (t == target::journal) {
+            b.e.gameopts_path = b.e.simulator_dir + "\\race.cfg";
+            b.e.store_old_carset_name(1);
+            b.e.read_drivers2();
+            b.e.randomize_grid();
+        }
+    }
+    it = b.disk.files.find(test::memory_host::key(b.path_of(t)));
+    return it != b.disk.files.end() ? out + it->second : out;
+}
+
+}  // namespace velt::fuzz

@@ -1,0 +1,50 @@
+// A small weekend on a disk in memory (c:\util and c:\sim), the engine of one edition over it:
+// every fuzz target puts its input into one file of it and runs the engine's reader of that file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine.hpp"
+#include "memory_host.hpp"
+#include "scripted_frontend.hpp"
+
+namespace velt::fuzz {
+
+// The readers, one fuzz target each.
+enum class target {
+    state_file,
+    calendar,
+    entry_list,
+    car_file,
+    options_file,
+    saved_game,
+    qual_results,
+    real_qual,
+    race_settings,
+    race_report,
+    season_file,
+    qual_order_report,
+    standings_report,
+    journal
+};
+
+struct fuzz_bench {
+    explicit fuzz_bench(const edition& ed);
+    test::memory_host disk;
+    test::scripted_frontend fe;
+    engine e;
+
+    // The file a target's input replaces, and its bytes in the weekend as made.
+    std::string path_of(target t) const;
+    // The start as a front-end makes it; false when it ends the program.
+    bool start();
+};
+
+// Runs the target on `input`: its first byte picks the edition, the rest is the file.
+void run(target t, std::string_view input);
+
+// The seed of a target for an edition: the edition byte and the file as the weekend has it.
+std::string seed(target t, int edition_index);
+
+}  // namespace velt::fuzz
