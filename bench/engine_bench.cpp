@@ -33,6 +33,9 @@ void fail(benchmark::State& state, const std::string& why) {
 // One engine of the edition over the recording host, as one run of the program has it.
 struct program {
     explicit program(season_workspace& w, recording_host& h) : e(w.ws.ed, fe, h) {}
+    // The program's end closes the state file where an operation left it open (the floor's runs
+    // leave it so after load_state); repeated runs must not pile up descriptors.
+    ~program() { e.close_state_file(); }
     silent_frontend fe;
     engine e;
 };
@@ -83,18 +86,23 @@ std::unique_ptr<program> prepared(season_workspace& w, const operation& op, benc
     w.reset();
     std::filesystem::current_path(w.ws.util);  // the program starts in the util directory
     auto p = std::make_unique<program>(w, the_fixture->host);
-    if (op.prepare(p->e) != 0) fail(s, "the preparation failed");
-    return p;
+    if (op.prepare(p->e) == 0) return p;
+    fail(s, "the preparation failed");
+    return nullptr;
 }
 
 void run_engine(benchmark::State& state, season_workspace& w, const operation& op) {
     for (auto _ : state) {
         state.PauseTiming();
         auto p = prepared(w, op, state);
+        if (!p) break;
         state.ResumeTiming();
         int rc = op.run(p->e);
         state.PauseTiming();
-        if (rc != 0 || p->fe.errors != 0) fail(state, "the operation failed");
+        if (rc != 0 || p->fe.errors != 0) {
+            fail(state, "the operation failed");
+            break;
+        }
         p.reset();
         state.ResumeTiming();
     }
@@ -104,6 +112,7 @@ void run_engine(benchmark::State& state, season_workspace& w, const operation& o
 trace record(season_workspace& w, const operation& op, benchmark::State& state) {
     recording_host& h = the_fixture->host;
     auto p = prepared(w, op, state);
+    if (!p) return {};
     h.start_recording();
     if (op.run(p->e) != 0) fail(state, "the recorded operation failed");
     h.recording = false;
@@ -116,10 +125,14 @@ void run_floor(benchmark::State& state, season_workspace& w, const operation& op
     for (auto _ : state) {
         state.PauseTiming();
         auto p = prepared(w, op, state);
+        if (!p) break;
         state.ResumeTiming();
         int differing = floor.run();
         state.PauseTiming();
-        if (differing != 0) fail(state, std::to_string(differing) + " calls came out otherwise");
+        if (differing != 0) {
+            fail(state, std::to_string(differing) + " calls came out otherwise");
+            break;
+        }
         p.reset();
         state.ResumeTiming();
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
 namespace velt::bench {
 namespace {
@@ -112,7 +113,10 @@ int replayer::run() {
         bool same = (e.call == call::read || e.call == call::write || e.call == call::length)
                         ? now == e.result
                         : ok(e.result, now);
-        if (!same) ++differing;
+        if (!same && differing++ < 3)
+            std::fprintf(stderr, "replay: %s %s: %lld, recorded %lld\n", call_name(e.call),
+                         e.path.c_str(), static_cast<long long>(now),
+                         static_cast<long long>(e.result));
     }
     // A file the trace leaves open (the state file of an operation that ends with it open) is
     // closed, so that repeated runs do not pile up descriptors.
