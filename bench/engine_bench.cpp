@@ -63,8 +63,7 @@ std::vector<operation> weekend_operations() {
          evaluation},
         {"race patch and restore", [](engine& e) { return start(e) != 0 ? 1 : qualifying(e); },
          [](engine& e) { return e.race(); }},
-        {"copy_file",
-         [](engine& e) { return start(e) != 0 || qualifying(e) != 0 ? 1 : e.race(); },
+        {"copy_file", [](engine& e) { return start(e) != 0 || qualifying(e) != 0 ? 1 : e.race(); },
          [](engine& e) {
              e.copy_file(e.stn_race_path);
              return 0;
@@ -164,16 +163,14 @@ void season_family(benchmark::State& state, bool floor) {
 
 void register_all() {
     for (const operation& op : weekend_operations()) {
-        benchmark::RegisterBenchmark(("engine/" + op.name).c_str(),
-                                     [op](benchmark::State& s) {
-                                         run_engine(s, the_fixture->weekend_ws, op);
-                                     })
+        benchmark::RegisterBenchmark(
+            ("engine/" + op.name).c_str(),
+            [op](benchmark::State& s) { run_engine(s, the_fixture->weekend_ws, op); })
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("floor/" + op.name).c_str(),
-                                     [op](benchmark::State& s) {
-                                         run_floor(s, the_fixture->weekend_ws, op);
-                                     })
+        benchmark::RegisterBenchmark(
+            ("floor/" + op.name).c_str(),
+            [op](benchmark::State& s) { run_floor(s, the_fixture->weekend_ws, op); })
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
     }

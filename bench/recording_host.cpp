@@ -46,7 +46,7 @@ file_id recording_host::open(std::string_view dos_path, open_mode mode) {
     std::string path = recording ? native_path(dos_path) : std::string();
     file_id f = base_.open(dos_path, mode);
     if (!recording) return f;
-    call c = mode == open_mode::read_only   ? call::open_read
+    call c = mode == open_mode::read_only    ? call::open_read
              : mode == open_mode::read_write ? call::open_existing
                                              : call::open_create;
     event& e = add(c, std::move(path));
@@ -69,8 +69,7 @@ std::int64_t recording_host::length(file_id f) {
     return n;
 }
 
-std::int64_t recording_host::read_at(file_id f, std::uint64_t offset,
-                                     std::span<std::uint8_t> out) {
+std::int64_t recording_host::read_at(file_id f, std::uint64_t offset, std::span<std::uint8_t> out) {
     std::int64_t n = base_.read_at(f, offset, out);
     if (recording && traced(f) >= 0) {
         event& e = add(call::read);

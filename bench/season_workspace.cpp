@@ -94,7 +94,8 @@ season_workspace::season_workspace(const edition& ed) : ws(ed) {
         silent_frontend f;
         engine e(ed, f, native_host());
         if (weekend(e) != 0 || f.errors != 0)
-            throw std::runtime_error("race " + std::to_string(race) + " of the bench season failed");
+            throw std::runtime_error("race " + std::to_string(race) +
+                                     " of the bench season failed");
     }
     state_bytes_ = ws.read("util/" + std::string(ed.state_file));
     season_bytes_ = ws.read("util/veltora.pts");
@@ -120,9 +121,10 @@ void season_workspace::season_of(int drivers) {
                                        : "Season Driver " + std::to_string(++others);
         int number = race_driver ? trucks[std::size_t(raced++)].number : 1 + line % 99;
         int points = 500 + 10 * (line * 7919 % season_points_range);
-        std::snprintf(buf, sizeof buf, "%-4d %-2d %-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n",
-                      points, number, name.c_str(), 800, line % 30, 4, line % 2, line % 3,
-                      line % 4, 3, 1 + line % 20, 20 + line % 20);
+        std::snprintf(buf, sizeof buf,
+                      "%-4d %-2d %-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", points,
+                      number, name.c_str(), 800, line % 30, 4, line % 2, line % 3, line % 4, 3,
+                      1 + line % 20, 20 + line % 20);
         text += buf;
     }
     ws.write_text("util/veltora.pts", text);

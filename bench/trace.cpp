@@ -52,10 +52,18 @@ std::uint64_t trace::bytes(call c) const {
 }
 
 std::string trace::summary() const {
-    constexpr call order[] = {call::exists,    call::length,     call::read,
-                              call::write,     call::sync,       call::sync_directory,
-                              call::rename,    call::remove,     call::set_read_only,
-                              call::change_directory, call::current_directory, call::spawn};
+    constexpr call order[] = {call::exists,
+                              call::length,
+                              call::read,
+                              call::write,
+                              call::sync,
+                              call::sync_directory,
+                              call::rename,
+                              call::remove,
+                              call::set_read_only,
+                              call::change_directory,
+                              call::current_directory,
+                              call::spawn};
     std::string out = "open " + std::to_string(files);
     for (call c : order) {
         std::uint64_t n = count(c);
