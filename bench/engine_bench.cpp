@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "peak_memory.hpp"
 #include "recording_host.hpp"
 #include "replay.hpp"
 #include "season_workspace.hpp"
@@ -190,6 +191,7 @@ void register_all() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && is_peak_memory_mode(argv[1])) return peak_memory_main(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     try {
