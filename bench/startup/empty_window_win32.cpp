@@ -25,8 +25,10 @@ LRESULT CALLBACK window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) {
+    // Armed first thing, as the Windows editions arm it: the timer waits for the first window
+    // (this one or the message box) to be painted.
+    velt::startup_probe::arm_after_first_paint();
     if (command_line != nullptr && std::strstr(command_line, "box") != nullptr) {
-        velt::startup_probe::arm_after_first_paint();
         MessageBoxA(nullptr, "An empty message box.", "Empty", MB_OK | MB_ICONINFORMATION);
         return 0;
     }
@@ -40,7 +42,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) 
     HWND w = CreateWindowA(class_name, "Empty", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                            window_width, window_height, nullptr, nullptr, instance, nullptr);
     if (w == nullptr) return 1;
-    velt::startup_probe::arm_after_first_paint();
     ShowWindow(w, show);
     UpdateWindow(w);
     MSG m;
