@@ -7,6 +7,10 @@ function(veltora_target target)
   else()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
                                              -Wno-sign-conversion)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # GCC 12 reports std::string copies as overlapping at -O3 (a false positive of its own).
+      target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(VELTORA_WERROR)
       target_compile_options(${target} PRIVATE -Werror)
     endif()

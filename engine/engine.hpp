@@ -59,7 +59,8 @@ class engine {
     void store_next_race();
     void make_race_number_text();
     void close_state_file();
-    std::string state_path() const;  // the state file in the util directory
+    std::string state_path() const;                      // the state file in the util directory
+    std::string util_file(std::string_view name) const;  // a file in the util directory
 
     // ---- Calendar and race-start checks (calendar.cpp) ----
     std::string event_name;

@@ -1,0 +1,119 @@
+// The qualify and race sessions: prepare the simulator, run it, put back what was changed for
+// the run, and check that the user saved what the next step needs.
+#include "engine.hpp"
+#include "session_notices.hpp"
+#include "text_file.hpp"
+
+namespace velt {
+namespace {
+
+inline constexpr int parameters_prompt_y = 150;
+inline constexpr std::size_t parameters_size = 20;
+inline constexpr std::string_view parameters_prompt =
+    "Please input parameters for your Nascar 99 (ENTER for none)";
+
+// Appends `name` to `path` unless the path holds it already, so repeated sessions in one run
+// leave their paths as they are.
+void append_once(std::string& path, std::string_view marker, std::string_view name) {
+    if (path.find(marker) == std::string::npos) path += name;
+}
+
+// The simulator's arguments: its own name and, in the DOS edition, the typed parameter line in
+// two parts split at its first blank.
+std::vector<std::string> simulator_arguments(const engine& e) {
+    std::vector<std::string> args = {e.game_exe};
+    if (!e.ed.simulator_arguments) return args;
+    std::size_t blank = e.parameters.find(' ');
+    if (blank == std::string::npos) {
+        args.push_back(e.parameters);
+        args.emplace_back();
+    } else {
+        args.push_back(e.parameters.substr(0, blank));
+        args.push_back(e.parameters.substr(blank + 1));
+    }
+    return args;
+}
+
+// Steps shared by both sessions from the simulator directory on: the parameter line, the options
+// patch and the simulator run itself.
+void enter_simulator(engine& e) {
+    e.change_path(e.simulator_dir);
+    if (e.ed.simulator_arguments)
+        e.parameters =
+            e.fe.editor_line(parameters_prompt_y, std::string(parameters_prompt), parameters_size);
+    e.gameopts_path = e.simulator_dir + "\\race.cfg";
+    e.store_old_carset_name(1);
+}
+
+void run_simulator(engine& e) {
+    e.fe.simulator_starting();
+    e.hs.spawn_and_wait(e.game_exe, simulator_arguments(e));
+    e.fe.simulator_ended();
+}
+
+}  // namespace
+
+int engine::qualify() {
+    if (check_cars() == 1) return 2;
+    append_once(stn_qual_path, "qual.stn", no + "qual.stn");
+    get_util_path();
+    show(session_notice::qualify_start());
+    enter_simulator(*this);
+    run_simulator(*this);
+    store_old_carset_name(0);
+    change_path(current_dir);
+
+    append_once(bin_path, ed.saved_game, ed.saved_game);
+    if (!hs.exists(bin_path)) {
+        show(session_notice::saved_game_missing(bin_path));
+        return 1;
+    }
+    if (!hs.exists(stn_qual_path)) {
+        show(session_notice::qualify_results_missing(stn_qual_path));
+        return 1;
+    }
+    show(session_notice::qualify_success());
+    return 0;
+}
+
+int engine::race() {
+    if (check_cars() == 1) return 2;
+    append_once(stn_race_path, "race.stn", no + "race.stn");
+    get_util_path();
+    show(session_notice::race_start());
+    enter_simulator(*this);
+    if (randomize_grid() == 1) {
+        // Nothing of this session is in car_backup, so the car files are left alone.
+        store_old_carset_name(0);
+        change_path(current_dir);
+        return 2;
+    }
+    run_simulator(*this);
+    // Without race results the race may be continued later: the car files keep its values.
+    if (hs.exists(stn_race_path)) restore_values();
+    store_old_carset_name(0);
+    change_path(current_dir);
+
+    if (!hs.exists(stn_race_path)) {
+        show(session_notice::race_results_missing(stn_race_path));
+        return 1;
+    }
+    show(session_notice::race_success());
+    return 0;
+}
+
+void engine::copy_file(const std::string& file_to_copy) {
+    std::string results;
+    read_whole_file(hs, file_to_copy, results);
+    std::string header;
+    if (ed.tab_headings) {
+        header = "\t\t\tRace results:\n\t\tRace No ";
+    } else {
+        header = "          Race results:\n               Race No ";
+    }
+    header += no + " at '" + event_name + "' ('" + track_file + "' track)\n\r";
+    new_path = util_file(no + "race.stn");
+    write_whole_file(hs, new_path, header + results);
+}
+
+}  // namespace velt

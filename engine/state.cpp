@@ -1,0 +1,165 @@
+// The workspace and the season state: where the util and simulator directories are, and which
+// race of the season is current.
+#include <vector>
+
+#include "engine.hpp"
+#include "notices.hpp"
+#include "state_notices.hpp"
+
+namespace velt {
+namespace {
+
+// A directory and a name joined with one "\" (the root "z:\" already ends with one).
+std::string join(const std::string& dir, std::string_view name) {
+    std::string out = dir;
+    if (out.empty() || out.back() != '\\') out += '\\';
+    out += name;
+    return out;
+}
+
+bool write_byte(host& h, file_id f, std::size_t at, std::uint8_t v) {
+    return h.write_at(f, at, std::span<const std::uint8_t>(&v, 1)) == 1;
+}
+
+}  // namespace
+
+void engine::add_path(std::string& destination, std::string_view source,
+                      std::string_view addition) {
+    destination = std::string(source) + std::string(addition);
+}
+
+void engine::get_util_path() {
+    current_dir = lower(hs.current_directory());
+}
+
+int engine::change_path(std::string& path) {
+    path = lower(path);
+    return hs.change_directory(path);
+}
+
+std::string engine::add_name(int race, std::string_view file_name) const {
+    std::string nn = race < 10 && race >= 0 ? "0" + std::to_string(race) : std::to_string(race);
+    return lower(start_path + "\\races\\" + nn + "\\" + nn + std::string(file_name));
+}
+
+std::size_t engine::find_string(std::string_view s, std::string_view pattern) {
+    std::size_t first = s.find(pattern);
+    if (first == std::string_view::npos) return std::string_view::npos;
+    std::size_t pos = first + 1;
+    for (std::size_t slash = s.find('\\', pos); slash != std::string_view::npos;
+         slash = s.find('\\', pos))
+        pos = slash + 1;
+    return pos;
+}
+
+std::string engine::state_path() const {
+    return join(current_dir, ed.state_file);
+}
+
+std::string engine::util_file(std::string_view name) const {
+    return join(current_dir, name);
+}
+
+void engine::make_race_number_text() {
+    no = race_number < 10 ? "0" + std::to_string(race_number) : std::to_string(race_number);
+}
+
+void engine::close_state_file() {
+    if (ini_file != no_file) hs.close(ini_file);
+    ini_file = no_file;
+}
+
+namespace {
+
+// A simulator path the engine can split: a directory part ending in "\" and a file name.
+bool splittable(std::string_view path) {
+    std::size_t slash = path.rfind('\\');
+    return slash != std::string_view::npos && slash + 1 < path.size();
+}
+
+}  // namespace
+
+int engine::load_state() {
+    start_path = hs.current_directory();
+    get_util_path();
+    const std::string state = state_path();
+
+    if (!hs.exists(state)) {
+        // First start: byte 0 goes down at once, the rest once the simulator is known.
+        ini_file = hs.open(state, open_mode::create_truncate);
+        write_byte(hs, ini_file, state_file::race_number, std::uint8_t(1 + state_file::race_bias));
+        std::string answer;
+        for (;;) {
+            fe.ask_simulator_path(answer, ed.path_width);
+            // A host path typed as the system shows it ("/home/me/sim/nascar") means the same
+            // file as its DOS form.
+            if (!answer.empty() && answer.front() == '/') answer = dos_path_from_native(answer);
+            game_path = lower(answer);
+            if (game_path.size() <= state_file::max_path && splittable(game_path) &&
+                hs.exists(game_path))
+                break;
+            int reply = show(simulator_missing_notice(game_path));
+            bool give_up = ed.dos_frontend ? reply == key_escape : reply != answer_retry;
+            if (give_up) {
+                close_state_file();
+                hs.remove(state);
+                return 1;
+            }
+        }
+        write_byte(hs, ini_file, state_file::bgnsep, 1);
+        write_byte(hs, ini_file, state_file::path_length, std::uint8_t(game_path.size()));
+        std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(game_path.data()),
+                                            game_path.size());
+        hs.write_at(ini_file, state_file::path, bytes);
+        race_number = 1;
+        bgnsep = 1;
+    } else {
+        ini_file = hs.open(state, open_mode::read_write);
+        std::int64_t size = ini_file == no_file ? -1 : hs.length(ini_file);
+        std::vector<std::uint8_t> bytes;
+        if (size > std::int64_t(state_file::min_length) - 1) {
+            bytes.resize(std::size_t(size));
+            std::int64_t n = hs.read_at(ini_file, 0, bytes);
+            bytes.resize(n < 0 ? 0 : std::size_t(n));
+        }
+        std::size_t length =
+            bytes.size() > state_file::path_length ? bytes[state_file::path_length] : 0;
+        std::string stored;
+        if (bytes.size() > state_file::path) {
+            std::size_t avail = std::min(length, bytes.size() - state_file::path);
+            stored.assign(reinterpret_cast<const char*>(bytes.data()) + state_file::path, avail);
+        }
+        // A file too short to hold a path, or a stored path that cannot be split into a
+        // directory and a file name, cannot be worked with: both are damaged.
+        if (bytes.size() < state_file::min_length || !splittable(lower(stored))) {
+            show(damaged_state_notice());
+            close_state_file();
+            hs.remove(state);
+            return 1;
+        }
+        race_number = std::uint8_t(bytes[state_file::race_number] - state_file::race_bias);
+        bgnsep = bytes[state_file::bgnsep];
+        game_path = stored;
+    }
+
+    game_path = lower(game_path);
+    std::size_t tail = find_string(game_path, "\\");
+    game_exe = game_path.substr(tail);
+    game_path.resize(tail);
+    simulator_dir = game_path.substr(0, game_path.size() - 1);
+    stn_qual_path = game_path;
+    stn_race_path = game_path;
+    add_path(nascar_path, game_path, "trucks\\ct1999.lst");
+    return 0;
+}
+
+void engine::store_next_race() {
+    race_number = std::uint8_t(race_number + 1);
+    file_id f = hs.open(state_path(), open_mode::read_write);
+    if (f == no_file) return;
+    write_byte(hs, f, state_file::race_number, std::uint8_t(race_number + state_file::race_bias));
+    hs.sync(f);
+    hs.close(f);
+}
+
+}  // namespace velt

@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include "edition_param.hpp"
+#include "engine.hpp"
+#include "scripted_frontend.hpp"
+#include "workspace.hpp"
+
+using namespace velt;
+
+namespace {
+
+class calendar_test : public ::testing::TestWithParam<edition> {
+  protected:
+    test::workspace ws{GetParam()};
+    test::scripted_frontend fe;
+    engine eng{GetParam(), fe, native_host()};
+    const edition& ed() { return GetParam(); }
+
+    void SetUp() override {
+        ws.standard(1, test::workspace::field(3));
+        ws.enter();
+    }
+    int start() {
+        if (eng.load_state() != 0) return -1;
+        return eng.check_race_start();
+    }
+    // The one notice shown; its Windows text or its DOS lines joined by "|".
+    std::string only_notice() {
+        if (fe.notices.size() != 1) return "notices: " + std::to_string(fe.notices.size());
+        return shown(fe.notices[0]);
+    }
+    std::string shown(const notice& n) {
+        if (!ed().dos_frontend) return n.title + "|" + n.text;
+        std::string s = n.title;
+        for (const auto& l : n.lines) s += "|" + l;
+        return s;
+    }
+    void calendar_lines(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const auto& l : lines) text += l + "\n";
+        ws.write_text("util/veltora.cal", text);
+    }
+};
+
+}  // namespace
+
+TEST_P(calendar_test, a_good_start_sets_every_race_value) {
+    test::race_entry r;
+    r.event = "Mesa Valley 250";
+    r.track = "mesa";
+    r.cars = 3;
+    r.ai_factor = 90;
+    r.ai_strength = 97;
+    r.qual_stat = 3;
+    r.temperature = 85;
+    r.wind_speed = 0;
+    r.wind = "SE";
+    ws.standard(2, test::workspace::field(3), r);
+    ASSERT_EQ(start(), 0);
+    EXPECT_TRUE(fe.notices.empty());
+    EXPECT_EQ(eng.no, "02");
+    EXPECT_EQ(eng.event_name, "Mesa Valley 250");
+    EXPECT_EQ(eng.track_file, "mesa");
+    std::string sim = engine::lower(ws.sim_dos);
+    EXPECT_EQ(eng.game_path, sim + "\\tracks\\mesa\\mesa.dat");
+    EXPECT_EQ(eng.bin_path, sim + "\\tracks\\mesa\\");
+    EXPECT_EQ(eng.drivers_path, sim + "\\trucks\\veltora.lst");
+    EXPECT_EQ(eng.number_of_cars, 3u);
+    EXPECT_EQ(eng.AI_factor, 90);
+    EXPECT_EQ(eng.AI_strength, 97u);
+    EXPECT_EQ(eng.qual_stat, 3);
+    EXPECT_EQ(eng.temperature, 850u);
+    EXPECT_EQ(eng.wind_speed, 0u);
+    EXPECT_EQ(eng.wind_dir, 224);
+    std::string util = engine::lower(ws.util_dos);
+    EXPECT_EQ(eng.grid_path, util + "\\races\\02\\02grid.txt");
+    EXPECT_EQ(eng.qual_path, util + "\\races\\02\\02qual.txt");
+    EXPECT_EQ(engine::lower(native_host().current_directory()), util);
+}
+
+TEST_P(calendar_test, wind_directions) {
+    const std::pair<std::string, int> cases[] = {{"E", 0},   {"NE", 32},  {"N", 64},  {"NW", 96},
+                                                 {"W", 128}, {"SW", 160}, {"S", 192}, {"SE", 224},
+                                                 {"X", 0},   {"NNE", 64}};
+    for (const auto& [text, value] : cases) {
+        SCOPED_TRACE(text);
+        test::race_entry r;
+        r.wind = text;
+        ws.standard(1, test::workspace::field(3), r);
+        engine e(ed(), fe, native_host());
+        ASSERT_EQ(e.load_state(), 0);
+        ASSERT_EQ(e.check_race_start(), 0);
+        EXPECT_EQ(e.wind_dir, value);
+    }
+}
+
+TEST_P(calendar_test, event_names_end_at_a_pair_of_blanks_or_after_20_characters) {
+    test::race_entry r;
+    r.event = "Twenty Chars Event 1";  // exactly 20, runs into the track column's blank
+    ws.standard(1, test::workspace::field(3), r);
+    ASSERT_EQ(start(), 0);
+    EXPECT_EQ(eng.event_name, "Twenty Chars Event 1");
+
+    r.event = "Word  more text";
+    ws.standard(1, test::workspace::field(3), r);
+    engine e(ed(), fe, native_host());
+    ASSERT_EQ(e.load_state(), 0);
+    ASSERT_EQ(e.check_race_start(), 0);
+    EXPECT_EQ(e.event_name, "Word");
+}
+
+// The checks in their order: each missing piece stops the start with its own notice, and the
+// state file is closed but kept.
+TEST_P(calendar_test, each_missing_piece_ends_the_start_with_its_notice) {
+    const bool win = !ed().dos_frontend;
+    ws.remove("sim/trucks/ct1999.lst");
+    ws.remove("sim/trucks/veltora.lst");
+    ws.remove("util/veltora.cal");
+    EXPECT_EQ(start(), 1);
+    EXPECT_EQ(only_notice(),
+              win ? "Error !|You must use Brenk's 1999 CTS original carset\nas the base for "
+                    "building updated carsets for this util !\nExit, copy the carset to Nascar99 "
+                    "TRUCKS directory\nand start the util again !"
+                  : "Error !!!|You must use Brenk's 1999 CTS carset for N2/N99 !!!|I can't find "
+                    "'ct1999.lst' file !|Press any key to exit, and correct this error !");
+    EXPECT_TRUE(ws.exists("util/" + std::string(ed().state_file)));
+
+    ws.base_carset();
+    fe.notices.clear();
+    engine e2(ed(), fe, native_host());
+    ASSERT_EQ(e2.load_state(), 0);
+    EXPECT_EQ(e2.check_race_start(), 1);
+    EXPECT_EQ(only_notice(),
+              win ? "Error !|I can't find veltora.lst - drivers' entry list !!!\nPlease check if "
+                    "you downloaded race update for this event !\nPress any key to exit, and "
+                    "correct this error ! !"
+                  : "Error !!!|I can't find veltora.lst - drivers' entry list !!!|Please check if "
+                    "you downloaded race update for this event|Press any key to exit, and correct "
+                    "this error !");
+
+    ws.entry_list({"tr00.trk"});
+    fe.notices.clear();
+    engine e3(ed(), fe, native_host());
+    ASSERT_EQ(e3.load_state(), 0);
+    EXPECT_EQ(e3.check_race_start(), 1);
+    EXPECT_EQ(only_notice(),
+              win ? "Error !|'veltora.cal' file was not found in the util directory !\nThis is key "
+                    "file for this util, which won't work without it !!!\nExit, then copy this "
+                    "file to util directory and start again !"
+                  : "Error !!!|'veltora.cal' file was not found in the util directory !|This is "
+                    "key file for this util, which won't work without it !!!|Press any key to "
+                    "exit, then copy this file to util directory");
+}
+
+TEST_P(calendar_test, the_calendar_needs_its_count_plus_two_lines) {
+    std::string race = test::race_line(1, {});
+    calendar_lines({"3", "header", race, race});  // 4 lines for N = 3
+    EXPECT_EQ(start(), 1);
+    EXPECT_EQ(only_notice(),
+              !ed().dos_frontend
+                  ? "Error !|You don't have enough races in your calendar !!!\nPlease correct "
+                    "this before running this program !\nExit, then verify # of races in "
+                    "'veltora.cal' file !"
+                  : "Error !!!|You don't have enough races in your calendar !!!|Please correct "
+                    "this before running this program !|Press any key to exit, then verify # of "
+                    "races on 'veltora.cal' file");
+
+    for (int lines : {5, 9}) {
+        std::vector<std::string> cal = {"  3", "header"};
+        for (int i = 0; i < lines - 2; ++i) cal.push_back(i < 3 ? race : "garbage");
+        calendar_lines(cal);
+        fe.notices.clear();
+        engine e(ed(), fe, native_host());
+        ASSERT_EQ(e.load_state(), 0);
+        EXPECT_EQ(e.check_race_start(), 0) << lines;
+    }
+}
+
+TEST_P(calendar_test, a_race_past_the_calendar_ends_the_season) {
+    std::string race = test::race_line(1, {});
+    calendar_lines({"3", "header", race, race, race});
+    ws.state_file(4);
+    EXPECT_EQ(start(), 1);
+    std::string expected;
+    if (ed().is(edition_id::veltwin))
+        expected =
+            "Warning !|Your season is over !!!\nPress any key, delete 'veltora,ini' file "
+            "and start new season !\n";
+    if (ed().is(edition_id::veltdos))
+        expected =
+            "Warning !|Your season is over !!!\nPress any key, delete 'corvel,ini' file "
+            "and start new season !\n";
+    if (ed().is(edition_id::corvel_t))
+        expected =
+            "Warning !!|Your season is over !!!|To race new season please delete "
+            "'corvel.ini' file and run util again !|Press any key to exit and made those "
+            "changes if you wish !";
+    EXPECT_EQ(only_notice(), expected);
+    EXPECT_EQ(fe.notices[0].icon, notice_icon::warning);
+
+    ws.state_file(3);  // the last race works on line 5
+    calendar_lines({"3", "header", race, race, test::race_line(3, {.event = "Last One"})});
+    engine e(ed(), fe, native_host());
+    ASSERT_EQ(e.load_state(), 0);
+    ASSERT_EQ(e.check_race_start(), 0);
+    EXPECT_EQ(e.event_name, "Last One");
+}
+
+// The count is an 8-bit value: 200 is 200 in the Windows editions and -56 in the DOS one.
+TEST_P(calendar_test, a_count_above_127_is_signed_in_the_dos_edition) {
+    std::vector<std::string> cal = {"200", "header"};
+    for (int i = 0; i < 201; ++i) cal.push_back(test::race_line(1, {}));
+    calendar_lines(cal);
+    int outcome = start();
+    if (ed().dos_frontend) {
+        EXPECT_EQ(outcome, 1);
+        EXPECT_EQ(fe.notices.at(0).title, "Warning !!");
+    } else {
+        EXPECT_EQ(outcome, 0);
+    }
+}
+
+TEST_P(calendar_test, the_track_column_must_hold_a_name_and_a_pair_of_blanks) {
+    const bool win = !ed().dos_frontend;
+    std::string base = test::race_line(1, {});
+    struct track_case {
+        std::string line;
+        std::string expected;  // the notice's first line
+    };
+    std::string unknown = win ? "Wrong entry in 'veltora.cal' file !!!\nUnknown track name"
+                              : "Wrong entry in 'veltora.cal' file !!!";
+    std::string no_data = "Wrong entry in 'veltora.cal' file - no data for current race !!!";
+    auto with_track = [&](const std::string& column) {
+        std::string l = base;
+        l.replace(25, 10, column);
+        return l;
+    };
+    const track_case cases[] = {
+        {with_track("ninechars "), unknown},
+        {base.substr(0, 28), no_data},  // "tst" and the line's end
+        {with_track("..        "), unknown},
+        {with_track("a\\b       "), unknown},
+        {with_track("a/b       "), unknown},
+        {with_track("c:x       "), unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        calendar_lines({"1", "header", c.line});
+        fe.notices.clear();
+        engine e(ed(), fe, native_host());
+        ASSERT_EQ(e.load_state(), 0);
+        EXPECT_EQ(e.check_race_start(), 1);
+        ASSERT_EQ(fe.notices.size(), 1u);
+        std::string first = win ? fe.notices[0].text : fe.notices[0].lines[0];
+        EXPECT_EQ(first.substr(0, c.expected.size()), c.expected);
+    }
+}
+
+TEST_P(calendar_test, the_veltdos_texts_differ_for_a_wrong_calendar_line) {
+    if (ed().dos_frontend) GTEST_SKIP() << "message windows have their own lines";
+    calendar_lines({"1", "header", test::race_line(1, {}).substr(0, 28)});
+    ASSERT_EQ(start(), 1);
+    std::string third = ed().is(edition_id::veltwin)
+                            ? " number of trucks, AI trucks strength, Real trucks strength, type "
+                              "of race\n temperaturem, wind speed"
+                            : " number of trucks, AI trucks strength, Real trucks strength, type "
+                              "of race,\n temperature, wind speed";
+    EXPECT_NE(fe.notices.at(0).text.find(third), std::string::npos);
+
+    calendar_lines({"1", "header", test::race_line(1, {.track = "ninechars"})});
+    fe.notices.clear();
+    engine e(ed(), fe, native_host());
+    ASSERT_EQ(e.load_state(), 0);
+    ASSERT_EQ(e.check_race_start(), 1);
+    bool has_third_line = fe.notices.at(0).text.find("\n Number of trucks") != std::string::npos;
+    EXPECT_EQ(has_third_line, ed().is(edition_id::veltwin));
+}
+
+TEST_P(calendar_test, a_missing_track_is_named) {
+    ws.remove("sim/tracks/tst/tst.dat");
+    EXPECT_EQ(start(), 1);
+    EXPECT_EQ(only_notice(),
+              !ed().dos_frontend
+                  ? "Error !|The following track name was not found in your 'tracks' "
+                    "directory:\n  'tst'\nExit, check if trackname is correct in "
+                    "'veltora.cal'\nor track exists in your TRACKS directory !"
+                  : "Error !!!|The following track name was not found in your 'tracks' directory "
+                    "!!!|tst|Press any key to exit|Then check if trackname is correct in "
+                    "'veltora.cal' or track exists !");
+}
+
+// The type of race decides which update files must be there; every missing one is reported.
+TEST_P(calendar_test, race_types_need_their_files) {
+    struct type_case {
+        int qual_stat;
+        bool grid, qual, points;
+        int outcome;
+        std::size_t notices;
+    };
+    const type_case cases[] = {
+        {0, false, true, false, 0, 0},  {0, false, false, false, 2, 1},
+        {1, true, true, false, 0, 0},   {1, false, false, false, 2, 2},
+        {1, false, true, false, 2, 1},  {2, false, false, true, 0, 0},
+        {2, false, false, false, 2, 1}, {3, false, false, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.qual_stat << " grid " << c.grid << " qual "
+                                        << c.qual << " points " << c.points);
+        test::race_entry r;
+        r.qual_stat = c.qual_stat;
+        ws.standard(1, test::workspace::field(3), r);
+        ws.remove("util/races/01/01grid.txt");
+        ws.remove("util/races/01/01qual.txt");
+        ws.remove("util/veltora.pts");
+        if (c.grid) ws.race_file(1, "grid.txt", "grid\n");
+        if (c.qual) ws.race_file(1, "qual.txt", "qual\n");
+        if (c.points) ws.write_text("util/veltora.pts", "");
+        fe.notices.clear();
+        engine e(ed(), fe, native_host());
+        ASSERT_EQ(e.load_state(), 0);
+        EXPECT_EQ(e.check_race_start(), c.outcome);
+        EXPECT_EQ(fe.notices.size(), c.notices);
+    }
+}
+
+TEST_P(calendar_test, missing_race_files_are_named_with_their_paths) {
+    test::race_entry r;
+    r.qual_stat = 1;
+    ws.standard(1, test::workspace::field(3), r);
+    ASSERT_EQ(start(), 2);
+    ASSERT_EQ(fe.notices.size(), 2u);
+    std::string grid = eng.grid_path, qual = eng.qual_path;
+    if (!ed().dos_frontend) {
+        EXPECT_EQ(fe.notices[0].text,
+                  "The following file is missing, but is necessary to run the race:\n  '" + grid +
+                      "'\nExit and make sure that this file is present\n in the RACES/#RACE "
+                      "directory !");
+        EXPECT_EQ(fe.notices[1].text,
+                  "The following file is missing, but is necessary to run the race:\n  '" + qual +
+                      "'\nExit and make sure that this file is present in the RACES/#RACE "
+                      "directory !");
+    } else {
+        EXPECT_EQ(fe.notices[0].lines,
+                  (std::vector<std::string>{"The following file is need to run the race !", grid,
+                                            "Make sure that this file is present in the "
+                                            "RACES/#RACE directory !",
+                                            "Press any key and the util will exit now !"}));
+        EXPECT_EQ(fe.notices[1].lines[1], qual);
+        EXPECT_EQ(fe.notices[1].colour, colour_red);
+    }
+    r.qual_stat = 2;
+    ws.standard(1, test::workspace::field(3), r);
+    fe.notices.clear();
+    engine e(ed(), fe, native_host());
+    ASSERT_EQ(e.load_state(), 0);
+    ASSERT_EQ(e.check_race_start(), 2);
+    if (!ed().dos_frontend) {
+        EXPECT_EQ(only_notice(),
+                  "Error !|The following file is missing, but is necessary to run the race:\n  "
+                  "'veltora.pts'\nExit and make sure that this file is present in the util "
+                  "directory !");
+    }
+}
+
+VELTORA_EDITIONS(calendar_test);

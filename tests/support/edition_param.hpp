@@ -1,0 +1,14 @@
+// Runs a parameterised suite once per edition, each instance named after its edition.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "edition.hpp"
+
+#define VELTORA_EDITIONS(suite)                                                                \
+    INSTANTIATE_TEST_SUITE_P(editions, suite, ::testing::ValuesIn(::velt::all_editions()),     \
+                             [](const ::testing::TestParamInfo<::velt::edition>& param_info) { \
+                                 return std::string(param_info.param.name);                    \
+                             })
