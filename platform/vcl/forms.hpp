@@ -32,7 +32,7 @@ class TForm : public TControl {
     TPosition Position = TPosition::poDesigned;
     // Width and Height name the client area instead of the whole window.
     bool ClientSize = false;
-    bool ShowHint = false;
+    bool ShowHints = false;  // hints of the controls shown (tool tips, status line)
     TMainMenu* Menu = nullptr;
     TControl* ActiveControl = nullptr;
     int ModalResult = mrNone;

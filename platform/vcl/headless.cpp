@@ -11,7 +11,7 @@ bool headless_backend::click(TControl& c) {
 void headless_backend::hover(TControl* c) {
     if (!c || !c->Form()) return;
     TForm* f = c->Form();
-    if (f->ShowHint) f->Application().SetHint(c->EffectiveHint());
+    if (f->ShowHints) f->Application().SetHint(c->EffectiveHint());
 }
 
 void headless_backend::hover_menu(const TMenuItem* item, TApplication& app) {
@@ -37,6 +37,7 @@ void headless_backend::run(TApplication&) {
 int headless_backend::message_box(const std::string& text, const std::string& caption,
                                   unsigned flags) {
     boxes.push_back({caption, text, flags});
+    events.push_back("box " + caption);
     if (on_box) {
         int a = on_box(boxes.back());
         if (a > 0) return a;

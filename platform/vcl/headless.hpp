@@ -37,7 +37,7 @@ class headless_backend final : public backend {
 
     std::vector<shown_box> boxes;
     std::vector<std::string> dialog_titles;  // titles of the open dialogs, in order
-    std::vector<std::string> events;         // "show TMainForm", "modal TAboutBox", "quit"
+    std::vector<std::string> events;  // "show TMainForm", "box Error !", "modal TAboutBox", "quit"
     TControl* focused = nullptr;
     bool loop_ran = false;
 

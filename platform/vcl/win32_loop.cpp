@@ -131,7 +131,7 @@ bool backend_impl::pre_translate(MSG& m) {
         case WM_MOUSEMOVE: {
             TControl* under = nullptr;
             for (HWND h = m.hwnd; h && !under; h = GetParent(h)) under = control_of(h);
-            if (under && form->ShowHint) app_->SetHint(under->EffectiveHint());
+            if (under && form->ShowHints) app_->SetHint(under->EffectiveHint());
             return false;
         }
         case WM_SYSCHAR:
