@@ -122,6 +122,11 @@ int engine::check_race_start() {
     temperature = std::uint32_t(columns::number(line, race_line::temperature)) * tenfold;
     wind_speed = std::uint32_t(columns::number(line, race_line::wind_speed)) * tenfold;
     wind_dir = wind_direction(line);
+    // The field's tables hold 40 trucks; a larger race cannot be run.
+    if (check_field_size() == 1) {
+        close_state_file();
+        return 1;
+    }
 
     grid_path = add_name(race_number, "grid.txt");
     qual_path = add_name(race_number, "qual.txt");

@@ -93,11 +93,15 @@ class engine {
     // The missing-trucks report of the front-ends (notice; in the DOS edition also missing.txt).
     void report_missing_trucks(missing_occasion occasion);
     std::string trucks_dir() const;  // drivers_path in front of "veltora.lst"
+    // The field-size check of the race start: 1 (with its notice) when the calendar gives the race
+    // more trucks than the tables hold, else 0.
+    int check_field_size();
 
     // ---- Carset building and option patching (carset.cpp) ----
     std::string gameopts_path;
     std::array<std::uint8_t, options_file::image_size> g_opts{};
     std::array<std::uint8_t, options_file::image_size> old_g_opts{};
+    std::size_t old_g_opts_size = 0;  // bytes of old_g_opts the options file really held
 
     int make_car_patches();
     int copy_files(const std::string& dst_p, const std::string& src_p, int mode);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace velt {
 
@@ -19,7 +20,8 @@ inline constexpr std::uint8_t race_bias = 0x40;
 
 namespace entry_list {
 inline constexpr std::size_t length_size = 4;  // each entry: a 4-byte length, then the name
-}
+inline constexpr std::string_view file_name = "veltora.lst";  // in races\NN\ and in TRUCKS
+}  // namespace entry_list
 
 namespace car_file {
 inline constexpr std::size_t truck_number = 28;
@@ -35,7 +37,9 @@ inline constexpr std::size_t values = power_min;  // the eight values, 4 bytes e
 inline constexpr std::size_t values_size = 32;    // bytes 31 to 62
 inline constexpr std::size_t full_name_len = 63;
 inline constexpr std::size_t full_name = 67;
-inline constexpr std::size_t header_read = 39;  // bytes read from offset 28 on
+inline constexpr std::size_t header_read = 39;   // bytes read from offset 28 on
+inline constexpr std::size_t name_len_size = 4;  // each stored name: a 4-byte length, then the name
+inline constexpr std::string_view player_file = "t_player.trk";  // the player's car file
 }  // namespace car_file
 
 namespace options_file {
@@ -48,7 +52,8 @@ inline constexpr std::size_t wind_dir = 52;
 inline constexpr std::size_t wind_speed = 53;
 inline constexpr std::size_t one_field = 70;
 inline constexpr std::size_t carset_name = 74;
-inline constexpr std::size_t carset_name_size = 8;  // "veltora" and a zero byte
+inline constexpr std::size_t carset_name_size = 8;     // "veltora" and a zero byte
+inline constexpr std::string_view carset = "veltora";  // the base name of entry_list::file_name
 }  // namespace options_file
 
 namespace saved_game {

@@ -18,6 +18,13 @@ std::string fill(std::string_view text, std::initializer_list<std::string_view> 
     return out;
 }
 
+notice_text fill_row(notice_text row, std::initializer_list<std::string_view> values) {
+    row.text_veltwin = fill(row.text_veltwin, values);
+    row.text_veltdos = fill(row.text_veltdos, values);
+    for (auto& line : row.lines) line = fill(line, values);
+    return row;
+}
+
 int engine::show(const notice_text& row) {
     notice n;
     n.icon = row.icon;

@@ -25,4 +25,7 @@ struct notice_text {
 // "%s" stands in notice texts where a value goes; this fills them in order.
 std::string fill(std::string_view text, std::initializer_list<std::string_view> values);
 
+// The row with fill() applied to its Windows texts and its DOS lines alike.
+notice_text fill_row(notice_text row, std::initializer_list<std::string_view> values);
+
 }  // namespace velt

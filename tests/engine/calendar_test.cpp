@@ -363,3 +363,13 @@ TEST_P(calendar_test, missing_race_files_are_named_with_their_paths) {
 }
 
 VELTORA_EDITIONS(calendar_test);
+
+TEST_P(calendar_test, a_race_of_more_than_40_trucks_cannot_be_started) {
+    test::race_entry r;
+    r.cars = 41;
+    ws.calendar({r});
+    EXPECT_EQ(start(), 1);
+    ASSERT_EQ(fe.notices.size(), 1u);
+    std::string said = ed().dos_frontend ? fe.notices[0].lines[1] : fe.notices[0].text;
+    EXPECT_NE(said.find("41 trucks"), std::string::npos) << said;
+}

@@ -203,6 +203,21 @@ std::vector<truck> workspace::field(int count) {
     return out;
 }
 
+std::string workspace::settings_line(int number, const car_values& v) {
+    // Columns 0, 3, 7, ... 31; the values stand in the file as aggression, drag, traction, power.
+    constexpr int order[8] = {6, 7, 4, 5, 2, 3, 0, 1};
+    char buf[64];
+    int at = std::snprintf(buf, sizeof buf, "%02d ", number);
+    for (int k : order) at += std::snprintf(buf + at, sizeof buf - std::size_t(at), "%-4u", v.v[k]);
+    return buf;
+}
+
+void workspace::settings_file(int race, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    race_file(race, ".set", text);
+}
+
 void workspace::standard(int race, const std::vector<truck>& trucks, race_entry r) {
     r.cars = int(trucks.size());
     std::vector<race_entry> races(std::size_t(std::max(race, 1)), r);

@@ -80,6 +80,11 @@ class workspace {
     void options(std::size_t size = 100);            // sim\race.cfg with a recognisable pattern
     void race_file(int race, const std::string& name,
                    const std::string& text);  // util\races\NN\NN<name>
+    // One line of a race car settings file (NN.set): the truck number and the values of `v` in
+    // the file's columns (aggression, drag, traction, power; each below 1000).
+    static std::string settings_line(int number, const car_values& v);
+    // util\races\NN\NN.set from whole lines.
+    void settings_file(int race, const std::vector<std::string>& lines);
 
     // A whole race start for `race`: state file, simulator, carset, track, calendar, entry lists,
     // car files and options, so that load_state and check_race_start pass.

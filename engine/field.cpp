@@ -1,0 +1,137 @@
+// The field of the current race: the entry list in the TRUCKS directory names one car file per
+// truck, entry 0 the player's. check_cars tells which of them are missing, read_drivers2 loads
+// the field into `car` and `drivers_data`, and the missing-trucks report tells the user.
+#include <algorithm>
+
+#include "binary_field.hpp"
+#include "car_file.hpp"
+#include "engine.hpp"
+#include "field_notices.hpp"
+#include "text_file.hpp"
+
+namespace velt {
+namespace {
+
+// Whether an entry list name can name a car file of the TRUCKS directory. The list comes from a
+// downloaded race update and its names become paths that the race settings write into, so a
+// name that could reach outside the directory, or that no simulator car file could have (longer
+// than a DOS 8.3 name), never reaches the file system: it counts as a missing truck.
+bool plain_file_name(std::string_view name) {
+    if (name.empty() || name.size() > car_file_name_chars) return false;
+    if (name == "." || name == "..") return false;
+    for (char c : name) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '/' || c == ':' || u < 0x20 || u == 0x7f) return false;
+    }
+    return true;
+}
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return out;
+}
+
+// Reads the entry at `at` and moves `at` past it. False at the end of the file: its length or
+// its name cut short. The name is read whole whatever its length, so the entries after a long
+// one stay in line.
+bool read_entry(host& h, file_id f, std::int64_t file_length, std::uint64_t& at,
+                std::string& name) {
+    std::uint32_t length = 0;
+    if (!binary_field::read_u32(h, f, at, length)) return false;
+    std::uint64_t start = at + entry_list::length_size;
+    if (file_length < 0 || start + length > std::uint64_t(file_length)) return false;
+    if (!binary_field::read_bytes(h, f, start, length, name)) return false;
+    at = start + length;
+    return true;
+}
+
+}  // namespace
+
+std::string engine::trucks_dir() const {
+    return drivers_path.substr(0, drivers_path.find(entry_list::file_name));
+}
+
+int engine::check_cars() {
+    missing_cars.clear();
+    file_id f = hs.open(drivers_path, open_mode::read_write);
+    if (f == no_file) return 0;
+    std::int64_t length = hs.length(f);
+    std::string dir = trucks_dir();
+    std::uint64_t at = 0;
+    std::string name;
+    for (std::uint32_t i = 0; i < number_of_cars; ++i) {
+        if (!read_entry(hs, f, length, at, name)) break;
+        if (name.empty()) continue;  // names no file
+        if (plain_file_name(name) && hs.exists(dir + name)) continue;
+        if (!missing_cars.empty()) missing_cars += ", ";
+        missing_cars += upper(name);
+    }
+    hs.close(f);
+    return missing_cars.empty() ? 0 : 1;
+}
+
+int engine::read_drivers2() {
+    if (check_cars() == 1) return 1;
+    file_id f = hs.open(drivers_path, open_mode::read_write);
+    if (f == no_file) {
+        number_of_cars = 0;
+        counter = 0;
+        return 0;
+    }
+    std::int64_t length = hs.length(f);
+    std::string dir = trucks_dir();
+    // The field is read into a copy first: a truck file that cannot be read leaves the tables as
+    // they were, as a missing truck does.
+    std::vector<cars> field;
+    std::uint64_t at = 0;
+    std::string name;
+    std::uint32_t limit = std::min<std::uint32_t>(number_of_cars, max_field);
+    bool ended = false;
+    for (std::uint32_t i = 0; i < limit; ++i) {
+        if (!read_entry(hs, f, length, at, name) || name.empty()) {
+            ended = true;
+            break;
+        }
+        cars c;
+        c.CAR_name = name;
+        std::string path = dir + name;
+        if (!car_file_io::read(hs, path, ed, c)) {
+            hs.close(f);
+            missing_cars = upper(name);
+            show(fill_row(field_notices::unreadable_truck, {path}));
+            return 1;
+        }
+        field.push_back(c);
+    }
+    hs.close(f);
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        car[i] = field[i];
+        drivers& d = drivers_data[i];
+        d.driver_number = ed.record_int(car[i].car_number);
+        d.driver_name = car[i].full_name.substr(0, driver_name_chars);
+        d.short_name = car[i].name.substr(0, short_name_chars);
+    }
+    if (ended) number_of_cars = std::uint32_t(field.size());
+    counter = ed.record_int(std::int64_t(field.size()));
+    return 0;
+}
+
+void engine::report_missing_trucks(missing_occasion occasion) {
+    show(fill_row(field_notices::missing_trucks(occasion), {missing_cars}));
+    // The DOS edition's message window has no room for the names: they go to a file in the util
+    // directory, which the user reads after leaving the program.
+    if (!ed.dos_frontend) return;
+    write_text_file(hs, util_file(field_notices::missing_file_name),
+                    fill(field_notices::missing_file_text, {missing_cars}));
+}
+
+int engine::check_field_size() {
+    if (number_of_cars <= max_field) return 0;
+    show(fill_row(field_notices::too_many_trucks,
+                  {std::to_string(number_of_cars), std::to_string(max_field)}));
+    return 1;
+}
+
+}  // namespace velt

@@ -1,0 +1,78 @@
+// The race car settings: before the race the real trucks get the performance ranges of the
+// event's update (NN.set in the race directory); car_backup keeps the values they had, which
+// restore_values writes back after the race.
+#include <algorithm>
+
+#include "car_file.hpp"
+#include "columns.hpp"
+#include "engine.hpp"
+#include "text_file.hpp"
+
+namespace velt {
+namespace {
+
+// The race car settings file: one line per truck, in these columns.
+namespace settings_file {
+constexpr std::size_t line_chars = 119;
+constexpr std::size_t truck_number = 0;
+constexpr std::size_t agression_min = 3;
+constexpr std::size_t agression_max = 7;
+constexpr std::size_t drag_min = 11;
+constexpr std::size_t drag_max = 15;
+constexpr std::size_t traction_min = 19;
+constexpr std::size_t traction_max = 23;
+constexpr std::size_t power_min = 27;
+constexpr std::size_t power_max = 31;
+constexpr std::string_view name_mark = "qual";  // of NNqual.txt, the file it lies beside
+constexpr std::string_view extension = ".set";
+}  // namespace settings_file
+
+// NN.set beside NNqual.txt: the qualifying file's name cut at its "qual". Only the file name is
+// searched, so a util directory whose own name holds "qual" does not move the cut. Empty when
+// the name has no "qual".
+std::string settings_path(const std::string& qual_path) {
+    std::size_t name_at = qual_path.rfind('\\');
+    name_at = name_at == std::string::npos ? 0 : name_at + 1;
+    std::size_t cut = qual_path.find(settings_file::name_mark, name_at);
+    if (cut == std::string::npos) return {};
+    return qual_path.substr(0, cut) + std::string(settings_file::extension);
+}
+
+std::uint32_t value_at(const std::string& line, std::size_t col) {
+    return std::uint32_t(columns::number(line, col));
+}
+
+}  // namespace
+
+int engine::randomize_grid() {
+    if (read_drivers2() == 1) return 1;
+    std::size_t n = std::min<std::size_t>(number_of_cars, max_field);
+    std::copy_n(car.begin(), n, car_backup.begin());
+
+    // A missing settings file reads as an empty one: every car keeps its values.
+    std::string path = settings_path(qual_path);
+    text_reader settings(hs, path);
+    std::string line;
+    while (!path.empty() && settings.next_line(line, settings_file::line_chars)) {
+        std::int64_t number = columns::number(line, settings_file::truck_number);
+        // The player (entry 0) never takes a line; of two entries with one number, the first.
+        std::size_t i = 1;
+        while (i < n && std::int64_t(car[i].car_number) != number) ++i;
+        if (i >= n) continue;
+        cars& match = car[i];
+        match.agression_min = value_at(line, settings_file::agression_min);
+        match.agression_max = value_at(line, settings_file::agression_max);
+        match.drag_min = value_at(line, settings_file::drag_min);
+        match.drag_max = value_at(line, settings_file::drag_max);
+        match.traction_min = value_at(line, settings_file::traction_min);
+        match.traction_max = value_at(line, settings_file::traction_max);
+        match.power_min = value_at(line, settings_file::power_min);
+        match.power_max = value_at(line, settings_file::power_max);
+    }
+
+    std::string dir = trucks_dir();
+    for (std::size_t i = 0; i < n; ++i) car_file_io::write_values(hs, dir, car[i].CAR_name, car[i]);
+    return 0;
+}
+
+}  // namespace velt

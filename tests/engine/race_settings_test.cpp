@@ -1,0 +1,125 @@
+// The race car settings: NN.set applied to the real trucks, the player never, and the kept
+// values written back afterwards.
+#include <gtest/gtest.h>
+
+#include "bench.hpp"
+
+namespace velt::test {
+namespace {
+
+std::string with_values(const truck& t, const car_values& v) {
+    truck changed = t;
+    changed.values = v;
+    return workspace::car_file_bytes(changed);
+}
+
+const car_values race_a = {{101, 102, 201, 202, 301, 302, 401, 402}};
+const car_values race_b = {{111, 112, 211, 212, 311, 312, 411, 412}};
+
+struct settings_case {
+    const char* what;
+    std::vector<int> numbers;  // the truck numbers of tr00.trk (the player) to tr03.trk
+    std::vector<std::string> lines;
+    std::vector<const car_values*> expected;  // per truck; nullptr: its own values
+};
+
+TEST(randomize_grid, applies_each_line_to_the_first_real_truck_of_its_number) {
+    const std::vector<settings_case> cases = {
+        {"each line to its truck",
+         {99, 1, 2, 3},
+         {workspace::settings_line(3, race_b), workspace::settings_line(1, race_a)},
+         {nullptr, &race_a, nullptr, &race_b}},
+        {"a leading zero (the line begins \"05\")",
+         {99, 5, 6, 7},
+         {workspace::settings_line(5, race_a)},
+         {nullptr, &race_a, nullptr, nullptr}},
+        {"the player's number and unknown numbers change nothing",
+         {99, 1, 2, 3},
+         {workspace::settings_line(99, race_a), workspace::settings_line(42, race_b)},
+         {nullptr, nullptr, nullptr, nullptr}},
+        {"the player never takes a line, even for a number a real truck shares",
+         {7, 1, 7, 3},
+         {workspace::settings_line(7, race_a)},
+         {nullptr, nullptr, &race_a, nullptr}},
+        {"of two trucks with one number the lower index",
+         {99, 4, 4, 3},
+         {workspace::settings_line(4, race_a)},
+         {nullptr, &race_a, nullptr, nullptr}},
+        {"a later line for the same truck wins",
+         {99, 1, 2, 3},
+         {workspace::settings_line(2, race_a), workspace::settings_line(2, race_b)},
+         {nullptr, nullptr, &race_b, nullptr}},
+        // A line longer than 119 characters is read in pieces, and each piece as a line: the
+        // rest after character 119 is taken for a line of truck 3.
+        {"lines are read 119 characters at a time",
+         {99, 1, 2, 3},
+         {workspace::settings_line(1, race_a) + std::string(119 - 35, ' ') +
+          workspace::settings_line(3, race_b)},
+         {nullptr, &race_a, nullptr, &race_b}},
+    };
+    for (const edition& ed : all_editions()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(ed.name) + ": " + c.what);
+            bench b(ed);
+            b.field(4);
+            for (std::size_t i = 0; i < 4; ++i) {
+                b.trucks[i].number = c.numbers[i];
+                b.w.car_file(b.trucks[i]);
+            }
+            b.w.settings_file(bench::race, c.lines);
+            ASSERT_EQ(b.e.randomize_grid(), 0);
+            for (std::size_t i = 0; i < 4; ++i) {
+                const truck& t = b.trucks[i];
+                const car_values& v = c.expected[i] ? *c.expected[i] : t.values;
+                EXPECT_EQ(b.truck_bytes(t.file), with_values(t, v)) << t.file;
+                // The backup holds the values the car files had.
+                EXPECT_EQ(b.e.car_backup[i].power_min, t.values.v[0]);
+                EXPECT_EQ(b.e.car_backup[i].agression_max, t.values.v[7]);
+                EXPECT_EQ(b.e.car[i].power_min, v.v[0]);
+            }
+            // After the race the car files are as they were.
+            b.e.restore_values();
+            for (const truck& t : b.trucks)
+                EXPECT_EQ(b.truck_bytes(t.file), workspace::car_file_bytes(t)) << t.file;
+            EXPECT_TRUE(b.fe.notices.empty());
+        }
+    }
+}
+
+TEST(randomize_grid, writes_every_car_back_unchanged_without_a_settings_file) {
+    bench b(edition::veltwin());
+    b.field(3);
+    // Files that differ from what the tables held before: the values come from the car files.
+    b.e.car[1].power_min = 5;
+    ASSERT_EQ(b.e.randomize_grid(), 0);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(b.truck_bytes(b.trucks[i].file), workspace::car_file_bytes(b.trucks[i]));
+        EXPECT_EQ(b.e.car_backup[i].power_max, b.trucks[i].values.v[1]);
+    }
+}
+
+TEST(randomize_grid, with_a_truck_missing_reads_keeps_and_writes_nothing) {
+    bench b(edition::corvel_t());
+    b.field(3);
+    b.w.settings_file(bench::race, {workspace::settings_line(1, race_a)});
+    b.w.remove("sim/trucks/tr02.trk");
+    b.e.car_backup[0].power_min = 77;
+    EXPECT_EQ(b.e.randomize_grid(), 1);
+    EXPECT_EQ(b.e.missing_cars, "TR02.TRK");
+    EXPECT_EQ(b.e.car_backup[0].power_min, 77u);
+    EXPECT_EQ(b.truck_bytes("tr01.trk"), workspace::car_file_bytes(b.trucks[1]));
+}
+
+// The settings file lies beside the qualifying file, named from the file's own "qual": a
+// directory whose name holds "qual" does not move the cut.
+TEST(randomize_grid, finds_the_settings_file_beside_the_qualifying_file) {
+    bench b(edition::veltdos());
+    b.field(2);
+    b.w.write_text("util/qualify/races/05/05.set", workspace::settings_line(1, race_a) + "\n");
+    b.e.qual_path = b.e.current_dir + "\\qualify\\races\\05\\05qual.txt";
+    ASSERT_EQ(b.e.randomize_grid(), 0);
+    EXPECT_EQ(b.truck_bytes("tr01.trk"), with_values(b.trucks[1], race_a));
+}
+
+}  // namespace
+}  // namespace velt::test

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "edition_param.hpp"
+#include "engine.hpp"
+#include "hook_host.hpp"
+#include "scripted_frontend.hpp"
+#include "workspace.hpp"
+
+using namespace velt;
+
+namespace {
+
+enum class saves { everything, only_game, nothing };
+
+class sessions_test : public ::testing::TestWithParam<edition> {
+  protected:
+    test::workspace ws{GetParam()};
+    test::scripted_frontend fe;
+    test::hook_host hs;
+    engine eng{GetParam(), fe, hs};
+    std::vector<test::truck> trucks = test::workspace::field(3);
+    const edition& ed() { return GetParam(); }
+    std::string options_before;
+    std::string options_seen;  // race.cfg while the simulator ran
+
+    void SetUp() override {
+        ws.standard(1, trucks);
+        ws.enter();
+        options_before = ws.read("sim/race.cfg");
+        ASSERT_EQ(eng.load_state(), 0);
+        ASSERT_EQ(eng.check_race_start(), 0);
+    }
+    std::string saved_game_rel() { return "sim/tracks/tst/" + std::string(ed().saved_game); }
+    // The in-process simulator: notes the options it was given and saves what it is told to.
+    void simulator(saves what, const std::string& results) {
+        hs.on_spawn = [this, what, results](const std::string&, const std::vector<std::string>&) {
+            options_seen = ws.read("sim/race.cfg");
+            if (what != saves::nothing) ws.write(saved_game_rel(), std::string(400, '\0'));
+            if (what == saves::everything) ws.write_text("sim/" + results, "results\n");
+            return 0;
+        };
+    }
+    std::vector<std::string> notice_titles() { return fe.titles(); }
+};
+
+}  // namespace
+
+TEST_P(sessions_test, qualify_runs_the_simulator_with_the_carset_and_puts_the_options_back) {
+    simulator(saves::everything, "01qual.stn");
+    if (ed().simulator_arguments) fe.typed_lines = {"-r fast mode"};
+    ASSERT_EQ(eng.qualify(), 0);
+
+    ASSERT_EQ(hs.spawns.size(), 1u);
+    std::string expected = engine::lower(hs.spawns[0]).substr(0, 0);
+    std::string where = hs.spawns[0].substr(0, hs.spawns[0].find('|'));
+    EXPECT_EQ(engine::lower(where), engine::lower(ws.sim_dos));
+    std::string args = hs.spawns[0].substr(hs.spawns[0].find('|'));
+    EXPECT_EQ(args, ed().simulator_arguments ? "|nascar.exe|nascar.exe|-r|fast mode"
+                                             : "|nascar.exe|nascar.exe");
+    EXPECT_EQ(options_seen.substr(options_file::carset_name, 8), std::string("veltora\0", 8));
+    EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
+    EXPECT_EQ(engine::lower(native_host().current_directory()), engine::lower(ws.util_dos));
+
+    if (ed().dos_frontend) {
+        EXPECT_EQ(fe.titles(), (std::vector<std::string>{"Info !", "Info !"}));
+        EXPECT_EQ(fe.notices[1].lines[0], "Qualification is over !!!!");
+        EXPECT_EQ(fe.events[1],
+                  "editor_line 150 Please input parameters for your Nascar 99 (ENTER for none)");
+    } else {
+        EXPECT_EQ(fe.titles(), (std::vector<std::string>{"Information !", "Info !"}));
+        EXPECT_EQ(fe.notices[1].text,
+                  "Qualification is over !\nNow you can run the race session !");
+    }
+    EXPECT_EQ(eng.stn_qual_path, engine::lower(ws.sim_dos) + "\\01qual.stn");
+    EXPECT_EQ(eng.bin_path,
+              engine::lower(ws.sim_dos) + "\\tracks\\tst\\" + std::string(ed().saved_game));
+}
+
+TEST_P(sessions_test, qualify_checks_what_the_user_saved) {
+    simulator(saves::only_game, "01qual.stn");
+    EXPECT_EQ(eng.qualify(), 1);
+    ASSERT_EQ(fe.notices.size(), 2u);
+    if (!ed().dos_frontend) {
+        EXPECT_EQ(fe.notices[1].text,
+                  "Saved qualify results (NNqual.STN) file was not found:\n  '" +
+                      eng.stn_qual_path + "'\nI can't start the race !\n");
+    } else {
+        EXPECT_EQ(fe.notices[1].lines[0],
+                  "Following file (NNqual.stn qualify results) was not found:");
+    }
+
+    ws.remove(saved_game_rel());
+    simulator(saves::nothing, "01qual.stn");
+    fe.notices.clear();
+    EXPECT_EQ(eng.qualify(), 1);
+    ASSERT_EQ(fe.notices.size(), 2u);
+    std::string game_text = ed().is(edition_id::veltwin) ? "(truksave.biw)" : "(truksave.bin)";
+    if (!ed().dos_frontend) {
+        EXPECT_EQ(fe.notices[1].text, "Saved qualify results " + game_text +
+                                          " file was not found:\n  '" + eng.bin_path +
+                                          "'\nI can't start the race !\n");
+    } else {
+        EXPECT_EQ(fe.notices[1].lines[1], eng.bin_path);
+    }
+    // A second session appends nothing twice.
+    EXPECT_EQ(eng.stn_qual_path, engine::lower(ws.sim_dos) + "\\01qual.stn");
+    EXPECT_EQ(eng.bin_path,
+              engine::lower(ws.sim_dos) + "\\tracks\\tst\\" + std::string(ed().saved_game));
+}
+
+// Files left from an earlier attempt count, even when the simulator cannot be started.
+TEST_P(sessions_test, files_from_an_earlier_attempt_count) {
+    ws.write(saved_game_rel(), std::string(400, '\0'));
+    ws.write_text("sim/01qual.stn", "old\n");
+    hs.on_spawn = nullptr;  // the start fails
+    EXPECT_EQ(eng.qualify(), 0);
+    EXPECT_TRUE(ws.exists("sim/01qual.stn"));
+}
+
+TEST_P(sessions_test, the_dos_parameter_line_is_split_at_its_first_blank) {
+    if (!ed().simulator_arguments) GTEST_SKIP() << "no arguments in the Windows editions";
+    simulator(saves::everything, "01qual.stn");
+    fe.typed_lines = {"single", ""};
+    eng.qualify();
+    eng.qualify();
+    ASSERT_EQ(hs.spawns.size(), 2u);
+    EXPECT_TRUE(hs.spawns[0].ends_with("|nascar.exe|single|"));
+    EXPECT_TRUE(hs.spawns[1].ends_with("|nascar.exe||"));
+}
+
+TEST_P(sessions_test, missing_trucks_stop_a_session_before_anything_happens) {
+    ws.remove("sim/trucks/tr02.trk");
+    EXPECT_EQ(eng.qualify(), 2);
+    EXPECT_EQ(eng.race(), 2);
+    EXPECT_TRUE(hs.spawns.empty());
+    EXPECT_TRUE(fe.notices.empty());
+    EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
+}
+
+TEST_P(sessions_test, the_race_runs_with_the_event_ranges_and_gives_the_trucks_back) {
+    ws.race_file(1, ".set", "02 11  12  13  14  15  16  17  18\n");
+    std::string truck_before = ws.read("sim/trucks/tr02.trk");
+    std::string truck_seen;
+    hs.on_spawn = [&](const std::string&, const std::vector<std::string>&) {
+        truck_seen = ws.read("sim/trucks/tr02.trk");
+        options_seen = ws.read("sim/race.cfg");
+        ws.write_text("sim/01race.stn", "race results\n");
+        return 0;
+    };
+    ASSERT_EQ(eng.race(), 0);
+    EXPECT_NE(truck_seen, truck_before);
+    EXPECT_EQ(truck_seen.substr(car_file::values, 4), std::string("\x11\x00\x00\x00", 4));
+    EXPECT_EQ(ws.read("sim/trucks/tr02.trk"), truck_before);
+    EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
+    EXPECT_EQ(options_seen.substr(options_file::carset_name, 7), "veltora");
+    EXPECT_EQ(fe.notices.back().title, "Info !");
+}
+
+// An unfinished race leaves its values in the car files, so it can be continued later.
+TEST_P(sessions_test, an_unfinished_race_keeps_the_race_values) {
+    ws.race_file(1, ".set", "02 11  12  13  14  15  16  17  18\n");
+    hs.on_spawn = [](const std::string&, const std::vector<std::string>&) { return 0; };
+    EXPECT_EQ(eng.race(), 1);
+    EXPECT_EQ(ws.read("sim/trucks/tr02.trk").substr(car_file::values, 4),
+              std::string("\x11\x00\x00\x00", 4));
+    EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
+    ASSERT_EQ(fe.notices.size(), 2u);
+    if (!ed().dos_frontend) {
+        EXPECT_EQ(fe.notices[1].text, "Following file (race results) was not found:\n  '" +
+                                          eng.stn_race_path +
+                                          "'\nI can't generate the standings and statistics !\n");
+    }
+}
+
+TEST_P(sessions_test, the_race_report_has_the_edition_header_and_the_whole_results) {
+    std::string results(9000, 'x');
+    for (std::size_t i = 0; i < results.size(); i += 100) results[i] = '\n';
+    ws.write("sim/01race.stn", results);
+    eng.stn_race_path = engine::lower(ws.sim_dos) + "\\01race.stn";
+    eng.copy_file(eng.stn_race_path);
+    std::string header = ed().tab_headings
+                             ? "\t\t\tRace results:\n\t\tRace No 01 at 'Test 200' ('tst' track)\n\r"
+                             : "          Race results:\n               Race No 01 at 'Test 200' "
+                               "('tst' track)\n\r";
+    EXPECT_EQ(ws.read("util/01race.stn"), header + results);
+}
+
+VELTORA_EDITIONS(sessions_test);
