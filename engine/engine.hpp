@@ -111,6 +111,8 @@ class engine {
     // ---- Qualifying evaluation and starting grid (grid.cpp) ----
     std::uint8_t time_speed = 1;
     std::string qual_r2;
+    // Whether the last read_player_speed found the player's line in the qualifying results.
+    bool player_result_found = false;
 
     void read_player_speed();
     int get_qualify_times();

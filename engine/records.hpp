@@ -36,6 +36,9 @@ struct drivers {
     std::int32_t top_10 = 0;
     std::int32_t best = 0;
     std::int32_t worst = 0;
+    // Whether the starting grid gave this entry a lap time (write_grid). An entry without one
+    // keeps its saved-game slot as the simulator wrote it and is listed after the timed ones.
+    bool timed = false;
 };
 
 // One car file's values, the eight performance bounds in the order the file stores them.

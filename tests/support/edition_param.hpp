@@ -3,9 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "edition.hpp"
+
+namespace velt {
+// Failure messages name the edition instead of dumping its bytes.
+inline void PrintTo(const edition& e, std::ostream* os) {
+    *os << e.name;
+}
+}  // namespace velt
 
 #define VELTORA_EDITIONS(suite)                                                                \
     INSTANTIATE_TEST_SUITE_P(editions, suite, ::testing::ValuesIn(::velt::all_editions()),     \

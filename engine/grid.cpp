@@ -1,0 +1,202 @@
+// The qualifying evaluation and the starting grid: the player's qualifying result is ranked
+// among the real drivers' results, every entry gets a lap time for this track, the lap times go
+// into the saved game's slots (the simulator lines the grid up by them) and the qualifying order
+// report is written.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "columns.hpp"
+#include "engine.hpp"
+#include "grid_notices.hpp"
+#include "le.hpp"
+#include "qual_files.hpp"
+#include "qual_report.hpp"
+#include "text_file.hpp"
+
+namespace velt {
+namespace {
+
+// An entry whose offset is this has no slot in the saved game: no line of the real qualifying
+// file named it. Slot bases are far above it, so no real slot is mistaken for it.
+constexpr std::int32_t no_slot = 0;
+
+constexpr double ms_per_second = 1000.0;
+constexpr double seconds_per_hour = 3600.0;
+constexpr int strength_base = 200;  // the player's speed is scaled by (200 - AI_factor) %
+constexpr double percent = 0.01;
+constexpr std::uint32_t percent_scale = 100;
+
+// The lap time stored in a slot; 0 when the slot cannot be read.
+std::uint32_t read_slot(host& h, file_id f, std::int32_t offset) {
+    std::uint8_t b[saved_game::slot_size] = {};
+    if (f == no_file || offset <= no_slot) return 0;
+    if (h.read_at(f, std::uint64_t(offset), b) != std::int64_t(sizeof b)) return 0;
+    return le::get_u32(b, 0);
+}
+
+// The slot is written whole: a lap of 65.536 s or more keeps its upper half.
+void write_slot(host& h, file_id f, std::int32_t offset, std::uint32_t lap) {
+    std::uint8_t b[saved_game::slot_size];
+    le::put_u32(b, 0, lap);
+    if (f != no_file && offset > no_slot) h.write_at(f, std::uint64_t(offset), b);
+}
+
+// Speed mode: the lap time of an entry with `speed` on a track of `track_len`.
+std::optional<std::uint32_t> speed_lap(double track_len, float speed) {
+    if (!(track_len > 0.0) || !(speed > 0.0f)) return std::nullopt;
+    double lap = std::floor(seconds_per_hour * track_len * ms_per_second / double(speed));
+    return qual_files::lap_ms(double(float(lap)));
+}
+
+// The entry among 1 ... field - 1 that the line names. Names are matched by containment, and
+// "Joe Smith" is contained in a line of "Joe Smithson": the longest contained name is the
+// driver of the line. An empty name names nobody. 0 when no entry matches.
+std::size_t matching_entry(const std::vector<drivers>& table, std::size_t field,
+                           std::string_view line) {
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < field; ++i) {
+        const std::string& name = table[i].driver_name;
+        if (name.empty() || !columns::contains(line, name)) continue;
+        if (best == 0 || name.size() > table[best].driver_name.size()) best = i;
+    }
+    return best;
+}
+
+}  // namespace
+
+void engine::read_player_speed() {
+    player_result_found = false;
+    text_reader in(hs, stn_qual_path);
+    drivers& player = drivers_data[0];
+    std::string line;
+    while (in.next_line(line, qual_files::line_chars)) {
+        if (columns::contains(line, qual_files::results::time_marker)) time_speed = 0;
+        if (!columns::contains(line, player.short_name)) continue;
+        if (time_speed != 0) {
+            player.qual_speed = float(columns::decimal(line, qual_files::results::speed_column));
+        } else {
+            float seconds = qual_files::seconds_single(line, qual_files::results::time_column);
+            player.qual_time = qual_files::lap_ms(double(seconds) * ms_per_second).value_or(0);
+        }
+        player_result_found = true;
+        break;
+    }
+}
+
+int engine::get_qualify_times() {
+    int result = 0;
+    // The player is timed whatever the real qualifying file holds; an entry that no line names
+    // this time has no slot (not one left from an earlier evaluation).
+    drivers_data[0].offset = std::int32_t(ed.slot_base);
+    for (std::size_t i = 1; i < drivers_data.size(); ++i) drivers_data[i].offset = no_slot;
+    if (!player_result_found) {
+        show(grid_notice::player_result_missing(stn_qual_path));
+        result = 1;
+    }
+
+    // A missing real qualifying file (a race type that does not need it) gives no line: the
+    // player alone is timed.
+    text_reader in(hs, qual_path);
+    const std::size_t field = std::min<std::size_t>(number_of_cars, drivers_data.size());
+    std::string line;
+    while (in.next_line(line, qual_files::line_chars)) {
+        if (columns::empty_line(line)) break;
+        std::int64_t position = columns::number(line, qual_files::real::position_column);
+        if (position >= std::int64_t(number_of_cars)) break;
+        std::size_t who = matching_entry(drivers_data, field, line);
+        if (who == 0) {
+            show(grid_notice::unmatched_entry(qual_files::car_text(line),
+                                              columns::name(line, qual_files::real::name_column)));
+            result = 1;
+            continue;
+        }
+        drivers& d = drivers_data[who];
+        d.qual_pos = ed.record_int(position);
+        if (time_speed != 0) {
+            d.qual_speed = float(columns::decimal(line, qual_files::real::value_column));
+        } else {
+            double seconds = qual_files::seconds_double(line, qual_files::real::value_column);
+            d.qual_time = qual_files::lap_ms(seconds * ms_per_second).value_or(0);
+        }
+        d.offset = std::int32_t(ed.slot_base + saved_game::slot_size * who);
+    }
+    return result;
+}
+
+void engine::write_grid() {
+    const std::size_t count =
+        std::min({std::size_t(std::max(counter, 0)), qual_order.size(), drivers_data.size()});
+    const bool speed_mode = time_speed != 0;
+    file_id saved = hs.open(bin_path, open_mode::read_write);
+
+    // The player's own result against the lap time the simulator stored for him: the track's
+    // length (speed mode) or the player's time as a whole percentage of it (time mode).
+    double track_len = 0.0;
+    std::uint32_t stored = 0;
+    if (count > 0) {
+        drivers& player = drivers_data[0];
+        stored = read_slot(hs, saved, player.offset);
+        if (speed_mode) {
+            track_len =
+                double(stored) * double(player.qual_speed) / ms_per_second / seconds_per_hour;
+            float scaled = player.qual_speed * float(strength_base - AI_factor);
+            player.qual_speed = float(double(scaled) * percent);
+        }
+    }
+    const std::uint32_t ratio =
+        stored != 0 ? drivers_data[0].qual_time * percent_scale / stored : 0;
+
+    // An entry without a slot or without a usable value has no lap time: its slot keeps what
+    // the simulator wrote, and nothing is divided by zero.
+    for (std::size_t k = 0; k < count; ++k) {
+        drivers& d = drivers_data[k];
+        d.timed = false;
+        if (d.offset == no_slot) continue;
+        std::optional<std::uint32_t> lap;
+        if (speed_mode)
+            lap = speed_lap(track_len, d.qual_speed);
+        else if (k != 0)
+            lap = qual_files::lap_ms(double(d.qual_time));
+        else if (stored != 0)
+            lap = qual_files::lap_ms(double(float(double(d.qual_time) * (ratio * percent))));
+        if (!lap) continue;
+        d.qual_time = *lap;
+        d.timed = true;
+        write_slot(hs, saved, d.offset, *lap);
+    }
+    if (saved != no_file) hs.close(saved);
+
+    // The timed entries in qualifying order, then the others in entry-list order.
+    std::size_t timed = 0;
+    for (std::size_t k = 0; k < count; ++k)
+        if (drivers_data[k].timed) qual_order[timed++] = drivers_data[k];
+    sort_qualify(0, int(timed));
+    std::size_t at = timed;
+    for (std::size_t k = 0; k < count; ++k)
+        if (!drivers_data[k].timed) qual_order[at++] = drivers_data[k];
+
+    qual_r2 = no + std::string(qual_report::file_ending);
+    write_text_file(
+        hs, util_file(qual_r2),
+        qual_report::text(ed, no, track_file, std::span<const drivers>(qual_order.data(), count),
+                          speed_mode));
+}
+
+// A bubble sort followed step by step: in speed mode the order of equal speeds depends on it.
+void engine::sort_qualify(int start, int count) {
+    const bool speed_mode = time_speed != 0;
+    for (int i = start; i <= count - 2; ++i) {
+        for (int j = count - 1; j >= i + 1; --j) {
+            drivers& a = qual_order[std::size_t(j - 1)];
+            drivers& b = qual_order[std::size_t(j)];
+            bool exchange = speed_mode ? b.qual_speed >= a.qual_speed : b.qual_time < a.qual_time;
+            if (!exchange) continue;
+            temporary = a;
+            a = b;
+            b = temporary;
+        }
+    }
+}
+
+}  // namespace velt

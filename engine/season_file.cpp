@@ -1,0 +1,72 @@
+#include "season_file.hpp"
+
+#include <algorithm>
+
+#include "columns.hpp"
+#include "text_format.hpp"
+
+namespace velt::season_file {
+namespace {
+
+std::string_view trim_trailing_blanks(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+std::int32_t at(std::string_view line, std::size_t col, const edition& ed) {
+    return ed.record_int(columns::number(line, col));
+}
+
+std::string car_number_field(std::int32_t number) {
+    if (number < zero_led_numbers) return formatted("%-2d ", number);
+    std::int32_t reduced = number - zero_led_numbers;
+    return reduced < one_digit ? formatted("0%d ", reduced) : formatted("%-2d ", reduced);
+}
+
+}  // namespace
+
+std::string line(const drivers& d) {
+    return formatted("%-4d ", d.points) + car_number_field(d.driver_number) +
+           formatted("%-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", d.driver_name.c_str(),
+                     d.laps_completed, d.laps_led, d.starts, d.wins, d.poles, d.top_5, d.top_10,
+                     d.best, d.worst);
+}
+
+std::string name_of(std::string_view line) {
+    return std::string(trim_trailing_blanks(columns::name(line, column::driver_name)));
+}
+
+bool same_driver(std::string_view line_name, std::string_view driver_name) {
+    return trim_trailing_blanks(line_name) == trim_trailing_blanks(driver_name);
+}
+
+void add_line(drivers& d, std::string_view line, const edition& ed) {
+    d.points = ed.record_int(std::int64_t(d.points) + at(line, column::points, ed));
+    d.laps_completed =
+        ed.record_int(std::int64_t(d.laps_completed) + at(line, column::laps_completed, ed));
+    d.laps_led = ed.record_int(std::int64_t(d.laps_led) + at(line, column::laps_led, ed));
+    d.starts = ed.record_int(std::int64_t(d.starts) + at(line, column::starts, ed));
+    d.wins = ed.record_int(std::int64_t(d.wins) + at(line, column::wins, ed));
+    d.poles = ed.record_int(std::int64_t(d.poles) + at(line, column::poles, ed));
+    d.top_5 = ed.record_int(std::int64_t(d.top_5) + at(line, column::top_5, ed));
+    d.top_10 = ed.record_int(std::int64_t(d.top_10) + at(line, column::top_10, ed));
+    d.best = std::min(d.best, at(line, column::best, ed));
+    d.worst = std::max(d.worst, at(line, column::worst, ed));
+}
+
+void load_line(drivers& d, std::string_view line, const edition& ed) {
+    d.points = at(line, column::points, ed);
+    d.driver_number = at(line, column::driver_number, ed);
+    d.driver_name = columns::name(line, column::driver_name);
+    d.laps_completed = at(line, column::laps_completed, ed);
+    d.laps_led = at(line, column::laps_led, ed);
+    d.starts = at(line, column::starts, ed);
+    d.wins = at(line, column::wins, ed);
+    d.poles = at(line, column::poles, ed);
+    d.top_5 = at(line, column::top_5, ed);
+    d.top_10 = at(line, column::top_10, ed);
+    d.best = at(line, column::best, ed);
+    d.worst = at(line, column::worst, ed);
+}
+
+}  // namespace velt::season_file

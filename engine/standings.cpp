@@ -1,0 +1,189 @@
+// The standings: the race report is scored with the points table and the lap-leader bonuses, the
+// race is merged into the season points file, and the standings report is written.
+#include <algorithm>
+
+#include "columns.hpp"
+#include "engine.hpp"
+#include "race_report.hpp"
+#include "season_file.hpp"
+#include "standings_notices.hpp"
+#include "standings_report.hpp"
+#include "text_file.hpp"
+
+namespace velt {
+namespace {
+
+constexpr std::int32_t lap_leader_bonus = 5;  // for every driver who led a lap
+constexpr std::int32_t most_laps_bonus = 5;   // for the drivers who led the most laps
+constexpr std::int32_t top_5 = 5;
+constexpr std::int32_t top_10 = 10;
+
+int flag(bool b) {
+    return b ? 1 : 0;
+}
+
+// The next line of `text` as a C line read into a buffer of max_chars + 1 characters gives it.
+bool next_line(std::string_view text, std::size_t& pos, std::string& line, std::size_t max_chars) {
+    line.clear();
+    if (pos >= text.size()) return false;
+    while (pos < text.size() && line.size() < max_chars) {
+        char c = text[pos++];
+        line += c;
+        if (c == '\n') break;
+    }
+    return true;
+}
+
+// The new season file: each old line updated with this race of its driver or copied unchanged,
+// then the lines of the drivers who start their season here.
+std::string merge_season(text_reader& old_season, std::vector<drivers>& drivers_data,
+                         std::size_t race_count, const edition& ed) {
+    std::string season;
+    std::string line;
+    while (old_season.next_line(line, season_file::merge_line_chars)) {
+        // A blank line names no driver; it is dropped rather than loaded as an empty one.
+        if (columns::empty_line(line)) continue;
+        const std::string name = season_file::name_of(line);
+        auto first = drivers_data.begin();
+        auto last = first + std::ptrdiff_t(race_count);
+        auto d = std::find_if(first, last, [&](const drivers& r) {
+            return season_file::same_driver(name, r.driver_name);
+        });
+        if (d == last) {
+            season += line;
+            continue;
+        }
+        season_file::add_line(*d, line, ed);
+        season += season_file::line(*d);
+    }
+    // A last line without its line end would run into the first new driver's line.
+    if (!season.empty() && season.back() != '\n') season += '\n';
+
+    for (std::size_t j = 0; j < race_count; ++j) {
+        bool known = false;
+        old_season.rewind();
+        while (!known && old_season.next_line(line, season_file::merge_line_chars))
+            known =
+                season_file::same_driver(season_file::name_of(line), drivers_data[j].driver_name);
+        if (!known) season += season_file::line(drivers_data[j]);
+    }
+    return season;
+}
+
+// The merged season into drivers_data; the table grows when the season has more drivers.
+std::int32_t load_season(std::string_view season, std::vector<drivers>& drivers_data,
+                         const edition& ed) {
+    std::int32_t counter = 0;
+    std::size_t pos = 0;
+    std::string line;
+    while (next_line(season, pos, line, season_file::load_line_chars)) {
+        if (std::size_t(counter) == drivers_data.size()) drivers_data.emplace_back();
+        season_file::load_line(drivers_data[std::size_t(counter++)], line, ed);
+    }
+    return counter;
+}
+
+}  // namespace
+
+int engine::standings() {
+    counter = 0;
+    const std::string race_report_name = no + std::string(race_report::file_ending);
+    new_path = util_file(race_report_name);
+    std::vector<race_report::row> rows;
+    const std::size_t max_rows =
+        std::min({std::size_t(number_of_cars), points.size(), drivers_data.size()});
+    if (!race_report::read_rows(hs, new_path, max_rows, ed, rows)) {
+        show(standings_notice::race_report_missing(race_report_name));
+        return 1;
+    }
+
+    // Points by the row's place in the results, not by the position number it carries.
+    for (const race_report::row& r : rows) {
+        drivers d;
+        d.finish_pos = r.finish_pos;
+        d.driver_number = r.car_number;
+        d.driver_name = r.driver_name;
+        d.laps_completed = r.laps_completed;
+        d.laps_led = r.laps_led;
+        d.points =
+            ed.record_int(points[std::size_t(counter)] + (r.laps_led > 0 ? lap_leader_bonus : 0));
+        d.wins = flag(r.finish_pos == 1);
+        d.poles = flag(r.start_pos == 1);
+        d.starts = 1;
+        d.top_5 = flag(r.finish_pos >= 1 && r.finish_pos <= top_5);
+        d.top_10 = flag(r.finish_pos >= 1 && r.finish_pos <= top_10);
+        d.best = r.finish_pos;
+        d.worst = r.finish_pos;
+        drivers_data[std::size_t(counter++)] = std::move(d);
+    }
+
+    // The most laps led: the first record after the sort gets the bonus even when nobody led a
+    // lap, and so does everyone tied with it.
+    sort_laps_led(0, counter);
+    for (std::size_t j = 0; j < std::size_t(counter); ++j) {
+        if (j == 0 || drivers_data[j].laps_led == drivers_data[0].laps_led)
+            drivers_data[j].points = ed.record_int(drivers_data[j].points + most_laps_bonus);
+    }
+    sort_points(0, counter);
+
+    const std::string pts_path = util_file(season_file::name);
+    std::string season;
+    if (!hs.exists(pts_path)) {
+        for (std::size_t j = 0; j < std::size_t(counter); ++j)
+            season += season_file::line(drivers_data[j]);
+    } else {
+        text_reader old_season(hs, pts_path);
+        if (!old_season.is_open()) {
+            show(standings_notice::season_not_read(pts_path, hs.last_error()));
+            return 2;
+        }
+        season = merge_season(old_season, drivers_data, std::size_t(counter), ed);
+        counter = load_season(season, drivers_data, ed);
+        sort_points(0, counter);
+    }
+
+    // The report goes first and the season file last: until the season file is replaced as a
+    // whole, a failure leaves the season as it was and the standings can be made again.
+    standing_res = no + std::string(standings_report::file_ending);
+    const std::string report_path = util_file(standing_res);
+    std::span<const drivers> table(drivers_data.data(), std::size_t(counter));
+    if (!write_text_file(hs, report_path,
+                         standings_report::text(ed, no, event_name, track_file, table))) {
+        show(standings_notice::report_not_written(report_path, hs.last_error()));
+        return 2;
+    }
+    if (!replace_whole_file(hs, pts_path, util_file(season_file::temp_name),
+                            dos_text_encode(season))) {
+        show(standings_notice::season_not_written(pts_path, hs.last_error()));
+        return 2;
+    }
+    return 0;
+}
+
+void engine::sort_laps_led(int start, int count) {
+    for (int i = start; i <= count - 2; ++i) {
+        for (int j = count - 1; j >= i + 1; --j) {
+            drivers& a = drivers_data[std::size_t(j - 1)];
+            drivers& b = drivers_data[std::size_t(j)];
+            if (b.laps_led <= a.laps_led) continue;
+            temporary = a;
+            a = b;
+            b = temporary;
+        }
+    }
+}
+
+void engine::sort_points(int start, int count) {
+    for (int i = count - 1; i >= start + 1; --i) {
+        for (int j = start; j <= count - 2; ++j) {
+            drivers& a = drivers_data[std::size_t(j)];
+            drivers& b = drivers_data[std::size_t(j + 1)];
+            if (a.points >= b.points) continue;
+            temporary = a;
+            a = b;
+            b = temporary;
+        }
+    }
+}
+
+}  // namespace velt

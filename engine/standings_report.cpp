@@ -1,0 +1,42 @@
+#include "standings_report.hpp"
+
+#include "season_file.hpp"
+#include "text_format.hpp"
+
+namespace velt::standings_report {
+namespace {
+
+constexpr std::string_view header =
+    "Pos. #num  Driver                    points starts wins poles lcompl lled  top5 top10 best "
+    "worst\n";
+constexpr std::size_t rule_windows = 97;
+constexpr std::size_t rule_dos = 96;
+
+std::string car_number(std::int32_t number) {
+    if (number < season_file::zero_led_numbers) return formatted("%2d    ", number);
+    std::int32_t reduced = number - season_file::zero_led_numbers;
+    return reduced < season_file::one_digit ? formatted("0%d    ", reduced)
+                                            : formatted("%2d    ", reduced);
+}
+
+}  // namespace
+
+std::string text(const edition& ed, std::string_view no, std::string_view event,
+                 std::string_view track, std::span<const drivers> season) {
+    std::string no_s(no), event_s(event), track_s(track);
+    std::string out = formatted(
+        "          Season standings after Race No %s\n               at '%s' ('%s' track)\n\n",
+        no_s.c_str(), event_s.c_str(), track_s.c_str());
+    out += header;
+    out += std::string(ed.dos_frontend ? rule_dos : rule_windows, '=') + "\n";
+    int position = 0;
+    for (const drivers& d : season) {
+        out += formatted("%2d   ", ++position) + car_number(d.driver_number);
+        out += formatted(" %-25s   %4d    %2d    %2d   %2d %5d %5d   %2d   %2d    %2d   %2d\n",
+                         d.driver_name.c_str(), d.points, d.starts, d.wins, d.poles,
+                         d.laps_completed, d.laps_led, d.top_5, d.top_10, d.best, d.worst);
+    }
+    return out;
+}
+
+}  // namespace velt::standings_report
