@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine_test.hpp"
+
 #include "edition_param.hpp"
 #include "engine.hpp"
 #include "scripted_frontend.hpp"
@@ -9,13 +11,8 @@ using namespace velt;
 
 namespace {
 
-class calendar_test : public ::testing::TestWithParam<edition> {
+class calendar_test : public test::engine_test {
   protected:
-    test::workspace ws{GetParam()};
-    test::scripted_frontend fe;
-    engine eng{GetParam(), fe, native_host()};
-    const edition& ed() { return GetParam(); }
-
     void SetUp() override {
         ws.standard(1, test::workspace::field(3));
         ws.enter();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine_test.hpp"
+
 #include "edition_param.hpp"
 #include "engine.hpp"
 #include "engine_paths.hpp"
@@ -15,13 +17,8 @@ namespace {
 const std::string rule69(69, '-');
 const std::string rule53(53, '-');
 
-class grid_test : public ::testing::TestWithParam<edition> {
+class grid_test : public test::engine_test {
   protected:
-    test::workspace ws{GetParam()};
-    test::scripted_frontend fe;
-    engine eng{GetParam(), fe, native_host()};
-    const edition& ed() { return GetParam(); }
-
     void SetUp() override {
         ws.enter();
         eng.get_util_path();

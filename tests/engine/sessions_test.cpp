@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine_test.hpp"
+
 #include "edition_param.hpp"
 #include "engine.hpp"
 #include "hook_host.hpp"
@@ -12,14 +14,9 @@ namespace {
 
 enum class saves { everything, only_game, nothing };
 
-class sessions_test : public ::testing::TestWithParam<edition> {
+class sessions_test : public test::engine_test {
   protected:
-    test::workspace ws{GetParam()};
-    test::scripted_frontend fe;
-    test::hook_host hs;
-    engine eng{GetParam(), fe, hs};
     std::vector<test::truck> trucks = test::workspace::field(3);
-    const edition& ed() { return GetParam(); }
     std::string options_before;
     std::string options_seen;  // race.cfg while the simulator ran
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine_test.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -24,13 +26,8 @@ const std::vector<row> first_race = {
     {4, 4, 12, "Cy Carter", 150, 0},
 };
 
-class standings_test : public ::testing::TestWithParam<edition> {
+class standings_test : public test::engine_test {
   protected:
-    test::workspace ws{GetParam()};
-    test::scripted_frontend fe;
-    engine eng{GetParam(), fe, native_host()};
-    const edition& ed() { return GetParam(); }
-
     void SetUp() override {
         ws.enter();
         eng.get_util_path();
