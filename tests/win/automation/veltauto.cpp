@@ -1,0 +1,275 @@
+// veltauto: drives a Windows program of ours from the outside, as a user would, for the tests
+// under Wine. It reads a scenario (one command a line) and prints a transcript of what it saw:
+// windows by class, message boxes with their title, text and buttons, control texts and states,
+// list items, and the exit status. The test compares the transcript with the expected one.
+//
+//   start PROGRAM            start PROGRAM (a Windows path) in the current directory
+//   window CLASS             wait for a visible window of that class; print its caption
+//   box ANSWER               wait for a message box; print it; answer ok|retry|cancel|close
+//   click NAME               click the control named NAME (its VclName window property)
+//   key NAME CHAR            Alt+CHAR on the control NAME (a button's accelerator)
+//   text NAME                print the control's text
+//   state NAME               print whether the control is visible and enabled
+//   list NAME                print the items of a list box
+//   shot NAME                ask the script for a screenshot: NAME.request, then wait for NAME.done
+//   exit                     wait for the program to end; print its exit status
+//   quiet MS                 check that no message box appears for MS milliseconds
+//
+// Usage: veltauto SCENARIO   (the transcript goes to standard output; failures end it with 2)
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD wait_ms = 120000;  // a session waits for the simulator stand-in
+constexpr DWORD poll_ms = 50;
+constexpr const char* name_property = "VclName";
+
+PROCESS_INFORMATION child{};
+std::set<HWND> answered;
+
+[[noreturn]] void fail(const std::string& why) {
+    std::cout << "FAILED: " << why << std::endl;
+    if (child.hProcess) TerminateProcess(child.hProcess, 3);
+    std::exit(2);
+}
+
+std::string quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '"' || c == '\\')
+            out += std::string("\\") + c;
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
+bool ours(HWND w) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    return pid == child.dwProcessId;
+}
+
+std::string class_of(HWND w) {
+    char buf[256] = {};
+    GetClassNameA(w, buf, sizeof buf);
+    return buf;
+}
+
+std::string text_of(HWND w) {
+    char buf[4096] = {};
+    SendMessageTimeoutA(w, WM_GETTEXT, sizeof buf, LPARAM(buf), SMTO_ABORTIFHUNG, 5000, nullptr);
+    return buf;
+}
+
+std::vector<HWND> top_windows() {
+    std::vector<HWND> out;
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            if (ours(w) && IsWindowVisible(w))
+                reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+            return TRUE;
+        },
+        LPARAM(&out));
+    return out;
+}
+
+std::vector<HWND> children(HWND parent) {
+    std::vector<HWND> out;
+    EnumChildWindows(
+        parent,
+        [](HWND w, LPARAM p) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+            return TRUE;
+        },
+        LPARAM(&out));
+    return out;
+}
+
+std::string name_of(HWND w) {
+    auto atom = ATOM(ULONG_PTR(GetPropA(w, name_property)));
+    char buf[256] = {};
+    if (atom) GlobalGetAtomNameA(atom, buf, sizeof buf);
+    return buf;
+}
+
+bool exited() {
+    return WaitForSingleObject(child.hProcess, 0) == WAIT_OBJECT_0;
+}
+
+template <class F>
+auto wait_for(const std::string& what, F found) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (auto r = found()) return r;
+        if (exited()) fail("the program ended while waiting for " + what);
+        if (GetTickCount() - start > wait_ms) fail("timed out waiting for " + what);
+        Sleep(poll_ms);
+    }
+}
+
+HWND find_box() {
+    for (HWND w : top_windows())
+        if (class_of(w) == "#32770" && !answered.count(w)) return w;
+    return nullptr;
+}
+
+HWND find_control(const std::string& name) {
+    for (HWND top : top_windows()) {
+        if (name_of(top) == name) return top;
+        for (HWND c : children(top))
+            if (name_of(c) == name) return c;
+    }
+    return nullptr;
+}
+
+void show_box(HWND box) {
+    std::string text, buttons;
+    for (HWND c : children(box)) {
+        std::string cls = class_of(c);
+        std::string t = text_of(c);
+        if (cls == "Static" && !t.empty()) text += t;
+        if (cls == "Button" && IsWindowVisible(c)) buttons += "[" + t + "]";
+    }
+    std::cout << "box " << quoted(text_of(box)) << " " << quoted(text) << " " << buttons
+              << std::endl;
+}
+
+void answer_box(HWND box, const std::string& answer) {
+    int id = 0;
+    if (answer == "ok") id = IDOK;
+    if (answer == "retry") id = IDRETRY;
+    if (answer == "cancel") id = IDCANCEL;
+    if (answer == "close") {
+        PostMessageA(box, WM_CLOSE, 0, 0);
+    } else if (id) {
+        HWND button = GetDlgItem(box, id);
+        if (!button) fail("the box has no button for " + answer);
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(button));
+    } else {
+        fail("unknown answer " + answer);
+    }
+    answered.insert(box);
+    DWORD start = GetTickCount();
+    while (IsWindow(box) && IsWindowVisible(box) && GetTickCount() - start < wait_ms)
+        Sleep(poll_ms);
+}
+
+void start(const std::string& program) {
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    std::string command = "\"" + program + "\"";
+    if (!CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &si, &child))
+        fail("cannot start " + program);
+    std::cout << "start " << program.substr(program.find_last_of("\\/") + 1) << std::endl;
+}
+
+void run(const std::string& cmd, std::istringstream& args) {
+    std::string a, b;
+    if (cmd == "start") {
+        std::getline(args >> std::ws, a);
+        start(a);
+    } else if (cmd == "window") {
+        args >> a;
+        HWND w = wait_for("window " + a, [&]() -> HWND {
+            for (HWND t : top_windows())
+                if (class_of(t) == a) return t;
+            return nullptr;
+        });
+        std::cout << "window " << a << " " << quoted(text_of(w)) << std::endl;
+    } else if (cmd == "box") {
+        args >> a;
+        HWND box = wait_for("a message box", find_box);
+        Sleep(200);  // let it finish drawing its children
+        show_box(box);
+        answer_box(box, a);
+    } else if (cmd == "quiet") {
+        int ms = 0;
+        args >> ms;
+        DWORD start_tick = GetTickCount();
+        while (GetTickCount() - start_tick < DWORD(ms)) {
+            if (HWND box = find_box()) {
+                show_box(box);
+                fail("a message box appeared");
+            }
+            Sleep(poll_ms);
+        }
+    } else if (cmd == "click" || cmd == "key") {
+        args >> a >> b;
+        HWND c = wait_for("control " + a, [&] { return find_control(a); });
+        if (cmd == "click")
+            PostMessageA(GetParent(c), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), BN_CLICKED),
+                         LPARAM(c));
+        else
+            PostMessageA(c, WM_SYSCHAR, WPARAM(b.empty() ? 0 : b[0]), LPARAM(1) << 29);
+    } else if (cmd == "text") {
+        args >> a;
+        HWND c = wait_for("control " + a, [&] { return find_control(a); });
+        std::cout << "text " << a << " " << quoted(text_of(c)) << std::endl;
+    } else if (cmd == "state") {
+        args >> a;
+        HWND c = wait_for("control " + a, [&] { return find_control(a); });
+        std::cout << "state " << a << (IsWindowVisible(c) ? " visible" : " hidden")
+                  << (IsWindowEnabled(c) ? " enabled" : " disabled") << std::endl;
+    } else if (cmd == "list") {
+        args >> a;
+        HWND c = wait_for("control " + a, [&] { return find_control(a); });
+        auto count = SendMessageA(c, LB_GETCOUNT, 0, 0);
+        std::cout << "list " << a << " " << count << std::endl;
+        for (LRESULT i = 0; i < count; ++i) {
+            char buf[1024] = {};
+            SendMessageA(c, LB_GETTEXT, WPARAM(i), LPARAM(buf));
+            std::cout << "  " << quoted(buf) << std::endl;
+        }
+    } else if (cmd == "shot") {
+        args >> a;
+        Sleep(500);  // let the windows finish painting
+        std::ofstream(a + ".request") << a;
+        wait_for("screenshot " + a, [&] {
+            return GetFileAttributesA((a + ".done").c_str()) != INVALID_FILE_ATTRIBUTES;
+        });
+        DeleteFileA((a + ".done").c_str());
+    } else if (cmd == "exit") {
+        if (WaitForSingleObject(child.hProcess, wait_ms) != WAIT_OBJECT_0)
+            fail("the program did not end");
+        DWORD code = 0;
+        GetExitCodeProcess(child.hProcess, &code);
+        std::cout << "exit " << code << std::endl;
+    } else {
+        fail("unknown command " + cmd);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: veltauto SCENARIO\n";
+        return 2;
+    }
+    std::ifstream scenario(argv[1]);
+    if (!scenario) fail(std::string("cannot read ") + argv[1]);
+    std::string line;
+    while (std::getline(scenario, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream args(line);
+        std::string cmd;
+        args >> cmd;
+        run(cmd, args);
+    }
+    return 0;
+}
