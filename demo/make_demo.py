@@ -96,7 +96,8 @@ def race_files(season, number, race, rng):
     # Real qualifying: the stronger drivers are faster, with a little luck on the day.
     timed = []
     for d in field:
-        speed = 138.0 + d["pace"] * 0.22 + rng.uniform(-1.5, 1.5)
+        # Centred on the stand-in's average truck (150 an hour), so you land among the field.
+        speed = 144.0 + d["pace"] * 0.12 + rng.uniform(-1.0, 1.0)
         timed.append((speed, d))
     timed.sort(key=lambda t: -t[0])
     lines = []
@@ -123,7 +124,7 @@ def race_files(season, number, race, rng):
     return files, cars, names, field
 
 
-def make(season, dest, edition, stand_in, fresh):
+def make(season, dest, edition, stand_in, fresh, mode):
     state_name, exe_name, _ = EDITIONS[edition]
     root = os.path.join(dest, edition)
     util = os.path.join(root, "util")
@@ -140,7 +141,7 @@ def make(season, dest, edition, stand_in, fresh):
     cal = ["%d" % len(season["race"]),
            "No  Event                Track       cars  AIf    AIs     type   temp  wind  dir"]
     control = ["# The demo's simulator stand-in: it offers the season's races.",
-               "mode = interactive", "edition = %s" % edition, "seed = %d" % season["season"]["seed"]]
+               "mode = %s" % mode, "edition = %s" % edition, "seed = %d" % season["season"]["seed"]]
     for number, race in enumerate(season["race"], start=1):
         files, cars, names, field = race_files(season, number, race, rng)
         nn = "%02d" % number
@@ -152,7 +153,9 @@ def make(season, dest, edition, stand_in, fresh):
         track = race["track"]
         write(os.path.join(sim, "tracks", track, track + ".dat"), dos_text("track %s\n" % track))
         cal.append(race_line(number, race, cars))
-        control.append("season = %d %s %s %s" % (number, track, race["form"], race["length"]))
+        lap = race["length"] / 150.0 * 3600.0
+        control.append("season = %d %s %s %s %.3f" % (number, track, race["form"], race["length"],
+                                                      lap))
     write(os.path.join(util, "veltora.cal"), dos_text("\n".join(cal) + "\n"))
     write(os.path.join(sim, "velsim.ctl"), dos_text("\n".join(control) + "\n"))
     options = os.path.join(sim, "race.cfg")
@@ -181,6 +184,8 @@ def main():
     ap.add_argument("--edition", action="append", choices=sorted(EDITIONS),
                     help="make only these editions' workspaces (default: all)")
     ap.add_argument("--fresh", action="store_true", help="start every season anew")
+    ap.add_argument("--automatic", action="store_true",
+                    help="the stand-in runs each session without asking (for scripted checks)")
     args = ap.parse_args()
     with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "season.toml"), "rb") as f:
         season = tomllib.load(f)
@@ -189,7 +194,8 @@ def main():
         stand_in = args.native_sim if build == "native" else args.windows_sim
         if not stand_in:
             continue
-        print(make(season, args.dest, edition, stand_in, args.fresh))
+        mode = "automatic" if args.automatic else "interactive"
+        print(make(season, args.dest, edition, stand_in, args.fresh, mode))
 
 
 if __name__ == "__main__":

@@ -142,6 +142,12 @@ class engine {
     int race();
     void copy_file(const std::string& file_to_copy);
 
+    // ---- Season page (season_page.cpp) ----
+    // Writes season.html and season.csv into the util directory from the reports of races 1 to
+    // race_number; called after each successful standings. A failure is silent and leaves both
+    // files as they were.
+    void season_page();
+
     // ---- Notices (notices.cpp) ----
     // Shows one row of a notice table with the texts of this edition; returns the answer.
     int show(const notice_text& row);

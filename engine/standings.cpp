@@ -157,6 +157,8 @@ int engine::standings() {
         show(standings_notice::season_not_written(pts_path, hs.last_error()));
         return 2;
     }
+    // The season at a glance; it never changes the season files, and a failure stays silent.
+    season_page();
     return 0;
 }
 

@@ -1,0 +1,140 @@
+#include "season_chart.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "web_text.hpp"
+
+namespace velt::season {
+namespace {
+
+// The drawing, in the units of the viewBox.
+inline constexpr int width = 960;
+inline constexpr int points_height = 380;
+inline constexpr int positions_height = 260;
+inline constexpr int left = 64;
+inline constexpr int right = 24;
+inline constexpr int top = 20;
+inline constexpr int bottom = 44;
+inline constexpr int plot_w = width - left - right;
+inline constexpr int tick_target = 5;        // about this many value ticks
+inline constexpr int most_race_labels = 20;  // beyond this, only every n-th race is labelled
+inline constexpr int position_step = 5;
+
+std::string num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+// A step of 1, 2 or 5 times a power of ten that splits 0 to top_value into about five ticks.
+int nice_step(int top_value) {
+    for (int magnitude = 1;; magnitude *= 10)
+        for (int m : {1, 2, 5})
+            if (m * magnitude * tick_target >= top_value) return m * magnitude;
+}
+
+struct axis {
+    int low = 0, high = 1;  // the values at the two ends
+    bool down = false;      // positions: low at the top
+    int height = points_height;
+    std::vector<int> ticks;
+
+    double y(int v) const {
+        const int plot_h = height - top - bottom;
+        double f = double(v - low) / double(high - low);
+        return down ? top + f * plot_h : top + (1.0 - f) * plot_h;
+    }
+};
+
+axis make_axis(const std::vector<chart_series>& series, chart_scale scale) {
+    int most = 0;
+    for (const auto& s : series)
+        for (const auto& v : s.values) most = std::max(most, v.value_or(0));
+    axis a;
+    if (scale == chart_scale::points) {
+        int step = nice_step(std::max(most, 1));
+        a.high = std::max(step, (most + step - 1) / step * step);
+        for (int t = 0; t <= a.high; t += step) a.ticks.push_back(t);
+    } else {
+        a.low = 1;
+        a.down = true;
+        a.height = positions_height;
+        a.high =
+            std::max(position_step, (most + position_step - 1) / position_step * position_step);
+        a.ticks.push_back(1);
+        for (int t = position_step; t <= a.high; t += position_step) a.ticks.push_back(t);
+    }
+    return a;
+}
+
+double x_of(int race, int races) {
+    if (races <= 1) return left + plot_w / 2.0;
+    return left + double(plot_w) * (race - 1) / (races - 1);
+}
+
+std::string value_text(int v, chart_scale scale) {
+    return scale == chart_scale::points ? std::to_string(v) + " points"
+                                        : "position " + std::to_string(v);
+}
+
+}  // namespace
+
+std::string line_chart(const std::vector<chart_series>& series, int races, chart_scale scale,
+                       std::string_view label) {
+    axis a = make_axis(series, scale);
+    const int height = a.height;
+    std::string out = "<svg class=\"chart\" viewBox=\"0 0 " + std::to_string(width) + " " +
+                      std::to_string(height) + "\" role=\"img\" aria-label=\"" +
+                      web_text::html(label) + "\" xmlns=\"http://www.w3.org/2000/svg\">\n";
+
+    out += "<g class=\"grid\">\n";
+    for (int t : a.ticks) {
+        std::string y = num(a.y(t));
+        out += "<line x1=\"" + std::to_string(left) + "\" y1=\"" + y + "\" x2=\"" +
+               std::to_string(width - right) + "\" y2=\"" + y + "\"/>";
+        out += "<text class=\"tick\" x=\"" + std::to_string(left - 8) + "\" y=\"" + y +
+               "\" dy=\"4\" text-anchor=\"end\">" + std::to_string(t) + "</text>\n";
+    }
+    int every = (races + most_race_labels - 1) / most_race_labels;
+    for (int race = 1; race <= races; ++race) {
+        if ((race - 1) % every != 0 && race != races) continue;
+        out += "<text class=\"tick\" x=\"" + num(x_of(race, races)) + "\" y=\"" +
+               std::to_string(height - bottom + 20) + "\" text-anchor=\"middle\">" +
+               std::to_string(race) + "</text>\n";
+    }
+    out += "<text class=\"axis\" x=\"" + num(left + plot_w / 2.0) + "\" y=\"" +
+           std::to_string(height - 6) + "\" text-anchor=\"middle\">Race</text>\n";
+    out += "</g>\n";
+
+    for (const auto& s : series) {
+        std::string name = web_text::html(s.name);
+        std::string values, path, dots;
+        bool pen_down = false;
+        for (int race = 1; race <= races; ++race) {
+            std::size_t i = std::size_t(race - 1);
+            if (!values.empty()) values += ' ';
+            if (i >= s.values.size() || !s.values[i].has_value()) {
+                values += '-';
+                pen_down = false;
+                continue;
+            }
+            const int v = s.values[i].value();
+            values += std::to_string(v);
+            std::string x = num(x_of(race, races)), y = num(a.y(v));
+            path += (pen_down ? " L" : (path.empty() ? "M" : " M")) + x + " " + y;
+            pen_down = true;
+            dots += "<circle cx=\"" + x + "\" cy=\"" + y + "\" r=\"4\"><title>" + name +
+                    " &#183; race " + std::to_string(race) + " &#183; " + value_text(v, scale) +
+                    "</title></circle>";
+        }
+        out += "<g class=\"series " + s.css_class + "\" data-driver=\"" + name +
+               "\" data-values=\"" + values + "\">\n";
+        if (!path.empty()) out += "<path d=\"" + path + "\"/>\n";
+        out += dots + "\n</g>\n";
+    }
+    out += "</svg>\n";
+    return out;
+}
+
+}  // namespace velt::season

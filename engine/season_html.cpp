@@ -1,0 +1,296 @@
+// The season page itself: the standings, the points chart, the player's season and every race's
+// qualifying order and result, as one HTML file with its CSS and SVG inline and no script.
+#include <array>
+#include <optional>
+
+#include "season_chart.hpp"
+#include "season_page.hpp"
+#include "web_text.hpp"
+
+namespace velt::season {
+namespace {
+
+inline constexpr std::size_t chart_drivers = 10;  // the top ten of the standings are drawn
+
+// Line colours of the points chart, one per place of the top ten; the player has his own.
+inline constexpr std::array<std::string_view, chart_drivers> palette = {
+    "#4e79a7", "#f28e2b", "#e15759", "#76b7b2", "#59a14f",
+    "#edc948", "#b07aa1", "#ff9da7", "#9c755f", "#8c8c8c"};
+
+inline constexpr std::string_view style =
+    R"(body{margin:0;background:#eef0f3;color:#1c2230;font:15px/1.45 "Segoe UI",system-ui,-apple-system,Roboto,"Helvetica Neue",Arial,sans-serif}
+header{background:#1c2230;color:#fff;padding:22px 32px 20px}
+header h1{margin:0;font-size:26px;font-weight:650}
+header p{margin:4px 0 0;color:#c5ccd8}
+main{max-width:1060px;margin:0 auto;padding:4px 20px 32px}
+section{background:#fff;border-radius:8px;box-shadow:0 1px 3px rgba(20,30,50,.14);padding:16px 20px;margin:18px 0;overflow-x:auto}
+h2{font-size:19px;margin:0 0 10px}
+h3{font-size:15px;margin:12px 0 6px}
+p.note{color:#5b6475;margin:6px 0}
+table{border-collapse:collapse;width:100%;font-variant-numeric:tabular-nums}
+th,td{padding:4px 7px;text-align:right;border-bottom:1px solid #e2e5ea;white-space:nowrap}
+th{background:#f1f3f6;font-weight:600;font-size:13px;color:#3b4354}
+th.name,td.name{text-align:left;width:100%}
+tbody tr:nth-child(even) td{background:#fafbfc}
+tbody tr.player td{background:#fff1bf;font-weight:600}
+span.you{display:inline-block;margin-left:6px;padding:0 6px;border-radius:9px;background:#1c2230;color:#fff;font-size:11px;font-weight:600;vertical-align:1px}
+svg.chart{width:100%;height:auto;display:block}
+svg.chart .grid line{stroke:#e2e5ea;stroke-width:1}
+svg.chart text{font-size:13px;fill:#5b6475}
+svg.chart text.axis{font-size:12px}
+.series path{fill:none;stroke-width:2.5;stroke-linejoin:round;stroke-linecap:round}
+.series circle{stroke:#fff;stroke-width:1.5}
+.series.player path{stroke:#1c2230;stroke-width:4.5}
+.series.player circle{fill:#1c2230}
+.series.start path{stroke:#9aa3b2;stroke-dasharray:6 5}
+.series.start circle{fill:#9aa3b2}
+.series.finish path{stroke:#d1495b;stroke-width:3.5}
+.series.finish circle{fill:#d1495b}
+ul.legend{list-style:none;margin:8px 0 14px;padding:0;display:flex;flex-wrap:wrap;gap:4px 18px;font-size:14px}
+ul.legend li{white-space:nowrap}
+span.swatch{display:inline-block;width:18px;height:4px;border-radius:2px;margin-right:6px;vertical-align:4px}
+span.swatch.player{background:#1c2230;height:6px;vertical-align:3px}
+span.swatch.start{background:#9aa3b2}
+span.swatch.finish{background:#d1495b}
+details{border-top:1px solid #e2e5ea;padding:8px 0}
+details:first-of-type{border-top:0}
+summary{cursor:pointer;font-weight:600}
+summary span{font-weight:400;color:#5b6475}
+div.pair{display:grid;grid-template-columns:repeat(auto-fit,minmax(380px,1fr));gap:0 24px}
+footer{text-align:center;color:#7a8394;font-size:12px;padding:0 0 24px}
+)";
+
+std::string esc(std::string_view s) {
+    return web_text::html(s);
+}
+
+std::string num(int v) {
+    return std::to_string(v);
+}
+
+std::string td(const std::string& text, std::string_view css = "") {
+    return css.empty() ? "<td>" + text + "</td>"
+                       : "<td class=\"" + std::string(css) + "\">" + text + "</td>";
+}
+
+// The header row; the `wide` column takes the room that the numbers leave.
+std::string th_row(std::initializer_list<std::string_view> heads,
+                   std::string_view wide = "Driver") {
+    std::string out = "<thead><tr>";
+    for (std::string_view h : heads)
+        out += (h == wide ? "<th class=\"name\">" : "<th>") + std::string(h) + "</th>";
+    return out + "</tr></thead>\n";
+}
+
+// The name cell, with the player's badge.
+std::string name_cell(std::string_view name, bool player) {
+    return td(esc(name_key(name)) + (player ? "<span class=\"you\">you</span>" : ""), "name");
+}
+
+std::string row_open(bool player) {
+    return player ? "<tr class=\"player\">" : "<tr>";
+}
+
+template <class Row>
+const Row* find_row(const std::vector<Row>& rows, const std::string& key) {
+    if (key.empty()) return nullptr;
+    for (const Row& r : rows)
+        if (name_key(r.name) == key) return &r;
+    return nullptr;
+}
+
+// Season points of a driver after a race: none when that race's standings report is missing,
+// 0 before his first start.
+std::optional<int> points_after(const race_reports& r, const std::string& key) {
+    if (!r.stand.found) return std::nullopt;
+    const stand_row* row = find_row(r.stand.rows, key);
+    return row ? row->points : 0;
+}
+
+// Points a driver scored in race `index` (0-based): the difference of the standings around it.
+std::optional<int> race_points(const season_view& s, std::size_t index, const std::string& key) {
+    std::optional<int> after = points_after(s.races[index], key);
+    std::optional<int> before = index == 0 ? 0 : points_after(s.races[index - 1], key);
+    if (!after || !before) return std::nullopt;
+    return *after - *before;
+}
+
+std::string maybe(std::optional<int> v) {
+    return v ? num(*v) : "&#8211;";
+}
+
+// "Event · track" of a race, from its standings report or else its race report.
+std::string race_place(const race_reports& r) {
+    const std::string& event = r.stand.found ? r.stand.event : r.result.event;
+    const std::string& track = r.stand.found ? r.stand.track : r.result.track;
+    std::string out = esc(event);
+    if (!event.empty() && !track.empty()) out += " &#183; ";
+    return out + esc(track);
+}
+
+std::string race_title(const race_reports& r) {
+    std::string place = race_place(r);
+    return "Race " + num(r.race) + (place.empty() ? "" : " &#183; " + place);
+}
+
+std::string standings_section(const season_view& s, const std::string& player) {
+    const stand_report& now = s.races.back().stand;
+    std::string out = "<section id=\"standings\">\n<h2>Standings after race " + num(s.last_race) +
+                      "</h2>\n<table class=\"standings\">\n";
+    out += th_row({"Pos", "#", "Driver", "Points", "Starts", "Wins", "Poles", "Top 5", "Top 10",
+                   "Best", "Worst", "Laps", "Led"});
+    out += "<tbody>\n";
+    for (const stand_row& r : now.rows) {
+        bool me = !player.empty() && name_key(r.name) == player;
+        out += row_open(me) + td(num(r.position)) + td(esc(r.number)) + name_cell(r.name, me) +
+               td(num(r.points)) + td(num(r.starts)) + td(num(r.wins)) + td(num(r.poles)) +
+               td(num(r.top_5)) + td(num(r.top_10)) + td(num(r.best)) + td(num(r.worst)) +
+               td(num(r.laps_completed)) + td(num(r.laps_led)) + "</tr>\n";
+    }
+    return out + "</tbody>\n</table>\n</section>\n";
+}
+
+std::string chart_section(const season_view& s, const std::string& player) {
+    const stand_report& now = s.races.back().stand;
+    std::vector<chart_series> lines;
+    std::optional<chart_series> mine;
+    std::string legend;
+    for (std::size_t i = 0; i < now.rows.size(); ++i) {
+        std::string key = name_key(now.rows[i].name);
+        bool me = !player.empty() && key == player;
+        if (i >= chart_drivers && !me) continue;
+        chart_series line{now.rows[i].name, me ? "player" : "c" + num(int(i)), {}};
+        for (const race_reports& r : s.races) line.values.push_back(points_after(r, key));
+        legend += "<li><span class=\"swatch " + line.css_class + "\"></span>" + num(int(i) + 1) +
+                  ". " + esc(key) + " <b>" + num(now.rows[i].points) + "</b></li>\n";
+        if (me)
+            mine = std::move(line);
+        else
+            lines.push_back(std::move(line));
+    }
+    if (mine) lines.push_back(std::move(*mine));  // drawn last, on top of the others
+    std::string out = "<section id=\"chart\">\n<h2>Season points, race by race</h2>\n";
+    out += line_chart(lines, s.last_race, chart_scale::points, "Season points after each race");
+    return out + "<ul class=\"legend\">\n" + legend + "</ul>\n</section>\n";
+}
+
+std::string player_section(const season_view& s, const std::string& player) {
+    std::string out = "<section id=\"player\">\n";
+    if (player.empty()) {
+        return out +
+               "<h2>The player</h2>\n<p class=\"note\">The player's truck could not be read from "
+               "the race's entry list, so no one is marked.</p>\n</section>\n";
+    }
+    out += "<h2>" + esc(player) + ", race by race</h2>\n";
+    chart_series start{"Start", "start", {}}, finish{"Finish", "finish", {}};
+    std::string rows;
+    for (std::size_t i = 0; i < s.races.size(); ++i) {
+        const race_reports& r = s.races[i];
+        const qual_row* q = find_row(r.qual.rows, player);
+        const race_row* res = find_row(r.result.rows, player);
+        const stand_row* st = r.stand.found ? find_row(r.stand.rows, player) : nullptr;
+        start.values.push_back(res ? std::optional<int>(res->start) : std::nullopt);
+        finish.values.push_back(res ? std::optional<int>(res->finish) : std::nullopt);
+        rows += "<tr>" + td(num(r.race)) + td(race_place(r), "name");
+        rows += td(maybe(q ? std::optional<int>(q->position) : std::nullopt)) +
+                td(maybe(res ? std::optional<int>(res->start) : std::nullopt)) +
+                td(maybe(res ? std::optional<int>(res->finish) : std::nullopt)) +
+                td(maybe(res ? std::optional<int>(res->laps_completed) : std::nullopt)) +
+                td(maybe(res ? std::optional<int>(res->laps_led) : std::nullopt)) +
+                td(maybe(res ? race_points(s, i, player) : std::nullopt)) +
+                td(maybe(st ? std::optional<int>(st->points) : std::nullopt)) +
+                td(maybe(st ? std::optional<int>(st->position) : std::nullopt)) + "</tr>\n";
+    }
+    out += line_chart({start, finish}, s.last_race, chart_scale::positions,
+                      "The player's starting and finishing positions");
+    out +=
+        "<ul class=\"legend\">\n<li><span class=\"swatch start\"></span>Start</li>\n"
+        "<li><span class=\"swatch finish\"></span>Finish</li>\n</ul>\n";
+    out += "<table class=\"player-races\">\n";
+    out += th_row({"Race", "Event", "Qualified", "Started", "Finished", "Laps", "Led", "Points",
+                   "Season", "Standing"},
+                  "Event");
+    return out + "<tbody>\n" + rows + "</tbody>\n</table>\n</section>\n";
+}
+
+std::string qual_table(const qual_report& q, const std::string& player) {
+    if (!q.found) return "<p class=\"note\">No qualifying order report for this race.</p>\n";
+    std::string out = "<table class=\"qualifying\">\n";
+    out += q.speed_mode ? th_row({"Pos", "Driver", "Speed", "Time"})
+                        : th_row({"Pos", "Driver", "Time"});
+    out += "<tbody>\n";
+    for (const qual_row& r : q.rows) {
+        bool me = !player.empty() && name_key(r.name) == player;
+        out += row_open(me) + td(num(r.position)) + name_cell(r.name, me);
+        if (q.speed_mode) out += td(esc(r.speed));
+        out += td(esc(r.time)) + "</tr>\n";
+    }
+    return out + "</tbody>\n</table>\n";
+}
+
+std::string result_table(const season_view& s, std::size_t index, const std::string& player) {
+    const race_report& res = s.races[index].result;
+    if (!res.found) return "<p class=\"note\">No race report for this race.</p>\n";
+    std::string out = "<table class=\"result\">\n";
+    out += th_row({"Pos", "Start", "#", "Driver", "Laps", "Led", "Points"});
+    out += "<tbody>\n";
+    for (const race_row& r : res.rows) {
+        std::string key = name_key(r.name);
+        bool me = !player.empty() && key == player;
+        out += row_open(me) + td(num(r.finish)) + td(num(r.start)) + td(esc(r.number)) +
+               name_cell(r.name, me) + td(num(r.laps_completed)) + td(num(r.laps_led)) +
+               td(maybe(race_points(s, index, key))) + "</tr>\n";
+    }
+    return out + "</tbody>\n</table>\n";
+}
+
+std::string races_section(const season_view& s, const std::string& player) {
+    std::string out = "<section id=\"races\">\n<h2>Races</h2>\n";
+    for (std::size_t i = s.races.size(); i-- > 0;) {
+        const race_reports& r = s.races[i];
+        out += "<details id=\"race-" + num(r.race) + "\"" +
+               (i + 1 == s.races.size() ? " open" : "") + ">\n<summary>" + race_title(r);
+        if (r.result.found && !r.result.rows.empty())
+            out += " <span>&#8211; won by " + esc(name_key(r.result.rows.front().name)) + "</span>";
+        out += "</summary>\n<div class=\"pair\">\n<div>\n<h3>Qualifying</h3>\n" +
+               qual_table(r.qual, player) + "</div>\n<div>\n<h3>Result</h3>\n" +
+               result_table(s, i, player) + "</div>\n</div>\n</details>\n";
+    }
+    return out + "</section>\n";
+}
+
+std::string palette_style() {
+    std::string out;
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        std::string c = "c" + num(int(i)), colour(palette[i]);
+        out += ".series." + c + " path{stroke:" + colour + "}.series." + c +
+               " circle{fill:" + colour + "}span.swatch." + c + "{background:" + colour + "}\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string season_html(const season_view& s) {
+    if (s.races.empty()) return {};  // no race scored: nothing to show
+    std::string player = name_key(s.player);
+    const race_reports& last = s.races.back();
+    std::string out =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+    out += "<title>Season after race " + num(s.last_race) + " &#8211; Veltora</title>\n";
+    out += "<style>\n" + std::string(style) + palette_style() + "</style>\n</head>\n<body>\n";
+    out += "<header>\n<h1>Season standings after race " + num(s.last_race) + "</h1>\n<p>" +
+           race_title(last);
+    if (!player.empty()) out += " &#183; Player: " + esc(player);
+    out += "</p>\n</header>\n<main>\n";
+    out += standings_section(s, player);
+    out += chart_section(s, player);
+    out += player_section(s, player);
+    out += races_section(s, player);
+    out += "</main>\n<footer>Made by Veltora from the reports of races 1 to " + num(s.last_race) +
+           " in the util folder.</footer>\n</body>\n</html>\n";
+    return out;
+}
+
+}  // namespace velt::season

@@ -1,0 +1,123 @@
+// Gathers the season's reports, finds the player, and writes the season page and its CSV file.
+#include "season_page.hpp"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "binary_field.hpp"
+#include "car_file.hpp"
+#include "engine.hpp"
+#include "formats.hpp"
+#include "text_file.hpp"
+#include "web_text.hpp"
+
+namespace velt::season {
+namespace {
+
+inline constexpr std::string_view qual_suffix = "qual_r.stn";
+inline constexpr std::string_view race_suffix = "race.stn";
+inline constexpr std::string_view stand_suffix = "stand.stn";
+
+// A directory and a name joined with one "\" (a root such as "z:\" already ends with one).
+std::string join(std::string_view dir, std::string_view name) {
+    std::string out(dir);
+    if (out.empty() || out.back() != '\\') out += '\\';
+    out += name;
+    return out;
+}
+
+// Entry 0 of the entry list at `path`: the name of the player's car file, or empty when the list
+// cannot be read or the name could not be a file of the TRUCKS directory.
+std::string first_entry(host& h, const std::string& path) {
+    file_id f = h.open(path, open_mode::read_write);
+    if (f == no_file) return {};
+    std::int64_t file_length = h.length(f);
+    std::uint32_t length = 0;
+    std::string name;
+    bool ok = binary_field::read_u32(h, f, 0, length) && length > 0 &&
+              length <= car_file_name_chars &&
+              std::int64_t(entry_list::length_size + length) <= file_length &&
+              binary_field::read_bytes(h, f, entry_list::length_size, length, name);
+    h.close(f);
+    if (!ok || name == "." || name == ".." || name.find_first_of("\\/:") != std::string::npos)
+        return {};
+    return name;
+}
+
+}  // namespace
+
+std::string report_name(int race, std::string_view suffix) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", race);
+    return std::string(digits) + std::string(suffix);
+}
+
+season_view read_season(host& h, std::string_view util_dir, int last_race, std::string player) {
+    season_view s;
+    s.last_race = last_race;
+    s.player = std::move(player);
+    for (int race = 1; race <= last_race; ++race) {
+        race_reports r;
+        r.race = race;
+        r.qual = read_qual_report(h, join(util_dir, report_name(race, qual_suffix)));
+        r.result = read_race_report(h, join(util_dir, report_name(race, race_suffix)));
+        r.stand = read_stand_report(h, join(util_dir, report_name(race, stand_suffix)));
+        s.races.push_back(std::move(r));
+    }
+    return s;
+}
+
+std::string player_name(host& h, std::string_view util_dir, int race, std::string_view trucks_dir) {
+    if (trucks_dir.empty()) return {};
+    std::string list =
+        join(join(join(util_dir, "races"), report_name(race, "")), entry_list::file_name);
+    std::string entry = first_entry(h, list);
+    if (entry.empty()) return {};
+    // Only the name is used: the car number, whose width differs by edition, plays no part.
+    cars car;
+    if (!car_file_io::read(h, std::string(trucks_dir) + entry, edition::veltwin(), car)) return {};
+    return car.full_name;
+}
+
+std::string season_csv(const stand_report& standings) {
+    std::string out =
+        "position,number,name,points,laps completed,laps led,starts,wins,poles,top 5,top 10,"
+        "best,worst\r\n";
+    for (const stand_row& r : standings.rows) {
+        const int counts[] = {r.points, r.laps_completed, r.laps_led, r.starts, r.wins,
+                              r.poles,  r.top_5,          r.top_10,   r.best,   r.worst};
+        out += std::to_string(r.position) + "," + web_text::csv(r.number) + "," +
+               web_text::csv(name_key(r.name));
+        for (int c : counts) out += "," + std::to_string(c);
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool write_season_files(host& h, std::string_view util_dir, int last_race,
+                        std::string_view trucks_dir) {
+    if (last_race < 1) return false;
+    std::string player = player_name(h, util_dir, last_race, trucks_dir);
+    season_view s = read_season(h, util_dir, last_race, std::move(player));
+    const stand_report& now = s.races.back().stand;
+    if (!now.found || now.rows.empty()) return false;
+    std::string csv = season_csv(now);
+    std::string page = season_html(s);
+    bool csv_ok =
+        replace_whole_file(h, join(util_dir, csv_name), join(util_dir, csv_temp_name), csv);
+    bool page_ok =
+        replace_whole_file(h, join(util_dir, page_name), join(util_dir, page_temp_name), page);
+    return csv_ok && page_ok;
+}
+
+}  // namespace velt::season
+
+namespace velt {
+
+void engine::season_page() {
+    // Without an entry list path there is no TRUCKS directory to find the player's truck in.
+    std::string trucks = drivers_path.empty() ? std::string() : trucks_dir();
+    season::write_season_files(hs, current_dir, race_number, trucks);
+}
+
+}  // namespace velt

@@ -1,0 +1,59 @@
+// The season page: season.html and season.csv in the util directory, built from the reports of
+// races 1 to the race just scored (NNqual_r.stn, NNrace.stn, NNstand.stn), so that a season
+// begun before the page existed gets one too, and reports of an earlier season in the same
+// folder for later races are never read. The engine writes both after each standings; the
+// season_page command rebuilds them from a util directory.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host.hpp"
+#include "season_reports.hpp"
+
+namespace velt::season {
+
+inline constexpr std::string_view page_name = "season.html";
+inline constexpr std::string_view page_temp_name = "season.html.tmp";
+inline constexpr std::string_view csv_name = "season.csv";
+inline constexpr std::string_view csv_temp_name = "season.csv.tmp";
+
+// The three reports of one race; a report that is not there has found = false.
+struct race_reports {
+    int race = 0;
+    qual_report qual;
+    race_report result;
+    stand_report stand;
+};
+
+struct season_view {
+    int last_race = 0;   // the race just scored
+    std::string player;  // the player's name as the car file gives it; empty: nobody is marked
+    std::vector<race_reports> races;  // races 1 to last_race, in order
+};
+
+// A report's file name: the race number (at least two digits) and the suffix ("stand.stn").
+std::string report_name(int race, std::string_view suffix);
+
+// Reads the reports of races 1 to last_race from the util directory.
+season_view read_season(host& h, std::string_view util_dir, int last_race, std::string player);
+
+// The player: the name in the car file (in trucks_dir, which ends in "\") of entry 0 of the race's
+// entry list races\NN\veltora.lst below the util directory. Empty when any of it cannot be read.
+std::string player_name(host& h, std::string_view util_dir, int race, std::string_view trucks_dir);
+
+// season.csv from the standings report of the race just scored: a header row and one row per
+// driver in standings order, RFC 4180, UTF-8, lines ended by CR LF.
+std::string season_csv(const stand_report& standings);
+
+// season.html: one self-contained page (inline CSS and SVG, no script, nothing fetched).
+std::string season_html(const season_view& s);
+
+// Builds both files and writes each atomically. Nothing is written when the standings report of
+// last_race cannot be read; a failed write leaves the file it would have replaced as it was.
+// True when both files were written.
+bool write_season_files(host& h, std::string_view util_dir, int last_race,
+                        std::string_view trucks_dir);
+
+}  // namespace velt::season

@@ -1,0 +1,194 @@
+#include "season_reports.hpp"
+
+#include <cstdint>
+
+#include "columns.hpp"
+#include "formats.hpp"
+#include "text_file.hpp"
+
+namespace velt::season {
+namespace {
+
+// Characters of a line read at once: a longer line reads as several, as the engine reads them.
+inline constexpr std::size_t qual_line_chars = 249;
+inline constexpr std::size_t race_line_chars = 149;
+inline constexpr std::size_t stand_line_chars = 149;
+
+// The qualifying order report: a title, a blank line, the column header, a line of hyphens, then
+// "%-2d     %-25s              " and the speed and lap time (or the lap time alone).
+namespace qual_column {
+inline constexpr std::size_t position = 0;
+inline constexpr std::size_t name = 7;
+// The report writes the whole driver name, which may be longer than 25 characters.
+inline constexpr std::size_t name_width = 39;
+inline constexpr std::string_view header = "Pos.";
+inline constexpr std::string_view speed_header = "qual_speed";  // only speed mode has it
+inline constexpr std::string_view rule = "---";
+}  // namespace qual_column
+
+// The race report: counted lines (a line that holds only its line feed is not counted), of which
+// the first seven are headers and the rest result rows in finishing order.
+namespace race_column {
+inline constexpr int header_lines = 7;
+inline constexpr std::size_t finish = 0;
+inline constexpr std::size_t start = 3;
+inline constexpr std::size_t number = 8;
+inline constexpr std::size_t number_width = 5;
+inline constexpr std::size_t name = 13;
+inline constexpr std::size_t laps_completed = 40;
+inline constexpr std::size_t laps_led = 44;
+}  // namespace race_column
+
+// The standings report: three title lines, the column header, a line of equals signs, then
+// "%2d   ", the truck number in six columns, " %-25s   " and ten counts separated by blanks.
+namespace stand_column {
+inline constexpr std::size_t position = 0;
+inline constexpr std::size_t number = 5;
+inline constexpr std::size_t number_width = 6;
+inline constexpr std::size_t name = 12;
+inline constexpr std::size_t counts = 37;  // first column after the name field
+inline constexpr std::string_view rule = "===";
+}  // namespace stand_column
+
+// The title line naming the event and the track: "... at 'E' ('T' track)".
+inline constexpr std::string_view event_open = "at '";
+inline constexpr std::string_view event_close = "' ('";
+inline constexpr std::string_view track_close = "' track)";
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string trim(std::string_view s) {
+    std::size_t a = 0, b = s.size();
+    while (a < b && (is_blank(s[a]) || s[a] == '\n' || s[a] == '\r')) ++a;
+    while (b > a && (is_blank(s[b - 1]) || s[b - 1] == '\n' || s[b - 1] == '\r')) --b;
+    return std::string(s.substr(a, b - a));
+}
+
+// The blank-separated words of a line from `col` on, up to its line feed.
+std::vector<std::string_view> words(std::string_view line, std::size_t col) {
+    std::vector<std::string_view> out;
+    std::string_view r = columns::rest(line, col);
+    std::size_t at = 0;
+    while (at < r.size()) {
+        while (at < r.size() && is_blank(r[at])) ++at;
+        std::size_t end = at;
+        while (end < r.size() && !is_blank(r[end])) ++end;
+        if (end > at) out.push_back(r.substr(at, end - at));
+        at = end;
+    }
+    return out;
+}
+
+int count_at(std::string_view line, std::size_t col) {
+    return int(columns::number(line, col));
+}
+
+// Takes event and track from a title line; false when the line is not one.
+bool event_and_track(std::string_view line, std::string& event, std::string& track) {
+    std::size_t open = line.find(event_open);
+    std::size_t close = line.rfind(track_close);
+    if (open == std::string_view::npos || close == std::string_view::npos) return false;
+    std::size_t from = open + event_open.size();
+    std::size_t middle = line.rfind(event_close, close);
+    if (middle == std::string_view::npos || middle < from) return false;
+    event = std::string(line.substr(from, middle - from));
+    std::size_t track_from = middle + event_close.size();
+    track = std::string(line.substr(track_from, close - track_from));
+    return true;
+}
+
+}  // namespace
+
+std::string name_key(std::string_view name) {
+    return trim(columns::name(name, 0, columns::name_width));
+}
+
+qual_report read_qual_report(host& h, std::string_view dos_path) {
+    qual_report r;
+    text_reader in(h, dos_path);
+    if (!in.is_open()) return r;
+    r.found = true;
+    std::string line;
+    bool in_rows = false;
+    while (in.next_line(line, qual_line_chars)) {
+        if (!in_rows) {
+            if (line.starts_with(qual_column::header))
+                r.speed_mode = columns::contains(line, qual_column::speed_header);
+            if (line.starts_with(qual_column::rule)) in_rows = true;
+            continue;
+        }
+        qual_row row;
+        row.position = count_at(line, qual_column::position);
+        row.name = columns::name(line, qual_column::name, qual_column::name_width);
+        if (row.position < 1 || trim(row.name).empty()) break;
+        std::vector<std::string_view> values = words(line, qual_column::name + row.name.size());
+        if (r.speed_mode) {
+            if (!values.empty()) row.speed = std::string(values[0]);
+            if (values.size() > 1) row.time = std::string(values[1]);
+        } else if (!values.empty()) {
+            row.time = std::string(values[0]);
+        }
+        r.rows.push_back(std::move(row));
+    }
+    return r;
+}
+
+race_report read_race_report(host& h, std::string_view dos_path) {
+    race_report r;
+    text_reader in(h, dos_path);
+    if (!in.is_open()) return r;
+    r.found = true;
+    std::string line;
+    int counted = 0;
+    while (in.next_line(line, race_line_chars)) {
+        if (columns::empty_line(line)) continue;
+        if (++counted <= race_column::header_lines) {
+            if (r.event.empty() && r.track.empty()) event_and_track(line, r.event, r.track);
+            continue;
+        }
+        // The simulator writes one row per truck of the race; whatever follows them is not a
+        // result row.
+        race_row row;
+        row.finish = count_at(line, race_column::finish);
+        row.name = columns::name(line, race_column::name);
+        if (row.finish < 1 || trim(row.name).empty() || r.rows.size() == max_field) break;
+        row.start = count_at(line, race_column::start);
+        row.number = trim(columns::field(line, race_column::number, race_column::number_width));
+        row.laps_completed = count_at(line, race_column::laps_completed);
+        row.laps_led = count_at(line, race_column::laps_led);
+        r.rows.push_back(std::move(row));
+    }
+    return r;
+}
+
+stand_report read_stand_report(host& h, std::string_view dos_path) {
+    stand_report r;
+    text_reader in(h, dos_path);
+    if (!in.is_open()) return r;
+    r.found = true;
+    std::string line;
+    bool in_rows = false;
+    while (in.next_line(line, stand_line_chars)) {
+        if (!in_rows) {
+            if (r.event.empty() && r.track.empty()) event_and_track(line, r.event, r.track);
+            if (line.starts_with(stand_column::rule)) in_rows = true;
+            continue;
+        }
+        stand_row row;
+        row.position = count_at(line, stand_column::position);
+        row.name = columns::name(line, stand_column::name);
+        if (row.position < 1 || trim(row.name).empty()) break;
+        row.number = trim(columns::field(line, stand_column::number, stand_column::number_width));
+        std::vector<std::string_view> counts = words(line, stand_column::counts);
+        int* fields[] = {&row.points,   &row.starts, &row.wins,   &row.poles, &row.laps_completed,
+                         &row.laps_led, &row.top_5,  &row.top_10, &row.best,  &row.worst};
+        for (std::size_t i = 0; i < std::size(fields) && i < counts.size(); ++i)
+            *fields[i] = count_at(counts[i], 0);
+        r.rows.push_back(std::move(row));
+    }
+    return r;
+}
+
+}  // namespace velt::season

@@ -1,0 +1,76 @@
+// Readers of the three reports a race leaves in the util directory, for the season page: the
+// qualifying order report NNqual_r.stn, the race report NNrace.stn and the standings report
+// NNstand.stn. Texts stay as the bytes of the report; numbers are read by column.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host.hpp"
+
+namespace velt::season {
+
+// One row of the qualifying order report.
+struct qual_row {
+    int position = 0;
+    std::string name;
+    std::string speed;  // as written, speed mode only
+    std::string time;   // lap time in seconds, as written
+};
+
+struct qual_report {
+    bool found = false;
+    bool speed_mode = true;
+    std::vector<qual_row> rows;
+};
+
+// One result row of the race report, in finishing order.
+struct race_row {
+    int finish = 0;
+    int start = 0;
+    std::string number;
+    std::string name;
+    int laps_completed = 0;
+    int laps_led = 0;
+};
+
+struct race_report {
+    bool found = false;
+    std::string event, track;
+    std::vector<race_row> rows;
+};
+
+// One row of the standings report, in standings order.
+struct stand_row {
+    int position = 0;
+    std::string number;  // as written: a truck number above 99 stands as "0N" or "NN"
+    std::string name;
+    int points = 0;
+    int starts = 0;
+    int wins = 0;
+    int poles = 0;
+    int laps_completed = 0;
+    int laps_led = 0;
+    int top_5 = 0;
+    int top_10 = 0;
+    int best = 0;
+    int worst = 0;
+};
+
+struct stand_report {
+    bool found = false;
+    std::string event, track;
+    std::vector<stand_row> rows;
+};
+
+// A missing or unreadable file gives a report with found = false.
+qual_report read_qual_report(host& h, std::string_view dos_path);
+race_report read_race_report(host& h, std::string_view dos_path);
+stand_report read_stand_report(host& h, std::string_view dos_path);
+
+// A driver's name as every report's name field holds it (up to 25 characters, ending before two
+// consecutive blanks, no blanks around it): the key that finds one driver in all the reports.
+std::string name_key(std::string_view name);
+
+}  // namespace velt::season

@@ -1,0 +1,88 @@
+#include "web_text.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace velt::web_text {
+namespace {
+
+// Code points of the bytes 0x80 to 0x9f in Windows-1252; from 0xa0 on the byte is the code point.
+inline constexpr std::array<char32_t, 32> cp1252_high = {
+    0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008d, 0x017d, 0x008f, 0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
+    0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0x009d, 0x017e, 0x0178};
+inline constexpr std::uint8_t first_high = 0x80;
+inline constexpr std::uint8_t first_latin1 = 0xa0;
+inline constexpr char32_t replacement = 0xfffd;
+
+char32_t code_point(std::uint8_t b) {
+    if (b >= first_high && b < first_latin1) return cp1252_high[b - first_high];
+    return b;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xc0 | (c >> 6));
+        out += char(0x80 | (c & 0x3f));
+    } else {
+        out += char(0xe0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3f));
+        out += char(0x80 | (c & 0x3f));
+    }
+}
+
+bool is_control(char32_t c) {
+    return c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0);
+}
+
+}  // namespace
+
+std::string utf8_from_cp1252(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char b : bytes) append_utf8(out, code_point(std::uint8_t(b)));
+    return out;
+}
+
+std::string html(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char b : bytes) {
+        char32_t c = code_point(std::uint8_t(b));
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                append_utf8(out, is_control(c) ? replacement : c);
+        }
+    }
+    return out;
+}
+
+std::string csv(std::string_view bytes) {
+    std::string text = utf8_from_cp1252(bytes);
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace velt::web_text

@@ -1,0 +1,24 @@
+// Texts from the reports made fit for the season page and the season's CSV file. The reports
+// hold the bytes the simulator and the car files gave them: bytes from 0x80 on are Windows-1252
+// characters, and the page and the CSV are UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velt::web_text {
+
+// The bytes read as Windows-1252, in UTF-8. The five bytes that code page leaves undefined
+// (0x81, 0x8d, 0x8f, 0x90, 0x9d) become the code points of the same value, as browsers read them.
+std::string utf8_from_cp1252(std::string_view bytes);
+
+// The bytes as text of an HTML element or of a quoted attribute value: UTF-8, with & < > " '
+// written as character references and control characters shown as U+FFFD, so that no name can
+// open a tag, end an attribute or break the page.
+std::string html(std::string_view bytes);
+
+// The bytes as one CSV field (RFC 4180), in UTF-8: enclosed in double quotes, with each double
+// quote doubled, when the field holds a comma, a double quote, a carriage return or a line feed.
+std::string csv(std::string_view bytes);
+
+}  // namespace velt::web_text

@@ -1,0 +1,712 @@
+// The season page and its CSV file, built from a three-race season's reports written in the
+// engine's layouts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "edition_param.hpp"
+#include "engine.hpp"
+#include "engine_test.hpp"
+#include "hook_host.hpp"
+#include "report_files.hpp"
+#include "result_files.hpp"
+#include "scripted_frontend.hpp"
+#include "season_page.hpp"
+#include "web_text.hpp"
+#include "workspace.hpp"
+
+using namespace velt;
+
+namespace {
+
+constexpr std::array<int, 12> table_points = {175, 170, 165, 160, 155, 150,
+                                              146, 142, 138, 134, 130, 127};
+
+struct driver {
+    std::string name;
+    int number;
+};
+
+// Twelve drivers; the player is entry 0. Four names are hostile: markup, quotes and an
+// ampersand, Windows-1252 bytes (e with acute, the euro sign), and a comma.
+const std::vector<driver> drivers_list = {{"Pat Player", 99},
+                                          {"<script>alert(1)</script>", 3},
+                                          {"Tom & \"Jerry\" O'Neil", 7},
+                                          {"Jos\xe9 M\x80ller", 12},
+                                          {"Smith, Jr.", 105},
+                                          {"Ann Archer", 21},
+                                          {"Ben Baker", 22},
+                                          {"Cid Carter", 23},
+                                          {"Dee Dalton", 24},
+                                          {"Eve Ellis", 25},
+                                          {"Fay Foster", 26},
+                                          {"Gus Grant", 27}};
+
+// One race: who qualified where (the grid), who finished where, and laps led by place.
+struct race_plan {
+    std::string event, track;
+    bool speed_mode;
+    std::vector<int> grid;    // driver indexes in qualifying order
+    std::vector<int> finish;  // driver indexes in finishing order
+    std::map<int, int> led;   // finishing place (0-based) -> laps led
+};
+
+// Gus Grant (11) joins at race 3; the player ends the season eleventh, outside the top ten.
+const std::vector<race_plan> plans = {{"Opening 200",
+                                       "alpha",
+                                       true,
+                                       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0},
+                                       {2, 1, 4, 3, 5, 6, 8, 7, 9, 10, 0},
+                                       {{0, 80}, {1, 40}, {4, 30}}},
+                                      {"Night & Day 250",
+                                       "bravo",
+                                       false,
+                                       {1, 2, 0, 3, 4, 5, 6, 7, 8, 9, 10},
+                                       {1, 3, 2, 4, 6, 5, 7, 8, 9, 10, 0},
+                                       {{0, 100}, {1, 100}, {2, 10}}},
+                                      {"Caf\xe9 300",
+                                       "charlie",
+                                       true,
+                                       {3, 1, 2, 11, 4, 5, 6, 7, 8, 9, 10, 0},
+                                       {3, 2, 1, 5, 4, 7, 6, 8, 9, 10, 0, 11},
+                                       {{0, 70}, {3, 80}}}};
+
+// The season standings after each race, worked out here as the standings do: the points table
+// by place, 5 for leading a lap and 5 more for leading the most; the order by points, equal
+// totals in order of first appearance.
+std::vector<std::vector<test::standing_line>> standings_after_each_race() {
+    std::vector<test::standing_line> season;  // in order of first appearance
+    std::vector<std::vector<test::standing_line>> out;
+    for (const race_plan& p : plans) {
+        int most = 0;
+        for (auto [place, laps] : p.led) most = std::max(most, laps);
+        for (std::size_t place = 0; place < p.finish.size(); ++place) {
+            const driver& d = drivers_list[std::size_t(p.finish[place])];
+            auto it = std::find_if(season.begin(), season.end(),
+                                   [&](const auto& s) { return s.name == d.name; });
+            if (it == season.end()) {
+                season.push_back({d.number, d.name});
+                season.back().best = 99;
+                it = season.end() - 1;
+            }
+            int led = p.led.count(int(place)) ? p.led.at(int(place)) : 0;
+            int pos = int(place) + 1;
+            it->points += table_points[place] + (led > 0 ? 5 : 0) + (led == most ? 5 : 0);
+            it->starts += 1;
+            it->wins += pos == 1;
+            int start =
+                int(std::find(p.grid.begin(), p.grid.end(), p.finish[place]) - p.grid.begin()) + 1;
+            it->poles += start == 1;
+            it->laps_completed += place + 1 == p.finish.size() ? 140 : 150;
+            it->laps_led += led;
+            it->top_5 += pos <= 5;
+            it->top_10 += pos <= 10;
+            it->best = std::min(it->best, pos);
+            it->worst = std::max(it->worst, pos);
+        }
+        std::vector<test::standing_line> sorted = season;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const auto& a, const auto& b) { return a.points > b.points; });
+        out.push_back(sorted);
+    }
+    return out;
+}
+
+class season_page_test : public ::testing::TestWithParam<edition> {
+  protected:
+    test::workspace ws{GetParam()};
+    test::scripted_frontend fe;
+    const std::vector<std::vector<test::standing_line>> standings = standings_after_each_race();
+
+    const edition& ed() { return GetParam(); }
+
+    void SetUp() override {
+        std::vector<test::truck> field;
+        for (std::size_t i = 0; i < drivers_list.size(); ++i) {
+            std::string file = "tr" + test::two_digits(int(i)) + ".trk";
+            field.push_back({file,
+                             drivers_list[i].number % 256,
+                             drivers_list[i].name,
+                             "D" + std::to_string(i),
+                             {}});
+        }
+        test::race_entry r;
+        r.qual_stat = 3;  // a race type that needs no update files
+        ws.standard(3, field, r);
+        for (int race = 1; race <= 3; ++race) write_reports(race);
+        ws.write_text("util/veltora.pts", "the season file\n");
+        ws.enter();
+    }
+
+    void write_reports(int race) {
+        const race_plan& p = plans[std::size_t(race - 1)];
+        std::string nn = test::two_digits(race);
+        std::vector<test::qual_line> qual;
+        for (std::size_t k = 0; k < p.grid.size(); ++k)
+            qual.push_back({drivers_list[std::size_t(p.grid[k])].name, 131.5f - 1.25f * float(k),
+                            std::uint32_t(28950 + 137 * k)});
+        ws.write("util/" + nn + "qual_r.stn",
+                 test::qual_report_bytes(ed(), race, p.track, p.speed_mode, qual));
+        std::vector<test::result_row> result;
+        for (std::size_t place = 0; place < p.finish.size(); ++place) {
+            const driver& d = drivers_list[std::size_t(p.finish[place])];
+            int start =
+                int(std::find(p.grid.begin(), p.grid.end(), p.finish[place]) - p.grid.begin()) + 1;
+            int led = p.led.count(int(place)) ? p.led.at(int(place)) : 0;
+            result.push_back({int(place) + 1, start, d.number % 100, d.name,
+                              place + 1 == p.finish.size() ? 140 : 150, led});
+        }
+        ws.write("util/" + nn + "race.stn",
+                 test::race_report_bytes(ed(), race, result, p.event, p.track));
+        ws.write("util/" + nn + "stand.stn",
+                 test::stand_report_bytes(ed(), race, p.event, p.track,
+                                          standings[std::size_t(race - 1)]));
+    }
+
+    // The engine as the standings leave it: started in the util directory on race 3.
+    void run_season_page(host& h) {
+        engine eng{ed(), fe, h};
+        ASSERT_EQ(eng.load_state(), 0);
+        ASSERT_EQ(eng.check_race_start(), 0);
+        eng.season_page();
+    }
+    void run_season_page() { run_season_page(native_host()); }
+
+    std::string page() { return ws.read("util/season.html"); }
+    std::string csv() { return ws.read("util/season.csv"); }
+};
+
+// ---- A little HTML reading for the checks ----
+
+std::string between(const std::string& s, const std::string& open, const std::string& close,
+                    std::size_t from = 0) {
+    std::size_t a = s.find(open, from);
+    if (a == std::string::npos) return {};
+    a += open.size();
+    std::size_t b = s.find(close, a);
+    return b == std::string::npos ? std::string() : s.substr(a, b - a);
+}
+
+std::vector<std::string> all_between(const std::string& s, const std::string& open,
+                                     const std::string& close) {
+    std::vector<std::string> out;
+    for (std::size_t a = s.find(open); a != std::string::npos; a = s.find(open, a)) {
+        a += open.size();
+        std::size_t b = s.find(close, a);
+        if (b == std::string::npos) break;
+        out.push_back(s.substr(a, b - a));
+        a = b;
+    }
+    return out;
+}
+
+struct html_row {
+    bool player = false;
+    std::vector<std::string> cells;  // the cells' text, tags removed
+};
+
+std::string strip_tags(const std::string& s) {
+    std::string out;
+    bool in_tag = false;
+    for (char c : s) {
+        if (c == '<') in_tag = true;
+        if (!in_tag) out += c;
+        if (c == '>') in_tag = false;
+    }
+    return out;
+}
+
+std::vector<html_row> table_rows(const std::string& page, const std::string& table_class) {
+    std::string body = between(between(page, "<table class=\"" + table_class + "\">", "</table>"),
+                               "<tbody>", "</tbody>");
+    std::vector<html_row> rows;
+    for (const std::string& tr : all_between(body, "<tr", "</tr>")) {
+        html_row r;
+        r.player = tr.starts_with(" class=\"player\"");
+        for (const std::string& cell : all_between(tr, "<td", "</td>"))
+            r.cells.push_back(strip_tags("<td" + cell));
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+std::string html_of(const std::string& name) {
+    return web_text::html(name);
+}
+
+int points_after(const std::vector<test::standing_line>& table, const std::string& name) {
+    for (const auto& s : table)
+        if (s.name == name) return s.points;
+    return 0;
+}
+
+// ---- The page ----
+
+TEST_P(season_page_test, the_table_is_the_standings_after_the_race_just_scored) {
+    run_season_page();
+    std::vector<html_row> rows = table_rows(page(), "standings");
+    const auto& expected = standings.back();
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const auto& e = expected[k];
+        bool player = e.name == "Pat Player";
+        std::string number =
+            e.number >= 100 ? "0" + std::to_string(e.number - 100) : std::to_string(e.number);
+        std::vector<std::string> want = {std::to_string(k + 1),
+                                         number,
+                                         html_of(e.name) + (player ? "you" : ""),
+                                         std::to_string(e.points),
+                                         std::to_string(e.starts),
+                                         std::to_string(e.wins),
+                                         std::to_string(e.poles),
+                                         std::to_string(e.top_5),
+                                         std::to_string(e.top_10),
+                                         std::to_string(e.best),
+                                         std::to_string(e.worst),
+                                         std::to_string(e.laps_completed),
+                                         std::to_string(e.laps_led)};
+        EXPECT_EQ(rows[k].cells, want) << "row " << k + 1;
+        EXPECT_EQ(rows[k].player, player) << "row " << k + 1;
+    }
+}
+
+TEST_P(season_page_test, the_chart_draws_the_points_after_each_race_for_the_top_ten_and_player) {
+    run_season_page();
+    std::string chart = between(page(), "<section id=\"chart\">", "</section>");
+    std::vector<std::string> groups = all_between(chart, "<g class=\"series ", "</g>");
+    const auto& last = standings.back();
+    ASSERT_GT(last.size(), 11u);
+    // The top ten in standings order, then the player (eleventh), drawn last on top of them.
+    std::vector<std::string> want_names;
+    for (std::size_t k = 0; k < 10; ++k) want_names.push_back(last[k].name);
+    ASSERT_EQ(std::find(want_names.begin(), want_names.end(), "Pat Player"), want_names.end());
+    want_names.push_back("Pat Player");
+    ASSERT_EQ(groups.size(), want_names.size());
+
+    std::vector<std::pair<int, double>> value_and_y;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const std::string& name = want_names[g];
+        EXPECT_EQ(between(groups[g], "data-driver=\"", "\""), html_of(name));
+        EXPECT_EQ(groups[g].starts_with("player\""), name == "Pat Player") << name;
+        std::string want_values;
+        for (const auto& after : standings)
+            want_values +=
+                (want_values.empty() ? "" : " ") + std::to_string(points_after(after, name));
+        EXPECT_EQ(between(groups[g], "data-values=\"", "\""), want_values) << name;
+        // Each dot sits at the height of its value and names it.
+        std::vector<std::string> dots = all_between(groups[g], "<circle ", "</circle>");
+        ASSERT_EQ(dots.size(), standings.size());
+        for (std::size_t race = 0; race < dots.size(); ++race) {
+            int v = points_after(standings[race], name);
+            EXPECT_NE(dots[race].find("race " + std::to_string(race + 1) + " &#183; " +
+                                      std::to_string(v) + " points"),
+                      std::string::npos)
+                << dots[race];
+            value_and_y.push_back({v, std::stod(between(dots[race], "cy=\"", "\""))});
+        }
+    }
+    // Higher totals are drawn higher up, equal totals at one height.
+    for (const auto& [v1, y1] : value_and_y)
+        for (const auto& [v2, y2] : value_and_y) {
+            if (v1 > v2) {
+                EXPECT_LT(y1, y2);
+            }
+            if (v1 == v2) {
+                EXPECT_DOUBLE_EQ(y1, y2);
+            }
+        }
+    // The twelfth driver is not drawn.
+    EXPECT_EQ(chart.find("data-driver=\"" + html_of(last[11].name) + "\""), std::string::npos);
+}
+
+TEST_P(season_page_test, the_players_races_show_his_start_and_finish) {
+    run_season_page();
+    std::string p = page();
+    std::vector<html_row> rows = table_rows(p, "player-races");
+    ASSERT_EQ(rows.size(), plans.size());
+    for (std::size_t race = 0; race < plans.size(); ++race) {
+        const race_plan& plan = plans[race];
+        auto place = [](const std::vector<int>& v) {
+            return std::to_string(std::find(v.begin(), v.end(), 0) - v.begin() + 1);
+        };
+        const auto& cells = rows[race].cells;
+        ASSERT_EQ(cells.size(), 10u);
+        EXPECT_EQ(cells[0], std::to_string(race + 1));
+        EXPECT_EQ(cells[2], place(plan.grid)) << "qualified";
+        EXPECT_EQ(cells[3], place(plan.grid)) << "started";
+        EXPECT_EQ(cells[4], place(plan.finish)) << "finished";
+        int season = points_after(standings[race], "Pat Player");
+        int before = race == 0 ? 0 : points_after(standings[race - 1], "Pat Player");
+        EXPECT_EQ(cells[7], std::to_string(season - before)) << "race points";
+        EXPECT_EQ(cells[8], std::to_string(season)) << "season points";
+    }
+    std::string positions = between(p, "<section id=\"player\">", "</section>");
+    EXPECT_EQ(between(positions, "data-driver=\"Finish\" data-values=\"", "\""), "11 11 11");
+    EXPECT_EQ(between(positions, "data-driver=\"Start\" data-values=\"", "\""), "11 3 12");
+    // The player's rows in every race's qualifying order and result are marked, and only his.
+    for (const std::string table : {"qualifying", "result"}) {
+        std::size_t marked = 0;
+        for (std::size_t at = p.find("<table class=\"" + table + "\">"); at != std::string::npos;
+             at = p.find("<table class=\"" + table + "\">", at + 1)) {
+            for (const html_row& r : table_rows(p.substr(at), table))
+                if (r.player) {
+                    ++marked;
+                    EXPECT_NE(r.cells[table == "result" ? 3 : 1].find("Pat Player"),
+                              std::string::npos);
+                }
+        }
+        EXPECT_EQ(marked, plans.size()) << table;
+    }
+}
+
+TEST_P(season_page_test, hostile_names_are_shown_as_text) {
+    run_season_page();
+    std::string p = page();
+    EXPECT_EQ(p.find("<script"), std::string::npos);
+    EXPECT_NE(p.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    EXPECT_NE(p.find("Tom &amp; &quot;Jerry&quot; O&#39;Neil"), std::string::npos);
+    EXPECT_NE(p.find("Jos\xc3\xa9 M\xe2\x82\xacller"), std::string::npos);
+    EXPECT_NE(p.find("Night &amp; Day 250"), std::string::npos);
+    EXPECT_NE(p.find("Caf\xc3\xa9 300"), std::string::npos);
+    // Nothing of the Windows-1252 bytes is left as it was: the page is UTF-8 throughout.
+    EXPECT_EQ(p.find("Jos\xe9"), std::string::npos);
+    // Nothing is fetched and nothing runs.
+    for (const char* outside : {"<script", "src=", "href=", "@import", "url("})
+        EXPECT_EQ(p.find(outside), std::string::npos) << outside;
+}
+
+TEST_P(season_page_test, the_csv_is_the_standings_with_rfc_4180_quoting) {
+    run_season_page();
+    std::string want =
+        "position,number,name,points,laps completed,laps led,starts,wins,poles,top 5,top 10,"
+        "best,worst\r\n";
+    const std::map<std::string, std::string> quoted = {
+        {"Tom & \"Jerry\" O'Neil", "\"Tom & \"\"Jerry\"\" O'Neil\""},
+        {"Smith, Jr.", "\"Smith, Jr.\""},
+        {"Jos\xe9 M\x80ller", "Jos\xc3\xa9 M\xe2\x82\xacller"}};
+    int k = 0;
+    for (const auto& e : standings.back()) {
+        std::string number =
+            e.number >= 100 ? "0" + std::to_string(e.number - 100) : std::to_string(e.number);
+        std::string name = quoted.count(e.name) ? quoted.at(e.name) : e.name;
+        want += std::to_string(++k) + "," + number + "," + name;
+        for (int v : {e.points, e.laps_completed, e.laps_led, e.starts, e.wins, e.poles, e.top_5,
+                      e.top_10, e.best, e.worst})
+            want += "," + std::to_string(v);
+        want += "\r\n";
+    }
+    EXPECT_EQ(csv(), want);
+}
+
+TEST_P(season_page_test, reports_of_later_races_from_an_earlier_season_are_not_read) {
+    test::standing_line old{44, "Old Season Guy", 999, 9};
+    ws.write("util/04stand.stn", test::stand_report_bytes(ed(), 4, "Old 400", "delta", {old}));
+    ws.write("util/04race.stn",
+             test::race_report_bytes(ed(), 4, {{1, 1, 44, old.name, 9, 9}}, "Old 400", "delta"));
+    ws.write("util/04qual_r.stn",
+             test::qual_report_bytes(ed(), 4, "delta", true, {{old.name, 120.0f, 30000}}));
+    run_season_page();
+    std::string p = page();
+    EXPECT_EQ(p.find("Old Season Guy"), std::string::npos);
+    EXPECT_EQ(p.find("Old 400"), std::string::npos);
+    EXPECT_EQ(p.find("id=\"race-4\""), std::string::npos);
+    EXPECT_NE(p.find("id=\"race-3\" open"), std::string::npos);
+    EXPECT_EQ(csv().find("Old Season Guy"), std::string::npos);
+}
+
+TEST_P(season_page_test, nobody_is_marked_when_the_players_truck_cannot_be_read) {
+    struct breakage {
+        const char* what;
+        std::function<void(test::workspace&)> apply;
+    };
+    const std::vector<breakage> cases = {
+        {"no entry list", [](test::workspace& w) { w.remove("util/races/03/veltora.lst"); }},
+        {"no car file", [](test::workspace& w) { w.remove("sim/trucks/tr00.trk"); }},
+        {"an empty first entry",
+         [](test::workspace& w) {
+             w.write("util/races/03/veltora.lst", test::workspace::entry_list_bytes({""}));
+         }},
+        {"a car file cut inside the name",
+         [](test::workspace& w) {
+             w.write("sim/trucks/tr00.trk",
+                     test::workspace::car_file_bytes({"tr00.trk", 99, "Pat Player", "P", {}})
+                         .substr(0, 70));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ws.write("sim/trucks/tr00.trk",
+                 test::workspace::car_file_bytes({"tr00.trk", 99, "Pat Player", "P", {}}));
+        ws.race_entry_list(3, {"tr00.trk", "tr01.trk"});
+        c.apply(ws);
+        ws.remove("util/season.html");
+        run_season_page();
+        std::string p = page();
+        ASSERT_FALSE(p.empty());
+        EXPECT_EQ(p.find("class=\"player\""), std::string::npos);
+        EXPECT_EQ(p.find("series player"), std::string::npos);
+        EXPECT_EQ(p.find("class=\"you\""), std::string::npos);
+        EXPECT_NE(p.find("no one is marked"), std::string::npos);
+    }
+}
+
+// A host whose writes of the season files break at one step.
+class failing_host : public test::hook_host {
+  public:
+    enum class step { open_temp, write, sync, rename };
+    step fail_at = step::rename;
+    std::string target;  // "season.html" or "season.csv"
+
+    bool hit(std::string_view path) const {
+        std::string p(path);
+        return p.ends_with("\\" + target) || p.ends_with("\\" + target + ".tmp");
+    }
+    file_id open(std::string_view p, open_mode m) override {
+        if (fail_at == step::open_temp && m == open_mode::create_truncate && hit(p)) return no_file;
+        file_id f = hook_host::open(p, m);
+        if (hit(p) && f != no_file) broken.push_back(f);
+        return f;
+    }
+    std::int64_t write_at(file_id f, std::uint64_t o, std::span<const std::uint8_t> b) override {
+        if (fail_at == step::write && is_broken(f)) {
+            hook_host::write_at(f, o, b.first(b.size() / 2));
+            return std::int64_t(b.size() / 2);  // the disk is full
+        }
+        return hook_host::write_at(f, o, b);
+    }
+    int sync(file_id f) override {
+        if (fail_at == step::sync && is_broken(f)) return -1;
+        return hook_host::sync(f);
+    }
+    void close(file_id f) override {
+        broken.erase(std::remove(broken.begin(), broken.end(), f), broken.end());
+        hook_host::close(f);
+    }
+    int rename(std::string_view a, std::string_view b) override {
+        if (fail_at == step::rename && hit(b)) return -1;
+        return hook_host::rename(a, b);
+    }
+
+  private:
+    std::vector<file_id> broken;
+    bool is_broken(file_id f) const {
+        return std::find(broken.begin(), broken.end(), f) != broken.end();
+    }
+};
+
+TEST_P(season_page_test, a_failed_write_leaves_everything_as_it_was) {
+    using step = failing_host::step;
+    const std::string html_name = "season.html", csv_name = "season.csv";
+    for (const std::string& target : {html_name, csv_name})
+        for (step s : {step::open_temp, step::write, step::sync, step::rename}) {
+            SCOPED_TRACE(target + " step " + std::to_string(int(s)));
+            ws.write("util/season.html", "the previous page");
+            ws.write("util/season.csv", "the previous csv");
+            std::map<std::string, std::string> before;
+            for (const char* f : {"util/veltora.pts", "util/01stand.stn", "util/03stand.stn",
+                                  "util/03race.stn", "util/03qual_r.stn"})
+                before[f] = ws.read(f);
+            failing_host h;
+            h.fail_at = s;
+            h.target = target;
+            run_season_page(h);
+            EXPECT_TRUE(fe.notices.empty());
+            EXPECT_EQ(ws.read("util/" + target),
+                      target == html_name ? "the previous page" : "the previous csv");
+            EXPECT_FALSE(ws.exists("util/" + target + ".tmp"));
+            for (const auto& [f, bytes] : before) EXPECT_EQ(ws.read(f), bytes) << f;
+            // The other file is written all the same: each stands on its own.
+            const std::string& other = target == html_name ? csv_name : html_name;
+            EXPECT_TRUE(ws.read("util/" + other)
+                            .starts_with(other == html_name ? "<!DOCTYPE" : "position,"));
+        }
+}
+
+TEST_P(season_page_test, nothing_is_written_without_the_standings_of_the_race) {
+    ws.write("util/season.html", "the previous page");
+    ws.remove("util/03stand.stn");
+    run_season_page();
+    EXPECT_EQ(page(), "the previous page");
+    EXPECT_FALSE(ws.exists("util/season.csv"));
+    EXPECT_TRUE(fe.notices.empty());
+}
+
+// The page was looked at in a browser before this copy was kept; it is the same in every edition,
+// whose reports differ only in their headings.
+TEST_P(season_page_test, the_page_is_the_golden_copy) {
+    run_season_page();
+    std::string golden_path = std::string(VELTORA_GOLDEN_DIR) + "/season.html";
+    if (std::getenv("VELTORA_UPDATE_GOLDEN")) {
+        std::ofstream(golden_path, std::ios::binary) << page();
+        GTEST_SKIP() << "golden copy written";
+    }
+    std::ifstream in(golden_path, std::ios::binary);
+    ASSERT_TRUE(in) << golden_path;
+    std::ostringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(page(), golden.str());
+}
+
+VELTORA_EDITIONS(season_page_test);
+
+// ---- Through the engine's own standings ----
+
+class season_after_standings_test : public test::engine_test {
+  protected:
+    void SetUp() override {
+        ws.enter();
+        eng.get_util_path();
+        eng.event_name = "Mid & Late 200";
+        eng.track_file = "tst";
+        eng.drivers_path = ws.sim_dos + "\\trucks\\veltora.lst";
+        ws.car_file({"tr00.trk", 99, "Pat Player", "P", {}});
+    }
+    void score(int race, const std::vector<test::result_row>& rows) {
+        eng.race_number = std::uint8_t(race);
+        eng.no = test::two_digits(race);
+        eng.number_of_cars = std::uint32_t(rows.size());
+        ws.race_entry_list(race, {"tr00.trk", "tr01.trk"});
+        test::race_report(ws, race, rows);
+        ASSERT_EQ(eng.standings(), 0);
+        eng.season_page();
+    }
+    // The CSV the season in drivers_data gives, numbers as the standings report shows them.
+    std::string csv_of_season() {
+        std::string out =
+            "position,number,name,points,laps completed,laps led,starts,wins,poles,top 5,"
+            "top 10,best,worst\r\n";
+        for (int k = 0; k < eng.counter; ++k) {
+            const drivers& d = eng.drivers_data[std::size_t(k)];
+            int n = d.driver_number;
+            std::string number =
+                n < 100 ? std::to_string(n) : (n - 100 < 10 ? "0" : "") + std::to_string(n - 100);
+            out += std::to_string(k + 1) + "," + number + "," + web_text::csv(d.driver_name);
+            for (int v : {d.points, d.laps_completed, d.laps_led, d.starts, d.wins, d.poles,
+                          d.top_5, d.top_10, d.best, d.worst})
+                out += "," + std::to_string(v);
+            out += "\r\n";
+        }
+        return out;
+    }
+};
+
+TEST_P(season_after_standings_test, the_page_and_csv_follow_each_standings) {
+    score(1, {{1, 2, 3, "Ann & \"Archie\"", 200, 120},
+              {2, 1, 105, "Pat Player", 200, 80},
+              {3, 3, 12, "Z\xfc\x9arich, Cy", 199, 0}});
+    EXPECT_EQ(ws.read("util/season.csv"), csv_of_season());
+    score(2, {{1, 1, 12, "Z\xfc\x9arich, Cy", 200, 150},
+              {2, 3, 44, "Dee Dalton", 200, 0},
+              {3, 2, 3, "Ann & \"Archie\"", 190, 0}});
+    EXPECT_EQ(ws.read("util/season.csv"), csv_of_season());
+    std::string page = ws.read("util/season.html");
+    std::vector<html_row> rows = table_rows(page, "standings");
+    ASSERT_EQ(rows.size(), std::size_t(eng.counter));
+    for (int k = 0; k < eng.counter; ++k) {
+        const drivers& d = eng.drivers_data[std::size_t(k)];
+        bool player = d.driver_name == "Pat Player";
+        EXPECT_EQ(rows[std::size_t(k)].cells[2], html_of(d.driver_name) + (player ? "you" : ""));
+        EXPECT_EQ(rows[std::size_t(k)].cells[3], std::to_string(d.points));
+        EXPECT_EQ(rows[std::size_t(k)].player, player);
+    }
+    // The player, who did not start race 2, keeps his points of race 1 in the chart.
+    EXPECT_NE(page.find("data-driver=\"Pat Player\" data-values=\"175 175\""), std::string::npos);
+    EXPECT_TRUE(fe.notices.empty());
+}
+
+VELTORA_EDITIONS(season_after_standings_test);
+
+// ---- The readers, on rows the reports may hold ----
+
+class season_reader_test : public ::testing::TestWithParam<edition> {
+  protected:
+    test::workspace ws{GetParam()};
+    std::string util(const std::string& name) { return ws.util_dos + "\\" + name; }
+};
+
+TEST_P(season_reader_test, a_long_name_in_the_qualifying_order_keeps_its_values) {
+    // The report writes the whole name, so a name of 27 characters pushes the values along.
+    ws.write("util/01qual_r.stn",
+             test::qual_report_bytes(
+                 GetParam(), 1, "alpha", true,
+                 {{"Bartholomew Quintus Maxwell", 99.5f, 30123}, {"Al Short", 100.25f, 29990}}));
+    season::qual_report q = season::read_qual_report(native_host(), util("01qual_r.stn"));
+    ASSERT_TRUE(q.found);
+    EXPECT_TRUE(q.speed_mode);
+    ASSERT_EQ(q.rows.size(), 2u);
+    EXPECT_EQ(q.rows[0].name, "Bartholomew Quintus Maxwell");
+    EXPECT_EQ(q.rows[0].speed, "99.500");
+    EXPECT_EQ(q.rows[0].time, "30.123");
+    EXPECT_EQ(q.rows[1].position, 2);
+    EXPECT_EQ(q.rows[1].speed, "100.250");
+    ws.write("util/02qual_r.stn",
+             test::qual_report_bytes(GetParam(), 2, "bravo", false, {{"Al Short", 0, 29990}}));
+    season::qual_report t = season::read_qual_report(native_host(), util("02qual_r.stn"));
+    EXPECT_FALSE(t.speed_mode);
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.rows[0].speed, "");
+    EXPECT_EQ(t.rows[0].time, "29.990");
+}
+
+TEST_P(season_reader_test, the_race_report_takes_the_result_rows_only) {
+    // The headings have blank lines among them, which do not count; what follows the rows is
+    // not a row.
+    std::string bytes = test::race_report_bytes(
+        GetParam(), 1, {{1, 2, 5, "Ann Archer", 150, 90}, {2, 1, 105, "Ben Baker", 149, 0}},
+        "E's 200", "alpha");
+    bytes += "\r\nCaution laps: 12\r\n";
+    ws.write("util/01race.stn", bytes);
+    season::race_report r = season::read_race_report(native_host(), util("01race.stn"));
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.event, "E's 200");
+    EXPECT_EQ(r.track, "alpha");
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[0].name, "Ann Archer");
+    EXPECT_EQ(r.rows[0].start, 2);
+    EXPECT_EQ(r.rows[0].laps_led, 90);
+    EXPECT_EQ(r.rows[1].number, "105");
+    EXPECT_EQ(r.rows[1].laps_completed, 149);
+}
+
+TEST_P(season_reader_test, missing_reports_are_not_found) {
+    EXPECT_FALSE(season::read_qual_report(native_host(), util("09qual_r.stn")).found);
+    EXPECT_FALSE(season::read_race_report(native_host(), util("09race.stn")).found);
+    EXPECT_FALSE(season::read_stand_report(native_host(), util("09stand.stn")).found);
+}
+
+VELTORA_EDITIONS(season_reader_test);
+
+// ---- Texts for the page and the CSV ----
+
+TEST(web_text, windows_1252_bytes_become_utf8) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\x80", "\xe2\x82\xac"},  // euro sign
+        {"\x8a", "\xc5\xa0"},      // S with caron
+        {"\x9f", "\xc5\xb8"},      // Y with diaeresis
+        {"\x81", "\xc2\x81"},      // undefined in the code page: the same code point
+        {"\xa0", "\xc2\xa0"},     {"\xe9", "\xc3\xa9"}, {"\xff", "\xc3\xbf"}, {"plain", "plain"}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(web_text::utf8_from_cp1252(in), out) << in;
+}
+
+TEST(web_text, html_text_cannot_open_a_tag_or_end_an_attribute) {
+    EXPECT_EQ(web_text::html("<b a=\"1\" c='2'>&amp;</b>"),
+              "&lt;b a=&quot;1&quot; c=&#39;2&#39;&gt;&amp;amp;&lt;/b&gt;");
+    EXPECT_EQ(web_text::html(std::string("a\0b\x1b\x7f", 5)),
+              "a\xef\xbf\xbd"
+              "b\xef\xbf\xbd\xef\xbf\xbd");
+    EXPECT_EQ(web_text::html("\x93quoted\x94"), "\xe2\x80\x9cquoted\xe2\x80\x9d");
+}
+
+TEST(web_text, csv_fields_are_quoted_only_when_they_must_be) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Ann Archer", "Ann Archer"},         {"Smith, Jr.", "\"Smith, Jr.\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""}, {"two\r\nlines", "\"two\r\nlines\""},
+        {"Caf\xe9", "Caf\xc3\xa9"},           {"", ""}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(web_text::csv(in), out) << in;
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "engine_test.hpp"
+#include "result_files.hpp"
+
+using namespace velt;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int trucks_in_field = 8;
+
+class weekend_test : public test::engine_test {
+  protected:
+    std::vector<test::truck> trucks = test::workspace::field(trucks_in_field);
+    std::string options_before;
+    std::vector<std::string> cars_before;
+
+    void SetUp() override {
+        test::race_entry speed_race{.event = "Dust Bowl 200", .track = "dust", .qual_stat = 0};
+        test::race_entry time_race{.event = "Lakeside 150", .track = "lakes", .qual_stat = 0};
+        ws.standard(1, trucks, speed_race);
+        speed_race.cars = time_race.cars = trucks_in_field;
+        ws.calendar({speed_race, time_race});
+        ws.track("lakes");
+        std::vector<std::string> names;
+        for (const auto& t : trucks) names.push_back(t.file);
+        ws.race_entry_list(2, names);
+        for (int race : {1, 2}) {
+            std::vector<std::string> lines;
+            for (int i = 1; i < trucks_in_field; ++i) {
+                const auto& t = trucks[std::size_t(i)];
+                std::ostringstream value;
+                if (race == 1)
+                    value << 152.5 - 0.4 * i;  // speeds near the stand-in's pace
+                else
+                    value << 35.2 + 0.1 * i;  // lap times on a 1.5 mile track
+                lines.push_back(
+                    test::real_qual_line(i, test::two_digits(t.number), t.full_name, value.str()));
+            }
+            test::real_qual(ws, race, lines);
+            ws.race_file(race, ".set", "03 10  20  30  40  50  60  70  80\n");
+        }
+        fs::copy_file(VELTORA_SIM, ws.sim / ws.exe_name, fs::copy_options::overwrite_existing);
+        fs::permissions(ws.sim / ws.exe_name, fs::perms::owner_all, fs::perm_options::add);
+        options_before = ws.read("sim/race.cfg");
+        for (const auto& t : trucks) cars_before.push_back(ws.read("sim/trucks/" + t.file));
+        ws.enter();
+    }
+
+    void control(int race, const std::string& session, const std::string& form) {
+        ws.write_text("sim/velsim.ctl",
+                      "mode = scripted\nedition = " + std::string(ed().name) +
+                          "\ntrack = " + (race == 1 ? "dust" : "lakes") + "\nsession = " + session +
+                          "\nrace = " + std::to_string(race) + "\nform = " + form +
+                          "\nlength = 1.5\nseed = 11\nsave = all\n");
+    }
+
+    // One run of the program for `race`: start, qualification, race and standings.
+    void weekend(int race, const std::string& form) {
+        SCOPED_TRACE("race " + std::to_string(race));
+        test::scripted_frontend f;
+        engine e(ed(), f, native_host());
+        ASSERT_EQ(e.load_state(), 0);
+        ASSERT_EQ(e.check_race_start(), 0);
+        ASSERT_EQ(e.make_car_patches(), 0);
+
+        control(race, "qualify", form);
+        ASSERT_EQ(e.qualify(), 0);
+        ASSERT_EQ(e.read_drivers2(), 0);
+        e.read_player_speed();
+        EXPECT_EQ(e.time_speed, form == "speed" ? 1 : 0);
+        ASSERT_EQ(e.get_qualify_times(), 0);
+        e.write_grid();
+        std::string nn = test::two_digits(race);
+        std::string grid = ws.read("util/" + nn + "qual_r.stn");
+        EXPECT_NE(grid.find("Qualifying order in Race No " + nn), std::string::npos);
+        EXPECT_NE(grid.find("Pat Player"), std::string::npos);
+
+        control(race, "race", form);
+        ASSERT_EQ(e.race(), 0);
+        e.copy_file(e.stn_race_path);
+        std::string report = ws.read("util/" + nn + "race.stn");
+        EXPECT_NE(report.find("Race No " + nn + " at '"), std::string::npos);
+        ASSERT_EQ(e.standings(), 0);
+        e.store_next_race();
+
+        for (const auto& n : f.notices) {
+            EXPECT_NE(n.icon, notice_icon::error) << n.title << ": " << n.text;
+        }
+        // The simulator's own settings and the trucks' own values are back.
+        EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
+        for (std::size_t i = 0; i < trucks.size(); ++i)
+            EXPECT_EQ(ws.read("sim/trucks/" + trucks[i].file), cars_before[i]) << trucks[i].file;
+    }
+
+    // Rows of veltora.pts: starts at column 46 per driver name at column 8.
+    std::vector<std::pair<std::string, int>> season_starts() {
+        std::istringstream in(ws.read("util/veltora.pts"));
+        std::vector<std::pair<std::string, int>> out;
+        for (std::string line; std::getline(in, line);) {
+            std::string name = line.substr(8, 25);
+            name.erase(name.find_last_not_of(' ') + 1);
+            out.emplace_back(name, std::stoi(line.substr(46, 2)));
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_P(weekend_test, a_season_of_two_races_with_the_stand_in) {
+    weekend(1, "speed");
+    auto first = season_starts();
+    ASSERT_EQ(first.size(), std::size_t(trucks_in_field));
+    for (const auto& [name, starts] : first) EXPECT_EQ(starts, 1) << name;
+    EXPECT_TRUE(ws.exists("util/01stand.stn"));
+
+    weekend(2, "time");
+    auto second = season_starts();
+    ASSERT_EQ(second.size(), std::size_t(trucks_in_field));
+    for (const auto& [name, starts] : second) EXPECT_EQ(starts, 2) << name;
+    std::string standings = ws.read("util/02stand.stn");
+    EXPECT_NE(standings.find("Season standings after Race No 02"), std::string::npos);
+
+    // The third start finds the season over.
+    test::scripted_frontend f;
+    engine e(ed(), f, native_host());
+    ASSERT_EQ(e.load_state(), 0);
+    EXPECT_EQ(e.check_race_start(), 1);
+    ASSERT_EQ(f.notices.size(), 1u);
+    EXPECT_EQ(f.notices[0].icon, notice_icon::warning);
+    EXPECT_EQ(f.notices[0].title, ed().dos_frontend ? "Warning !!" : "Warning !");
+}
+
+// A race left unfinished in the simulator leaves the race values in the car files, so that it can
+// be continued; the simulator's options are back all the same.
+TEST_P(weekend_test, an_unfinished_race_keeps_the_race_values) {
+    test::scripted_frontend f;
+    engine e(ed(), f, native_host());
+    ASSERT_EQ(e.load_state(), 0);
+    ASSERT_EQ(e.check_race_start(), 0);
+    ASSERT_EQ(e.make_car_patches(), 0);
+    control(1, "qualify", "speed");
+    ASSERT_EQ(e.qualify(), 0);
+    ASSERT_EQ(e.read_drivers2(), 0);
+    e.read_player_speed();
+    ASSERT_EQ(e.get_qualify_times(), 0);
+    e.write_grid();
+
+    control(1, "race", "speed");
+    ws.write_text("sim/velsim.ctl", ws.read("sim/velsim.ctl") + "save = none\n");
+    EXPECT_EQ(e.race(), 1);
+    EXPECT_NE(ws.read("sim/trucks/" + trucks[3].file), cars_before[3]);
+    EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
+}
+
+VELTORA_EDITIONS(weekend_test);
