@@ -20,7 +20,7 @@ constexpr int list_item_height = 17;
 constexpr int status_font_pixels = 15;
 
 // The credit line under the speed bar.
-constexpr const char* credit_text = "Veltora - the truck season manager, made by the Veltora team";
+constexpr const char* credit_text = "Veltora - a season manager for the truck series";
 
 vcl::TFont font(int pixels, vcl::TColor colour = vcl::clBlack, bool bold = false) {
     vcl::TFont f;

@@ -146,6 +146,9 @@ void backend_impl::create(TForm& f) {
     tooltips_[&f] = tip;
     int id = first_control_id;
     for (TControl* c : f.AllControls()) create_control(f, *c, id++);
+    // As in the VCL, a later control lies above the earlier ones where they overlap.
+    for (TControl* c : f.AllControls())
+        SetWindowPos(window_of(*c), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 HMENU backend_impl::create_menu(TForm& f) {

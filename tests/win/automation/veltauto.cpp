@@ -8,14 +8,16 @@
 //   box ANSWER               wait for a message box; print it; answer ok|retry|cancel|close
 //   click NAME               click the control named NAME (its VclName window property)
 //   key NAME CHAR            Alt+CHAR on the control NAME (a button's accelerator)
+//   hover NAME               move the mouse pointer onto the control NAME and rest there
 //   text NAME                print the control's text
 //   state NAME               print whether the control is visible and enabled
-//   list NAME                print the items of a list box
+//   list NAME N              print the number of items of a list box and its first N items
 //   shot NAME                ask the script for a screenshot: NAME.request, then wait for NAME.done
+//   copy FROM TO             copy a file (a control file of the simulator stand-in, say)
 //   exit                     wait for the program to end; print its exit status
 //   quiet MS                 check that no message box appears for MS milliseconds
 //
-// Usage: veltauto SCENARIO   (the transcript goes to standard output; failures end it with 2)
+// Usage: veltauto SCENARIO TRANSCRIPT   (a failure is the transcript's last line; exit status 2)
 #include <windows.h>
 
 #include <cstdio>
@@ -30,13 +32,17 @@ namespace {
 
 constexpr DWORD wait_ms = 120000;  // a session waits for the simulator stand-in
 constexpr DWORD poll_ms = 50;
+constexpr DWORD hover_ms = 1500;
 constexpr const char* name_property = "VclName";
 
 PROCESS_INFORMATION child{};
 std::set<HWND> answered;
+// The transcript: a file of its own, since the program and the simulator it starts share the
+// standard output of this one.
+std::ofstream transcript;
 
 [[noreturn]] void fail(const std::string& why) {
-    std::cout << "FAILED: " << why << std::endl;
+    transcript << "FAILED: " << why << std::endl;
     if (child.hProcess) TerminateProcess(child.hProcess, 3);
     std::exit(2);
 }
@@ -105,6 +111,24 @@ std::string name_of(HWND w) {
     return buf;
 }
 
+// A list box item. Across processes the system hands the text over in UTF-16 whatever the
+// call, so it is asked for that way and turned back into the program's code page.
+std::string item(HWND list, LRESULT i) {
+    wchar_t wide[1024] = {};
+    SendMessageW(list, LB_GETTEXT, WPARAM(i), LPARAM(wide));
+    char narrow[2048] = {};
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, sizeof narrow, nullptr, nullptr);
+    return narrow;
+}
+
+// Returns once the program has handled what was posted to it: the first message sent comes back
+// when the program next looks at its queue, the second once the posted message was dispatched
+// (or a box it opened runs its own loop).
+void settle(HWND w) {
+    for (int i = 0; i < 2; ++i)
+        SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_NORMAL, wait_ms, nullptr);
+}
+
 bool exited() {
     return WaitForSingleObject(child.hProcess, 0) == WAIT_OBJECT_0;
 }
@@ -143,8 +167,8 @@ void show_box(HWND box) {
         if (cls == "Static" && !t.empty()) text += t;
         if (cls == "Button" && IsWindowVisible(c)) buttons += "[" + t + "]";
     }
-    std::cout << "box " << quoted(text_of(box)) << " " << quoted(text) << " " << buttons
-              << std::endl;
+    transcript << "box " << quoted(text_of(box)) << " " << quoted(text) << " " << buttons
+               << std::endl;
 }
 
 void answer_box(HWND box, const std::string& answer) {
@@ -174,7 +198,7 @@ void start(const std::string& program) {
     if (!CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &si, &child))
         fail("cannot start " + program);
-    std::cout << "start " << program.substr(program.find_last_of("\\/") + 1) << std::endl;
+    transcript << "start " << program.substr(program.find_last_of("\\/") + 1) << std::endl;
 }
 
 void run(const std::string& cmd, std::istringstream& args) {
@@ -189,7 +213,7 @@ void run(const std::string& cmd, std::istringstream& args) {
                 if (class_of(t) == a) return t;
             return nullptr;
         });
-        std::cout << "window " << a << " " << quoted(text_of(w)) << std::endl;
+        transcript << "window " << a << " " << quoted(text_of(w)) << std::endl;
     } else if (cmd == "box") {
         args >> a;
         HWND box = wait_for("a message box", find_box);
@@ -215,25 +239,32 @@ void run(const std::string& cmd, std::istringstream& args) {
                          LPARAM(c));
         else
             PostMessageA(c, WM_SYSCHAR, WPARAM(b.empty() ? 0 : b[0]), LPARAM(1) << 29);
+        settle(c);
+    } else if (cmd == "hover") {
+        args >> a;
+        HWND c = wait_for("control " + a, [&] { return find_control(a); });
+        RECT r;
+        GetWindowRect(c, &r);
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Sleep(hover_ms);  // the pop-up hint shows after a short rest
+        settle(c);
     } else if (cmd == "text") {
         args >> a;
         HWND c = wait_for("control " + a, [&] { return find_control(a); });
-        std::cout << "text " << a << " " << quoted(text_of(c)) << std::endl;
+        transcript << "text " << a << " " << quoted(text_of(c)) << std::endl;
     } else if (cmd == "state") {
         args >> a;
         HWND c = wait_for("control " + a, [&] { return find_control(a); });
-        std::cout << "state " << a << (IsWindowVisible(c) ? " visible" : " hidden")
-                  << (IsWindowEnabled(c) ? " enabled" : " disabled") << std::endl;
+        transcript << "state " << a << (IsWindowVisible(c) ? " visible" : " hidden")
+                   << (IsWindowEnabled(c) ? " enabled" : " disabled") << std::endl;
     } else if (cmd == "list") {
-        args >> a;
+        int first = 0;
+        args >> a >> first;
         HWND c = wait_for("control " + a, [&] { return find_control(a); });
         auto count = SendMessageA(c, LB_GETCOUNT, 0, 0);
-        std::cout << "list " << a << " " << count << std::endl;
-        for (LRESULT i = 0; i < count; ++i) {
-            char buf[1024] = {};
-            SendMessageA(c, LB_GETTEXT, WPARAM(i), LPARAM(buf));
-            std::cout << "  " << quoted(buf) << std::endl;
-        }
+        transcript << "list " << a << " " << count << std::endl;
+        for (LRESULT i = 0; i < count && i < first; ++i)
+            transcript << "  " << quoted(item(c, i)) << std::endl;
     } else if (cmd == "shot") {
         args >> a;
         Sleep(500);  // let the windows finish painting
@@ -242,12 +273,15 @@ void run(const std::string& cmd, std::istringstream& args) {
             return GetFileAttributesA((a + ".done").c_str()) != INVALID_FILE_ATTRIBUTES;
         });
         DeleteFileA((a + ".done").c_str());
+    } else if (cmd == "copy") {
+        args >> a >> b;
+        if (!CopyFileA(a.c_str(), b.c_str(), FALSE)) fail("cannot copy " + a + " to " + b);
     } else if (cmd == "exit") {
         if (WaitForSingleObject(child.hProcess, wait_ms) != WAIT_OBJECT_0)
             fail("the program did not end");
         DWORD code = 0;
         GetExitCodeProcess(child.hProcess, &code);
-        std::cout << "exit " << code << std::endl;
+        transcript << "exit " << code << std::endl;
     } else {
         fail("unknown command " + cmd);
     }
@@ -256,10 +290,11 @@ void run(const std::string& cmd, std::istringstream& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: veltauto SCENARIO\n";
+    if (argc != 3) {
+        std::cerr << "usage: veltauto SCENARIO TRANSCRIPT\n";
         return 2;
     }
+    transcript.open(argv[2], std::ios::trunc);
     std::ifstream scenario(argv[1]);
     if (!scenario) fail(std::string("cannot read ") + argv[1]);
     std::string line;
