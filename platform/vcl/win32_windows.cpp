@@ -321,6 +321,8 @@ void backend_impl::changed(TControl& c, prop p) {
         case prop::simple_text: {
             auto& sb = static_cast<TStatusBar&>(c);
             SendMessageA(w, SB_SETTEXTA, 255 | SBT_NOBORDERS, LPARAM(sb.SimpleText().c_str()));
+            // Also the window's own text, so that tools reading windows see what it shows.
+            SendMessageA(w, WM_SETTEXT, 0, LPARAM(sb.SimpleText().c_str()));
             break;
         }
         case prop::hint: {

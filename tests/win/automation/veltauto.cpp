@@ -9,8 +9,10 @@
 //   click NAME               click the control named NAME (its VclName window property)
 //   key NAME CHAR            Alt+CHAR on the control NAME (a button's accelerator)
 //   hover NAME               move the mouse pointer onto the control NAME and rest there
-//   text NAME                print the control's text
-//   state NAME               print whether the control is visible and enabled
+//   text NAME [EXPECTED]     print the control's text (quoted); with EXPECTED, first wait a
+//                            while for the text to become that
+//   state NAME [EXPECTED]    print whether the control is visible and enabled ("visible
+//                            enabled"), likewise
 //   list NAME N              print the number of items of a list box and its first N items
 //   shot NAME                ask the script for a screenshot: NAME.request, then wait for NAME.done
 //   copy FROM TO             copy a file (a control file of the simulator stand-in, say)
@@ -33,6 +35,7 @@ namespace {
 constexpr DWORD wait_ms = 120000;  // a session waits for the simulator stand-in
 constexpr DWORD poll_ms = 50;
 constexpr DWORD hover_ms = 1500;
+constexpr DWORD settle_ms = 20000;  // how long a text or state may take to become the expected
 constexpr const char* name_property = "VclName";
 
 PROCESS_INFORMATION child{};
@@ -248,15 +251,24 @@ void run(const std::string& cmd, std::istringstream& args) {
         SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         Sleep(hover_ms);  // the pop-up hint shows after a short rest
         settle(c);
-    } else if (cmd == "text") {
+    } else if (cmd == "text" || cmd == "state") {
         args >> a;
+        std::string expected;
+        std::getline(args >> std::ws, expected);
         HWND c = wait_for("control " + a, [&] { return find_control(a); });
-        transcript << "text " << a << " " << quoted(text_of(c)) << std::endl;
-    } else if (cmd == "state") {
-        args >> a;
-        HWND c = wait_for("control " + a, [&] { return find_control(a); });
-        transcript << "state " << a << (IsWindowVisible(c) ? " visible" : " hidden")
-                   << (IsWindowEnabled(c) ? " enabled" : " disabled") << std::endl;
+        auto seen = [&] {
+            if (cmd == "text") return quoted(text_of(c));
+            return std::string(IsWindowVisible(c) ? "visible" : "hidden") +
+                   (IsWindowEnabled(c) ? " enabled" : " disabled");
+        };
+        // With an expected value, give the program time to get there.
+        std::string now = seen();
+        DWORD start_tick = GetTickCount();
+        while (!expected.empty() && now != expected && GetTickCount() - start_tick < settle_ms) {
+            Sleep(poll_ms);
+            now = seen();
+        }
+        transcript << cmd << " " << a << " " << now << std::endl;
     } else if (cmd == "list") {
         int first = 0;
         args >> a >> first;
