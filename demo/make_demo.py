@@ -147,6 +147,9 @@ def make(season, dest, edition, stand_in, fresh, mode):
         nn = "%02d" % number
         for name, data in files.items():
             write(os.path.join(util, "races", nn, name), data)
+        if number == 1 and not os.path.exists(os.path.join(sim, "trucks", "veltora.lst")):
+            # The start checks look for an installed carset before the first race copies its own.
+            write(os.path.join(sim, "trucks", "veltora.lst"), files["veltora.lst"])
         for d, file_name in zip(field, names[1:]):
             write(os.path.join(sim, "trucks", file_name),
                   car_file(d["number"], d["name"], d["short"], driver_values(d["pace"])))

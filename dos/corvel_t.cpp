@@ -1,0 +1,193 @@
+#include "corvel_t.hpp"
+
+#include <array>
+#include <ostream>
+
+#include "graphics.hpp"
+#include "menu_messages.hpp"
+#include "presenter.hpp"
+
+namespace velt::dos {
+namespace {
+
+constexpr int key_qualify = '1';
+constexpr int key_race = '2';
+constexpr int key_standings = '3';
+// ENTER stands for the key of the highlighted option.
+constexpr std::array<int, menu_options> option_keys = {key_qualify, key_race, key_standings,
+                                                       bgi::key_escape};
+constexpr int qualify_option = 0;
+constexpr int race_option = 1;
+constexpr int standings_option = 2;
+
+bool yes(int k) {
+    return k == 'y' || k == 'Y';
+}
+
+}  // namespace
+
+corvel_t_program::corvel_t_program(host& h, std::ostream& out)
+    : fe(kit, results),
+      eng(edition::corvel_t(), fe, h),
+      kit(eng, out),
+      results(kit, eng),
+      out_(out) {}
+
+int corvel_t_program::show(const menu_message& m, std::string_view second_line) {
+    return kit.message(m.title, m.colour, m.lines[0],
+                       second_line.empty() ? m.lines[1] : second_line, m.lines[2], m.lines[3]);
+}
+
+int corvel_t_program::run() {
+    try {
+        kit.initialize_graphic_mode();
+        kit.write_header();
+        if (eng.load_state() == 1) {
+            bgi::closegraph();
+            return 1;
+        }
+        int start = eng.check_race_start();
+        if (start == 1) {
+            bgi::closegraph();
+            return 1;
+        }
+        if (start == 2) {
+            go_out = true;
+        } else {
+            eng.make_race_number_text();
+            kit.show_menu();
+            if (eng.make_car_patches() == 1) {
+                bgi::closegraph();
+                return 1;
+            }
+        }
+        menu_loop();
+    } catch (const program_end& e) {
+        return e.status;
+    } catch (const bgi::display_closed&) {
+        // The user closed the window: the program ends as after Escape.
+    }
+    eng.close_state_file();
+    bgi::closegraph();
+    out_ << farewell << std::flush;
+    return 0;
+}
+
+void corvel_t_program::menu_loop() {
+    while (!go_out) {
+        key = std::uint8_t(bgi::getch());
+        if (key == bgi::key_enter) key = std::uint8_t(option_keys[kit.current_option]);
+        int next = 0;
+        switch (key) {
+            case bgi::key_extended: {
+                int scan = bgi::getch();
+                if (scan == bgi::scan_up || scan == bgi::scan_down) {
+                    kit.show_option(kit.current_option, option_text[kit.current_option]);
+                    int step = scan == bgi::scan_up ? menu_options - 1 : 1;
+                    kit.current_option = std::int16_t((kit.current_option + step) % menu_options);
+                }
+                kit.set_active_option(kit.current_option, option_text[kit.current_option]);
+                break;
+            }
+            case bgi::key_escape:
+                move_highlight(exit_option);
+                go_out = true;
+                break;
+            case key_qualify:
+            case key_race:
+            case key_standings:
+                next = key;
+                break;
+            default:
+                break;
+        }
+        while (next != 0) {
+            if (next == key_qualify)
+                next = qualification();
+            else if (next == key_race)
+                next = race_session();
+            else
+                next = standings_session();
+        }
+    }
+}
+
+void corvel_t_program::move_highlight(int option) {
+    if (kit.current_option == option) return;
+    kit.show_option(kit.current_option, option_text[kit.current_option]);
+    kit.current_option = std::int16_t(option);
+    kit.set_active_option(option, option_text[option]);
+}
+
+void corvel_t_program::check_graphics() const {
+    if (fe.graphics_lost()) throw program_end{1};
+}
+
+bool corvel_t_program::run_session(int (engine::*session)(), const menu_message& try_again,
+                                   missing_occasion occasion) {
+    for (;;) {
+        res = std::int16_t((eng.*session)());
+        check_graphics();
+        kit.show_menu();  // the simulator has used the screen
+        if (res == 1) {
+            key1 = std::uint8_t(show(try_again));
+            if (yes(key1)) continue;
+            return false;
+        }
+        if (res == 2) eng.report_missing_trucks(occasion);
+        return res == 0;
+    }
+}
+
+int corvel_t_program::qualification() {
+    move_highlight(qualify_option);
+    if (!run_session(&engine::qualify, qualifying_unsuccessful, missing_occasion::qualifying))
+        return 0;
+    if (eng.read_drivers2() == 1) {
+        eng.report_missing_trucks(missing_occasion::qualifying);
+        return 0;
+    }
+    eng.read_player_speed();
+    if (eng.get_qualify_times() != 0) return 0;
+    eng.write_grid();
+    results.display_qualify_results();
+    key1 = std::uint8_t(show(qualifying_successful));
+    return yes(key1) ? key_race : 0;
+}
+
+int corvel_t_program::race_session() {
+    move_highlight(race_option);
+    qual_r2 = eng.no + "qual_r.stn";
+    if (!eng.hs.exists(eng.util_file(qual_r2))) {
+        show(qualifying_not_completed);
+        kit.show_option(race_option, option_text[race_option]);
+        kit.current_option = qualify_option;
+        kit.set_active_option(qualify_option, option_text[qualify_option]);
+        return 0;
+    }
+    if (!run_session(&engine::race, race_unsuccessful, missing_occasion::race)) return 0;
+    eng.copy_file(eng.stn_race_path);
+    results.display_race_results();
+    key1 = std::uint8_t(show(race_successful));
+    return yes(key1) ? key_standings : 0;
+}
+
+int corvel_t_program::standings_session() {
+    move_highlight(standings_option);
+    if (eng.standings() != 0) {
+        show(standings_impossible);
+        kit.show_option(standings_option, option_text[standings_option]);
+        kit.current_option = race_option;
+        kit.set_active_option(race_option, option_text[race_option]);
+        return 0;
+    }
+    results.display_standings();
+    show(standings_made, eng.no + "stand.stn");
+    eng.store_next_race();
+    kit.current_option = exit_option;
+    kit.show_menu();
+    go_out = true;
+    return 0;
+}
+
+}  // namespace velt::dos

@@ -1,0 +1,190 @@
+#include "results_screens.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine.hpp"
+#include "graphics.hpp"
+#include "presenter.hpp"
+#include "screen_kit.hpp"
+#include "text_file.hpp"
+
+namespace velt::dos {
+namespace {
+
+using namespace velt::bgi;
+
+constexpr std::size_t read_chars = 149;  // a report line is read at most this long
+constexpr int press_key_y = 470;
+constexpr std::string_view press_key = "Press any key to continue";
+
+// The qualifying grid: two drivers to a row.
+constexpr int grid_top = 120;
+constexpr int grid_row_step = 16;
+constexpr int left_pos_end = 50;
+constexpr int left_name_x = 58;
+constexpr int left_value_x = 225;
+constexpr int right_pos_end = 350;
+constexpr int right_name_x = 358;
+constexpr int right_value_x = 525;
+constexpr int qualify_stored_y = 455;
+constexpr double ms_per_second = 1000.0;
+constexpr std::size_t value_decimals = 3;
+
+// The race results list.
+constexpr int race_hidden_lines = 7;  // the report's two heading lines and the simulator's five
+constexpr int report_x = 20;
+constexpr int race_top = 110;
+constexpr int race_step = 9;
+constexpr int race_stored_y = 460;
+
+// The standings pages.
+constexpr int standings_heading_lines = 5;
+constexpr int columns_y = 115;
+constexpr int dashes_y = 125;
+constexpr int standings_top = 135;
+constexpr int standings_step = 10;
+constexpr int page_lines = 29;
+constexpr std::size_t dash_count = 100;  // wider than the screen
+constexpr std::string_view standings_columns =
+    "Pos. #num  Driver                    points starts wins poles lcompl lled top5 top10 best "
+    "worst";
+
+void text_at(int x, int y, const std::string& s) {
+    outtextxy(x, y, s.c_str());
+}
+
+std::string without_last_char(std::string s) {
+    if (!s.empty()) s.pop_back();
+    return s;
+}
+
+class kept_text_settings {
+  public:
+    kept_text_settings() { gettextsettings(&info_); }
+    void restore() const {
+        settextstyle(info_.font, info_.direction, info_.charsize);
+        settextjustify(info_.horiz, info_.vert);
+    }
+
+  private:
+    textsettingstype info_{};
+};
+
+}  // namespace
+
+std::string results_screens::three_decimals(double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", value);
+    std::string s = buf;
+    std::size_t point = s.find('.');
+    if (point == std::string::npos) return s + ".000";
+    std::size_t decimals = s.size() - point - 1;
+    if (decimals > value_decimals) return s.substr(0, point + 1 + value_decimals);
+    return s + std::string(value_decimals - decimals, '0');
+}
+
+void results_screens::display_qualify_results() {
+    kit_.write_header();
+    kept_text_settings textinfo;
+    kit_.head_2("Qualifying results for Race No ");
+
+    std::uint32_t count = std::min(race_.number_of_cars, std::uint32_t(race_.qual_order.size()));
+    auto value_of = [&](const drivers& d) {
+        return three_decimals(race_.time_speed != 0 ? double(d.qual_speed)
+                                                    : d.qual_time / ms_per_second);
+    };
+    for (std::uint32_t d = 0; d < count; d += 2) {
+        int y = grid_top + grid_row_step * int(d / 2);
+        const drivers& left = race_.qual_order[d];
+        setcolor(WHITE);
+        settextjustify(RIGHT_TEXT, TOP_TEXT);
+        text_at(left_pos_end, y, std::to_string(d + 1));
+        settextjustify(LEFT_TEXT, TOP_TEXT);
+        setcolor(left.driver_name == race_.user_name ? GREEN : WHITE);
+        text_at(left_name_x, y, left.driver_name);
+        text_at(left_value_x, y, value_of(left));
+        if (d + 1 < count) {
+            const drivers& right = race_.qual_order[d + 1];
+            setcolor(right.driver_name == race_.user_name ? GREEN : WHITE);
+            settextjustify(RIGHT_TEXT, TOP_TEXT);
+            text_at(right_pos_end, y, std::to_string(d + 2));
+            settextjustify(LEFT_TEXT, TOP_TEXT);
+            text_at(right_name_x, y, right.driver_name);
+            text_at(right_value_x, y, value_of(right));
+        }
+    }
+
+    textinfo.restore();
+    kit_.centred(qualify_stored_y,
+                 "Qualify results were stored to '" + race_.no + "qual_r.stn'" +
+                     " file in Veltora directory",
+                 CYAN);
+    kit_.centred(press_key_y, press_key, YELLOW);
+    getch();
+    kit_.show_menu();
+}
+
+void results_screens::display_race_results() {
+    kit_.write_header();
+    kept_text_settings textinfo;
+    kit_.head_2("Race results for Race No ");
+
+    text_reader report(race_.hs, race_.util_file(race_.no + "race.stn"));
+    std::string read_line;
+    int counted = 0, shown = 0;
+    while (report.is_open() && report.next_line(read_line, read_chars)) {
+        if (read_line == "\n") break;  // an empty line ends the list wherever it stands
+        if (++counted <= race_hidden_lines) continue;
+        setcolor(read_line.find(race_.user_name) != std::string::npos ? GREEN : WHITE);
+        text_at(report_x, race_top + race_step * shown, without_last_char(read_line));
+        ++shown;
+    }
+
+    textinfo.restore();
+    kit_.centred(
+        race_stored_y,
+        "Race results were stored to '" + race_.no + "race.stn'" + " file in Veltora directory",
+        CYAN);
+    kit_.centred(press_key_y, press_key, YELLOW);
+    getch();
+    kit_.show_menu();
+}
+
+void results_screens::display_standings() {
+    const std::string title = "Season standings after Race No ";
+    auto headings = [&] {
+        setcolor(YELLOW);
+        text_at(report_x, columns_y, std::string(standings_columns));
+        text_at(report_x, dashes_y, std::string(dash_count, '-'));
+    };
+    kit_.write_header();
+    kept_text_settings textinfo;
+    kit_.head_2(title);
+
+    text_reader report(race_.hs, race_.util_file(race_.no + "stand.stn"));
+    headings();
+    std::string read_line;
+    for (int i = 0; i < standings_heading_lines && report.is_open(); ++i)
+        report.next_line(read_line, read_chars);
+    int a = 1;
+    while (report.is_open() && report.next_line(read_line, read_chars)) {
+        setcolor(read_line.find(race_.user_name) != std::string::npos ? GREEN : WHITE);
+        text_at(report_x, standings_top + standings_step * a, without_last_char(read_line));
+        if (++a == page_lines + 1) {
+            kit_.centred(press_key_y, press_key, YELLOW);
+            getch();
+            kit_.write_header();
+            kit_.head_2(title);
+            headings();
+            a = 1;
+        }
+    }
+
+    textinfo.restore();
+    kit_.centred(press_key_y, press_key, YELLOW);
+    getch();
+    kit_.show_menu();
+}
+
+}  // namespace velt::dos
