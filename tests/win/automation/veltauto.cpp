@@ -6,6 +6,8 @@
 //   start PROGRAM            start PROGRAM (a Windows path) in the current directory
 //   window CLASS             wait for a visible window of that class; print its caption
 //   box ANSWER               wait for a message box; print it; answer ok|retry|cancel|close
+//   dialog FILE              wait for an open dialog; print its title; choose FILE (a Windows
+//                            path), or leave it with Cancel when FILE is "-"
 //   click NAME               click the control named NAME (its VclName window property)
 //   key NAME CHAR            Alt+CHAR on the control NAME (a button's accelerator)
 //   hover NAME               move the mouse pointer onto the control NAME and rest there
@@ -147,10 +149,39 @@ auto wait_for(const std::string& what, F found) {
     }
 }
 
+// The file name field of an open dialog, or nullptr when the window is no open dialog.
+HWND file_name_field(HWND dialog) {
+    for (HWND c : children(dialog))
+        if (class_of(c) == "Edit" && IsWindowVisible(c)) return c;
+    return nullptr;
+}
+
 HWND find_box() {
     for (HWND w : top_windows())
-        if (class_of(w) == "#32770" && !answered.count(w)) return w;
+        if (class_of(w) == "#32770" && !answered.count(w) && !file_name_field(w)) return w;
     return nullptr;
+}
+
+HWND find_open_dialog() {
+    for (HWND w : top_windows())
+        if (class_of(w) == "#32770" && !answered.count(w) && file_name_field(w)) return w;
+    return nullptr;
+}
+
+void choose_file(HWND dialog, const std::string& file) {
+    transcript << "dialog " << quoted(text_of(dialog)) << std::endl;
+    if (file == "-") {
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                     LPARAM(GetDlgItem(dialog, IDCANCEL)));
+    } else {
+        SendMessageA(file_name_field(dialog), WM_SETTEXT, 0, LPARAM(file.c_str()));
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     LPARAM(GetDlgItem(dialog, IDOK)));
+    }
+    answered.insert(dialog);
+    DWORD start = GetTickCount();
+    while (IsWindow(dialog) && IsWindowVisible(dialog) && GetTickCount() - start < wait_ms)
+        Sleep(poll_ms);
 }
 
 HWND find_control(const std::string& name) {
@@ -223,6 +254,11 @@ void run(const std::string& cmd, std::istringstream& args) {
         Sleep(200);  // let it finish drawing its children
         show_box(box);
         answer_box(box, a);
+    } else if (cmd == "dialog") {
+        std::getline(args >> std::ws, a);
+        HWND d = wait_for("an open dialog", find_open_dialog);
+        Sleep(200);
+        choose_file(d, a);
     } else if (cmd == "quiet") {
         int ms = 0;
         args >> ms;
