@@ -1,7 +1,8 @@
 // corvel_t: the DOS edition's menu program, shown in an SDL2 window. With VELTORA_HEADLESS_KEYS
 // set it runs without a window, taking its keys from that script (key_script.hpp): scripted
 // checks of a whole weekend use it. VELTORA_HEADLESS_SHOT names a PNG file that receives the
-// last screen of such a run.
+// last screen of such a run. VELTORA_EXIT_AFTER_FIRST_FRAME=1 ends it at its first frame
+// (start-up measurement).
 #include <cstdlib>
 #include <iostream>
 
@@ -12,6 +13,7 @@
 #include "key_script.hpp"
 #include "png.hpp"
 #include "sdl_presenter.hpp"
+#include "startup_probe.hpp"
 
 namespace {
 
@@ -20,6 +22,7 @@ constexpr int exit_script_short = 3;
 
 int run_headless(const char* script) {
     velt::bgi::headless_presenter screen;
+    screen.on_frame = velt::startup_probe::frame_presented;
     if (auto bad = velt::dos::load_key_script(screen, script)) {
         std::cerr << "corvel_t: unknown key " << *bad << " in VELTORA_HEADLESS_KEYS\n";
         return exit_script_short;
@@ -43,6 +46,7 @@ int run_headless(const char* script) {
 int main() {
     if (const char* script = std::getenv("VELTORA_HEADLESS_KEYS")) return run_headless(script);
     velt::bgi::sdl_presenter window("Corvel_t");
+    window.on_frame = velt::startup_probe::frame_presented;
     velt::bgi::use_presenter(&window);
     velt::dos::corvel_t_program program(velt::native_host(), std::cout);
     int status = program.run();

@@ -36,17 +36,22 @@ bool next_line(std::string_view text, std::size_t& pos, std::string& line, std::
 }
 
 // The new season file: each old line updated with this race of its driver or copied unchanged,
-// then the lines of the drivers who start their season here.
+// then the lines of the drivers who start their season here. The old file is read once: a race
+// driver is known when some line of it names him, which the same pass finds out.
 std::string merge_season(text_reader& old_season, std::vector<drivers>& drivers_data,
                          std::size_t race_count, const edition& ed) {
     std::string season;
     std::string line;
+    std::vector<bool> known(race_count, false);
+    auto first = drivers_data.begin();
+    auto last = first + std::ptrdiff_t(race_count);
     while (old_season.next_line(line, season_file::merge_line_chars)) {
+        const std::string name = season_file::name_of(line);
+        for (std::size_t j = 0; j < race_count; ++j)
+            if (!known[j] && season_file::same_driver(name, drivers_data[j].driver_name))
+                known[j] = true;
         // A blank line names no driver; it is dropped rather than loaded as an empty one.
         if (columns::empty_line(line)) continue;
-        const std::string name = season_file::name_of(line);
-        auto first = drivers_data.begin();
-        auto last = first + std::ptrdiff_t(race_count);
         auto d = std::find_if(first, last, [&](const drivers& r) {
             return season_file::same_driver(name, r.driver_name);
         });
@@ -60,14 +65,8 @@ std::string merge_season(text_reader& old_season, std::vector<drivers>& drivers_
     // A last line without its line end would run into the first new driver's line.
     if (!season.empty() && season.back() != '\n') season += '\n';
 
-    for (std::size_t j = 0; j < race_count; ++j) {
-        bool known = false;
-        old_season.rewind();
-        while (!known && old_season.next_line(line, season_file::merge_line_chars))
-            known =
-                season_file::same_driver(season_file::name_of(line), drivers_data[j].driver_name);
-        if (!known) season += season_file::line(drivers_data[j]);
-    }
+    for (std::size_t j = 0; j < race_count; ++j)
+        if (!known[j]) season += season_file::line(drivers_data[j]);
     return season;
 }
 
@@ -169,30 +168,19 @@ int engine::standings() {
     return season_page();
 }
 
+// Both sorts keep equal keys in their order, as exchanging neighbours only when the later one is
+// strictly ahead does; a stable sort gives that same order without the exchange sort's quadratic
+// cost over a long season file.
 void engine::sort_laps_led(int start, int count) {
-    for (int i = start; i <= count - 2; ++i) {
-        for (int j = count - 1; j >= i + 1; --j) {
-            drivers& a = drivers_data[std::size_t(j - 1)];
-            drivers& b = drivers_data[std::size_t(j)];
-            if (b.laps_led <= a.laps_led) continue;
-            temporary = a;
-            a = b;
-            b = temporary;
-        }
-    }
+    if (count - start < 2) return;
+    std::stable_sort(drivers_data.begin() + start, drivers_data.begin() + count,
+                     [](const drivers& a, const drivers& b) { return a.laps_led > b.laps_led; });
 }
 
 void engine::sort_points(int start, int count) {
-    for (int i = count - 1; i >= start + 1; --i) {
-        for (int j = start; j <= count - 2; ++j) {
-            drivers& a = drivers_data[std::size_t(j)];
-            drivers& b = drivers_data[std::size_t(j + 1)];
-            if (a.points >= b.points) continue;
-            temporary = a;
-            a = b;
-            b = temporary;
-        }
-    }
+    if (count - start < 2) return;
+    std::stable_sort(drivers_data.begin() + start, drivers_data.begin() + count,
+                     [](const drivers& a, const drivers& b) { return a.points > b.points; });
 }
 
 }  // namespace velt

@@ -15,6 +15,7 @@ void headless_presenter::close() {
 }
 
 void headless_presenter::wait_for_key(const std::uint8_t* frame, key_queue& keys) {
+    frame_shown();
     ++waits;
     if (on_wait) on_wait(frame);
     if (!keys.empty()) return;  // on_wait answered the screen itself
@@ -24,6 +25,7 @@ void headless_presenter::wait_for_key(const std::uint8_t* frame, key_queue& keys
 }
 
 void headless_presenter::pause(const std::uint8_t* /*frame*/, int ms, key_queue& /*keys*/) {
+    frame_shown();
     paused_ms += ms;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 
 namespace velt::bgi {
@@ -64,6 +65,14 @@ class presenter {
     virtual void wait_for_key(const std::uint8_t* frame, key_queue& keys) = 0;
     // A pause of `ms` milliseconds with `frame` on show; keys that arrive go into `keys`.
     virtual void pause(const std::uint8_t* frame, int ms, key_queue& keys) = 0;
+
+    // Told each time a frame is on show (the start-up measurement ends the program at the first).
+    std::function<void()> on_frame;
+
+  protected:
+    void frame_shown() const {
+        if (on_frame) on_frame();
+    }
 };
 
 // The presenter initgraph opens and the console reads from; the caller keeps it alive.

@@ -106,6 +106,7 @@ void sdl_presenter::show(const std::uint8_t* frame) {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+    frame_shown();
 }
 
 bool sdl_presenter::handle(const SDL_Event& e, const std::uint8_t* frame, key_queue& keys) {

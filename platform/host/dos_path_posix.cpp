@@ -44,7 +44,7 @@ std::string match_component(const std::string& dir, const std::string& component
 std::optional<std::string> resolve(std::string_view dos_path) {
     if (dos_path.size() < 2 || dos_path[1] != ':' || (dos_path[0] != 'z' && dos_path[0] != 'Z'))
         return std::nullopt;
-    std::string native = "/";
+    std::vector<std::string_view> parts;
     std::string_view rest = dos_path.substr(2);
     while (!rest.empty()) {
         std::size_t cut = rest.find('\\');
@@ -53,6 +53,18 @@ std::optional<std::string> resolve(std::string_view dos_path) {
         if (part.empty()) continue;
         if (part.find('/') != std::string_view::npos || part.find('\0') != std::string_view::npos)
             return std::nullopt;
+        parts.push_back(part);
+    }
+    // When the path exists as given, every component is its own exact match: one lstat answers
+    // for the whole walk below, which costs one per component (and the engine resolves a path
+    // for every file it opens).
+    std::string straight;
+    for (std::string_view part : parts) (straight += '/') += part;
+    if (straight.empty()) return std::string("/");
+    if (exists_exactly(straight)) return straight;
+
+    std::string native = "/";
+    for (std::string_view part : parts) {
         std::string name = match_component(native, std::string(part));
         native = native == "/" ? "/" + name : native + "/" + name;
     }

@@ -58,6 +58,23 @@ TEST_F(host_files, posix_mapping_rules) {
     EXPECT_FALSE(h.exists(ws.util_dos + "\\..\\util/a.txt"));  // "/" is no separator
     EXPECT_TRUE(h.exists(ws.util_dos + "\\\\a.txt"));          // empty components are skipped
 }
+
+// A path that exists exactly as given is taken whole; one that does not is matched component by
+// component, the first name in byte order winning among those equal but for case.
+TEST_F(host_files, exact_names_win_over_names_differing_in_case) {
+    ws.write("util/Races/05/grid.txt", "upper dir");
+    ws.write("util/races/05/grid.txt", "lower dir");
+    ws.write("util/races/05/Grid.txt", "upper file");
+    auto read = [&](const std::string& rel) {
+        std::string bytes;
+        EXPECT_TRUE(read_whole_file(h, dos(rel), bytes)) << rel;
+        return bytes;
+    };
+    EXPECT_EQ(read("races\\05\\grid.txt"), "lower dir");
+    EXPECT_EQ(read("Races\\05\\grid.txt"), "upper dir");
+    EXPECT_EQ(read("races\\05\\GRID.TXT"), "upper file");
+    EXPECT_EQ(read("RACES\\05\\grid.txt"), "upper dir");
+}
 #endif
 
 TEST_F(host_files, read_write_at_offsets_and_length) {

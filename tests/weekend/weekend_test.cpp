@@ -5,6 +5,7 @@
 
 #include "engine_test.hpp"
 #include "result_files.hpp"
+#include "season_workspace.hpp"
 
 using namespace velt;
 namespace fs = std::filesystem;
@@ -15,48 +16,20 @@ constexpr int trucks_in_field = 8;
 
 class weekend_test : public test::engine_test {
   protected:
-    std::vector<test::truck> trucks = test::workspace::field(trucks_in_field);
+    std::vector<test::truck> trucks;
     std::string options_before;
     std::vector<std::string> cars_before;
 
     void SetUp() override {
-        test::race_entry speed_race{.event = "Dust Bowl 200", .track = "dust", .qual_stat = 0};
-        test::race_entry time_race{.event = "Lakeside 150", .track = "lakes", .qual_stat = 0};
-        ws.standard(1, trucks, speed_race);
-        speed_race.cars = time_race.cars = trucks_in_field;
-        ws.calendar({speed_race, time_race});
-        ws.track("lakes");
-        std::vector<std::string> names;
-        for (const auto& t : trucks) names.push_back(t.file);
-        ws.race_entry_list(2, names);
-        for (int race : {1, 2}) {
-            std::vector<std::string> lines;
-            for (int i = 1; i < trucks_in_field; ++i) {
-                const auto& t = trucks[std::size_t(i)];
-                std::ostringstream value;
-                if (race == 1)
-                    value << 152.5 - 0.4 * i;  // speeds near the stand-in's pace
-                else
-                    value << 35.2 + 0.1 * i;  // lap times on a 1.5 mile track
-                lines.push_back(
-                    test::real_qual_line(i, test::two_digits(t.number), t.full_name, value.str()));
-            }
-            test::real_qual(ws, race, lines);
-            ws.race_file(race, ".set", "03 10  20  30  40  50  60  70  80\n");
-        }
-        fs::copy_file(VELTORA_SIM, ws.sim / ws.exe_name, fs::copy_options::overwrite_existing);
-        fs::permissions(ws.sim / ws.exe_name, fs::perms::owner_all, fs::perm_options::add);
+        trucks = test::two_race_season(ws, trucks_in_field);
+        test::install_stand_in(ws, VELTORA_SIM);
         options_before = ws.read("sim/race.cfg");
         for (const auto& t : trucks) cars_before.push_back(ws.read("sim/trucks/" + t.file));
         ws.enter();
     }
 
-    void control(int race, const std::string& session, const std::string& form) {
-        ws.write_text("sim/velsim.ctl",
-                      "mode = scripted\nedition = " + std::string(ed().name) +
-                          "\ntrack = " + (race == 1 ? "dust" : "lakes") + "\nsession = " + session +
-                          "\nrace = " + std::to_string(race) + "\nform = " + form +
-                          "\nlength = 1.5\nseed = 11\nsave = all\n");
+    void control(int race, const std::string& session) {
+        ws.write_text("sim/velsim.ctl", test::stand_in_control(ed(), race, session));
     }
 
     // One run of the program for `race`: start, qualification, race and standings.
@@ -68,7 +41,7 @@ class weekend_test : public test::engine_test {
         ASSERT_EQ(e.check_race_start(), 0);
         ASSERT_EQ(e.make_car_patches(), 0);
 
-        control(race, "qualify", form);
+        control(race, "qualify");
         ASSERT_EQ(e.qualify(), 0);
         ASSERT_EQ(e.read_drivers2(), 0);
         e.read_player_speed();
@@ -80,7 +53,7 @@ class weekend_test : public test::engine_test {
         EXPECT_NE(grid.find("Qualifying order in Race No " + nn), std::string::npos);
         EXPECT_NE(grid.find("Pat Player"), std::string::npos);
 
-        control(race, "race", form);
+        control(race, "race");
         ASSERT_EQ(e.race(), 0);
         e.copy_file(e.stn_race_path);
         std::string report = ws.read("util/" + nn + "race.stn");
@@ -144,14 +117,14 @@ TEST_P(weekend_test, an_unfinished_race_keeps_the_race_values) {
     ASSERT_EQ(e.load_state(), 0);
     ASSERT_EQ(e.check_race_start(), 0);
     ASSERT_EQ(e.make_car_patches(), 0);
-    control(1, "qualify", "speed");
+    control(1, "qualify");
     ASSERT_EQ(e.qualify(), 0);
     ASSERT_EQ(e.read_drivers2(), 0);
     e.read_player_speed();
     ASSERT_EQ(e.get_qualify_times(), 0);
     e.write_grid();
 
-    control(1, "race", "speed");
+    control(1, "race");
     ws.write_text("sim/velsim.ctl", ws.read("sim/velsim.ctl") + "save = none\n");
     EXPECT_EQ(e.race(), 1);
     EXPECT_NE(ws.read("sim/trucks/" + trucks[3].file), cars_before[3]);

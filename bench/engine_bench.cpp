@@ -1,0 +1,210 @@
+// The engine's benchmarks, each beside its floor: every operation of a race weekend on a 40-truck
+// workspace (engine/...), and the same host calls replayed with plain POSIX calls (floor/...),
+// in one run. The standings also run over season files of 40 to 1,000 drivers, with the fitted
+// complexity over the season's length.
+//
+// The program's exit status is not 0 when an operation failed or a replay did other work than
+// the engine did, so that the test run that runs every benchmark once finds a benchmark gone
+// stale.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "peak_memory.hpp"
+#include "recording_host.hpp"
+#include "replay.hpp"
+#include "season_workspace.hpp"
+
+using namespace velt;
+using namespace velt::bench;
+
+namespace {
+
+int failures = 0;
+
+void fail(benchmark::State& state, const std::string& why) {
+    if (failures++ < 10) std::fprintf(stderr, "engine_bench: %s\n", why.c_str());
+    state.SkipWithError(why.c_str());
+}
+
+// One engine of the edition over the recording host, as one run of the program has it.
+struct program {
+    explicit program(season_workspace& w, recording_host& h) : e(w.ws.ed, fe, h) {}
+    // The program's end closes the state file where an operation left it open (the floor's runs
+    // leave it so after load_state); repeated runs must not pile up descriptors.
+    ~program() { e.close_state_file(); }
+    silent_frontend fe;
+    engine e;
+};
+
+// An operation: `prepare` brings the files and the engine to where the operation starts (not
+// timed), `run` is the operation (timed) and returns its outcome.
+struct operation {
+    std::string name;
+    std::function<int(engine&)> prepare;
+    std::function<int(engine&)> run;
+};
+
+int nothing(engine&) {
+    return 0;
+}
+
+std::vector<operation> weekend_operations() {
+    return {
+        {"check_race_start", [](engine& e) { return e.load_state(); },
+         [](engine& e) { return e.check_race_start(); }},
+        {"make_car_patches",
+         [](engine& e) { return e.load_state() != 0 ? 1 : e.check_race_start(); },
+         [](engine& e) { return e.make_car_patches(); }},
+        {"qualifying evaluation", [](engine& e) { return start(e) != 0 ? 1 : e.qualify(); },
+         evaluation},
+        {"race patch and restore", [](engine& e) { return start(e) != 0 ? 1 : qualifying(e); },
+         [](engine& e) { return e.race(); }},
+        {"copy_file", [](engine& e) { return start(e) != 0 || qualifying(e) != 0 ? 1 : e.race(); },
+         [](engine& e) {
+             e.copy_file(e.stn_race_path);
+             return 0;
+         }},
+        {"weekend", nothing, weekend},
+    };
+}
+
+struct fixture {
+    const edition ed = edition::veltwin();
+    season_workspace weekend_ws{ed};
+    season_workspace season_ws{ed};
+    recording_host host{native_host()};
+};
+fixture* the_fixture = nullptr;
+
+// One untimed preparation: the files back to the start of race 5, a new engine, `prepare`.
+std::unique_ptr<program> prepared(season_workspace& w, const operation& op, benchmark::State& s) {
+    w.reset();
+    std::filesystem::current_path(w.ws.util);  // the program starts in the util directory
+    auto p = std::make_unique<program>(w, the_fixture->host);
+    if (op.prepare(p->e) == 0) return p;
+    fail(s, "the preparation failed");
+    return nullptr;
+}
+
+void run_engine(benchmark::State& state, season_workspace& w, const operation& op) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto p = prepared(w, op, state);
+        if (!p) break;
+        state.ResumeTiming();
+        int rc = op.run(p->e);
+        state.PauseTiming();
+        if (rc != 0 || p->fe.errors != 0) {
+            fail(state, "the operation failed");
+            break;
+        }
+        p.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The trace of one run of the operation, taken once.
+trace record(season_workspace& w, const operation& op, benchmark::State& state) {
+    recording_host& h = the_fixture->host;
+    auto p = prepared(w, op, state);
+    if (!p) return {};
+    h.start_recording();
+    if (op.run(p->e) != 0) fail(state, "the recorded operation failed");
+    h.recording = false;
+    return std::move(h.trace);
+}
+
+void run_floor(benchmark::State& state, season_workspace& w, const operation& op) {
+    const trace t = record(w, op, state);
+    replayer floor(t);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto p = prepared(w, op, state);
+        if (!p) break;
+        state.ResumeTiming();
+        int differing = floor.run();
+        state.PauseTiming();
+        if (differing != 0) {
+            fail(state, std::to_string(differing) + " calls came out otherwise");
+            break;
+        }
+        p.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(t.summary());
+}
+
+// The standings of race 5, after its race report was filed.
+operation standings_of_race() {
+    return {"standings",
+            [](engine& e) {
+                if (start(e) != 0 || qualifying(e) != 0 || e.race() != 0) return 1;
+                e.copy_file(e.stn_race_path);
+                return 0;
+            },
+            [](engine& e) { return e.standings(); }};
+}
+
+// The standings over a season file of state.range(0) drivers.
+void season_family(benchmark::State& state, bool floor) {
+    const int drivers = int(state.range(0));
+    season_workspace& w = the_fixture->season_ws;
+    w.season_of(drivers);
+    if (floor)
+        run_floor(state, w, standings_of_race());
+    else
+        run_engine(state, w, standings_of_race());
+    state.SetComplexityN(drivers);
+}
+
+void register_all() {
+    for (const operation& op : weekend_operations()) {
+        benchmark::RegisterBenchmark(
+            ("engine/" + op.name).c_str(),
+            [op](benchmark::State& s) { run_engine(s, the_fixture->weekend_ws, op); })
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(
+            ("floor/" + op.name).c_str(),
+            [op](benchmark::State& s) { run_floor(s, the_fixture->weekend_ws, op); })
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+    for (bool floor : {false, true}) {
+        benchmark::RegisterBenchmark(floor ? "floor/standings" : "engine/standings",
+                                     [floor](benchmark::State& s) { season_family(s, floor); })
+            ->Arg(40)
+            ->Arg(100)
+            ->Arg(400)
+            ->Arg(1000)
+            ->Complexity()
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && is_peak_memory_mode(argv[1])) return peak_memory_main(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    try {
+        fixture f;
+        the_fixture = &f;
+        register_all();
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        the_fixture = nullptr;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "engine_bench: %s\n", e.what());
+        return 1;
+    }
+    if (failures != 0) std::fprintf(stderr, "engine_bench: %d failures\n", failures);
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,27 @@
+// The floor: a trace done again with one plain POSIX call per host call (two for the directory
+// sync and the read-only switch, as any program needs), on the native paths the host resolved,
+// with nothing else around them: no DOS paths, no parsing, no formatting.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "trace.hpp"
+
+namespace velt::bench {
+
+class replayer {
+  public:
+    explicit replayer(const bench::trace& t);
+    // Does every call of the trace once. Returns how many calls came out otherwise than they
+    // did for the engine (a file that could not be opened, a short read, ...): 0 when the floor
+    // did the same work.
+    int run();
+
+  private:
+    const bench::trace& trace_;
+    std::vector<int> fds_;
+    std::vector<std::uint8_t> buffer_;
+};
+
+}  // namespace velt::bench

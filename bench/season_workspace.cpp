@@ -1,0 +1,163 @@
+#include "season_workspace.hpp"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "result_files.hpp"
+
+namespace velt::bench {
+namespace {
+
+constexpr int real_laps = 200;
+constexpr double base_speed = 152.0;  // mph of the fastest real qualifier
+constexpr double speed_step = 0.05;
+constexpr std::uint32_t base_lap_ms = 35000;
+constexpr std::uint32_t lap_step_ms = 20;
+constexpr int season_points_range = 50;  // totals of the extra drivers: few values, many ties
+
+// The finishing order of race `race`: a rotation of the field, so that every race has another
+// winner and the season totals differ.
+int finisher(int race, int place) {
+    return (place + 7 * race) % field_size;
+}
+
+std::string simulator_race_results(const edition& ed, int race,
+                                   const std::vector<test::truck>& trucks) {
+    std::vector<test::result_row> rows;
+    for (int place = 0; place < field_size; ++place) {
+        const test::truck& t = trucks[std::size_t(finisher(race, place))];
+        rows.push_back({.finish = place + 1,
+                        .start = (place + race) % field_size + 1,
+                        .car = t.number,
+                        .name = t.full_name,
+                        .laps = real_laps - place / 4,
+                        .led = place < 3 ? 60 - 10 * place : (place % 9 == 0 ? 2 : 0)});
+    }
+    // The race report is the simulator's results behind two title lines: the results alone
+    // are what the simulator saved.
+    std::string report = test::race_report_bytes(ed, race, rows);
+    return report.substr(report.find("\n\r") + 2);
+}
+
+}  // namespace
+
+int silent_frontend::message(const notice& n) {
+    if (n.icon == notice_icon::error) ++errors;
+    return answer_ok;
+}
+
+season_workspace::season_workspace(const edition& ed) : ws(ed) {
+    trucks = test::workspace::field(field_size);
+    test::race_entry entry{.event = "Bench 300", .track = track_name, .qual_stat = 1};
+    ws.standard(1, trucks, entry);
+    entry.cars = field_size;
+    ws.calendar(std::vector<test::race_entry>(races_in_calendar, entry));
+
+    std::vector<std::string> names;
+    for (const auto& t : trucks) names.push_back(t.file);
+    std::vector<test::qual_result> sim_qual;
+    std::vector<std::uint32_t> slots;
+    for (int i = 0; i < field_size; ++i) {
+        const test::truck& t = trucks[std::size_t(i)];
+        char speed[16];
+        std::snprintf(speed, sizeof speed, "%.3f", base_speed - speed_step * (i + 3));
+        sim_qual.push_back({t.short_name, speed});
+        slots.push_back(base_lap_ms + lap_step_ms * std::uint32_t(i));
+    }
+    test::saved_game(ws, track_name, slots);
+    for (int race = 1; race <= races_in_calendar; ++race) {
+        ws.race_entry_list(race, names);
+        std::vector<std::string> real, settings;
+        for (int i = 1; i < field_size; ++i) {
+            const test::truck& t = trucks[std::size_t(i)];
+            char speed[16];
+            std::snprintf(speed, sizeof speed, "%.3f", base_speed - speed_step * ((i + race) % 39));
+            real.push_back(test::real_qual_line(i, test::two_digits(t.number), t.full_name, speed));
+        }
+        for (int i = 0; i < field_size; ++i) {
+            test::car_values v;
+            for (std::uint32_t k = 0; k < 8; ++k)
+                v.v[k] = 100 + 10 * std::uint32_t(i) + k + std::uint32_t(race);
+            settings.push_back(test::workspace::settings_line(trucks[std::size_t(i)].number, v));
+        }
+        test::real_qual(ws, race, real);
+        ws.settings_file(race, settings);
+        ws.race_file(race, "grid.txt", "grid\n");
+        test::qual_results(ws, race, sim_qual, false);
+        ws.write("sim/" + test::two_digits(race) + "race.stn",
+                 simulator_race_results(ed, race, trucks));
+    }
+
+    // Races 1 to 4, as the user drove them.
+    ws.enter();
+    for (int race = 1; race < benchmark_race; ++race) {
+        silent_frontend f;
+        engine e(ed, f, native_host());
+        if (weekend(e) != 0 || f.errors != 0)
+            throw std::runtime_error("race " + std::to_string(race) +
+                                     " of the bench season failed");
+    }
+    state_bytes_ = ws.read("util/" + std::string(ed.state_file));
+    season_bytes_ = ws.read("util/veltora.pts");
+    saved_game_bytes_ = test::saved_game_bytes(ws, track_name);
+}
+
+void season_workspace::reset() {
+    ws.write("util/" + std::string(ws.ed.state_file), state_bytes_);
+    ws.write("util/veltora.pts", season_bytes_);
+    ws.write("sim/tracks/" + std::string(track_name) + "/" + std::string(ws.ed.saved_game),
+             saved_game_bytes_);
+}
+
+void season_workspace::season_of(int drivers) {
+    // Lines as the standings write them; the race's drivers at every (drivers / 40)th line.
+    const int spacing = std::max(1, drivers / field_size);
+    std::string text;
+    int others = 0;
+    for (int line = 0, raced = 0; line < drivers; ++line) {
+        char buf[128];
+        bool race_driver = raced < field_size && line % spacing == 0;
+        std::string name = race_driver ? trucks[std::size_t(raced)].full_name
+                                       : "Season Driver " + std::to_string(++others);
+        int number = race_driver ? trucks[std::size_t(raced++)].number : 1 + line % 99;
+        int points = 500 + 10 * (line * 7919 % season_points_range);
+        std::snprintf(buf, sizeof buf,
+                      "%-4d %-2d %-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", points,
+                      number, name.c_str(), 800, line % 30, 4, line % 2, line % 3, line % 4, 3,
+                      1 + line % 20, 20 + line % 20);
+        text += buf;
+    }
+    ws.write_text("util/veltora.pts", text);
+    season_bytes_ = ws.read("util/veltora.pts");
+}
+
+int start(engine& e) {
+    if (int rc = e.load_state()) return rc;
+    if (int rc = e.check_race_start()) return rc;
+    return e.make_car_patches();
+}
+
+int evaluation(engine& e) {
+    if (int rc = e.read_drivers2()) return rc;
+    e.read_player_speed();
+    if (int rc = e.get_qualify_times()) return rc;
+    e.write_grid();
+    return 0;
+}
+
+int qualifying(engine& e) {
+    if (int rc = e.qualify()) return rc;
+    return evaluation(e);
+}
+
+int weekend(engine& e) {
+    if (int rc = start(e)) return rc;
+    if (int rc = qualifying(e)) return rc;
+    if (int rc = e.race()) return rc;
+    e.copy_file(e.stn_race_path);
+    if (int rc = e.standings()) return rc;
+    e.store_next_race();
+    return 0;
+}
+
+}  // namespace velt::bench

@@ -1,0 +1,69 @@
+// The workspace the benchmarks run on: a season of 40-truck races with everything the simulator
+// leaves behind already in place (the qualifying results, the saved game, the race results), so
+// that a session's simulator run can do nothing and the engine's own work is all that is timed.
+// Races 1 to 4 are driven at construction, so race 5 starts with a season file, the reports of
+// four races and a season page, as a weekend in the middle of a season does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "edition.hpp"
+#include "engine.hpp"
+#include "frontend.hpp"
+#include "host.hpp"
+#include "workspace.hpp"
+
+namespace velt::bench {
+
+inline constexpr int field_size = 40;
+inline constexpr int races_in_calendar = 6;
+inline constexpr int benchmark_race = 5;
+inline constexpr const char* track_name = "tst";
+
+// Answers every notice with OK and every prompt with nothing, and keeps nothing: a front-end
+// that costs the engine nothing however often it runs.
+class silent_frontend final : public frontend {
+  public:
+    int message(const notice& n) override;
+    void ask_simulator_path(std::string&, std::size_t) override {}
+    std::string editor_line(int, const std::string&, std::size_t) override { return {}; }
+    void simulator_starting() override {}
+    void simulator_ended() override {}
+    void display_qualify_results() override {}
+    void display_race_results() override {}
+    void display_standings() override {}
+    int errors = 0;  // notices with the error icon: an operation that should not have failed
+};
+
+class season_workspace {
+  public:
+    explicit season_workspace(const edition& ed);
+
+    test::workspace ws;
+    std::vector<test::truck> trucks;
+
+    // Puts back the state file, the season file and the saved game as they were before race 5,
+    // so that every run of a benchmark starts from the same files.
+    void reset();
+    // A season file of `drivers` lines (at least 40): the race's 40 drivers spread evenly among
+    // others who did not start it, totals with many ties. It replaces the season file that
+    // reset() puts back.
+    void season_of(int drivers);
+
+  private:
+    std::string state_bytes_, season_bytes_, saved_game_bytes_;
+};
+
+// A weekend as the front-ends run it, without the two simulator runs: start, qualification and
+// its evaluation, race, filing of the race report, standings and the next race. Returns the first
+// outcome that was not 0 (a failing step), or 0.
+int weekend(engine& e);
+
+// The start: load_state and check_race_start; then make_car_patches.
+int start(engine& e);
+// qualify() and the evaluation that follows it.
+int qualifying(engine& e);
+int evaluation(engine& e);  // read_drivers2, read_player_speed, get_qualify_times, write_grid
+
+}  // namespace velt::bench

@@ -1,0 +1,53 @@
+// The floor of the Windows editions' start-up: a Win32 program that only opens a window (or,
+// with "box" on its command line, a message box, as the Windows editions open when the start
+// fails) and, with the start-up switch set, ends once it is painted. Without the switch it stays
+// until the window is closed.
+#include <windows.h>
+
+#include <cstring>
+
+#include "startup_probe_win32.hpp"
+
+namespace {
+
+constexpr int window_width = 640;
+constexpr int window_height = 480;
+constexpr const char* class_name = "VeltoraEmptyWindow";
+
+LRESULT CALLBACK window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(w, msg, wp, lp);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) {
+    // Armed first thing, as the Windows editions arm it: the timer waits for the first window
+    // (this one or the message box) to be painted.
+    velt::startup_probe::arm_after_first_paint();
+    if (command_line != nullptr && std::strstr(command_line, "box") != nullptr) {
+        MessageBoxA(nullptr, "An empty message box.", "Empty", MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = window_proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = class_name;
+    if (RegisterClassA(&wc) == 0) return 1;
+    HWND w = CreateWindowA(class_name, "Empty", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                           window_width, window_height, nullptr, nullptr, instance, nullptr);
+    if (w == nullptr) return 1;
+    ShowWindow(w, show);
+    UpdateWindow(w);
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    return int(m.wParam);
+}

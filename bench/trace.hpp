@@ -1,0 +1,57 @@
+// A trace of the host calls an engine operation makes, with the native paths and the sizes each
+// call had, so that the same disk work can be done again with nothing around it: the floor the
+// engine's own work is measured against.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velt::bench {
+
+enum class call {
+    current_directory,  // getcwd
+    change_directory,   // chdir
+    exists,             // stat
+    open_existing,      // open O_RDWR
+    open_read,          // open O_RDONLY
+    open_create,        // open O_RDWR | O_CREAT | O_TRUNC
+    length,             // fstat
+    read,               // pread of `size` bytes at `offset`
+    write,              // pwrite of `data` at `offset`
+    sync,               // fsync
+    close,              // close
+    remove,             // unlink
+    rename,             // rename `path` to `to`
+    set_read_only,      // stat and chmod
+    sync_directory,     // open the directory, fsync, close
+    spawn               // the simulator: not part of the engine's work, never replayed
+};
+
+// One call. `file` is the trace's own number of the file an open gave (the calls on an open file
+// name it); `result` is what the host answered (bytes moved, or 0 / -1).
+struct event {
+    bench::call call = call::exists;
+    std::string path;
+    std::string to;
+    int file = -1;
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+    std::string data;
+    std::int64_t result = 0;
+    bool read_only = false;
+};
+
+struct trace {
+    std::vector<event> events;
+    int files = 0;  // how many opens the trace holds
+
+    std::uint64_t count(call c) const;
+    std::uint64_t bytes(call c) const;  // sizes of the reads or writes
+    // One line per kind of call: "open 41, read 57 (123456 bytes), ...".
+    std::string summary() const;
+};
+
+const char* call_name(call c);
+
+}  // namespace velt::bench

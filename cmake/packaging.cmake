@@ -1,0 +1,28 @@
+# What a user downloads: a zip of the Windows programs (`cmake --build --preset mingw --target
+# package`) and a tarball of the Linux ones (`... --preset native --target package`), each with
+# the stand-in, the README and the docs.
+set(CPACK_PACKAGE_NAME veltora)
+set(CPACK_PACKAGE_VENDOR "The Veltora team")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "A season manager for a racing simulator's truck series")
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+
+if(VELTORA_WINDOWS)
+  set(package_programs veltwin veltdos velsim season_page)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME veltora-${PROJECT_VERSION}-windows)
+  set(program_dir .)
+else()
+  set(package_programs corvel_t velsim season_page)
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_PACKAGE_FILE_NAME veltora-${PROJECT_VERSION}-linux)
+  set(program_dir bin)
+endif()
+foreach(program ${package_programs})
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${program_dir})
+  endif()
+endforeach()
+install(FILES README.md DESTINATION .)
+install(DIRECTORY docs/ DESTINATION docs)
+include(CPack)

@@ -1,0 +1,83 @@
+// What the three source files of the Win32 backend share: the backend class, the lookup from a
+// window to its control object, and the painting of the controls we draw ourselves.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "dialogs.hpp"
+#include "forms.hpp"
+#include "win32.hpp"
+
+namespace vcl::win32 {
+
+// Class names of the windows we paint ourselves.
+inline constexpr const char* panel_class = "TPanel";
+inline constexpr const char* group_box_class = "TGroupBox";
+inline constexpr const char* image_class = "TImage";
+
+// Control identifiers start here (below are the system's IDOK and friends); menu items above.
+inline constexpr int first_control_id = 100;
+inline constexpr int first_menu_id = 1000;
+// The property that names a window's control object, so tests can find "ButtonOption1".
+inline constexpr const char* name_property = "VclName";
+
+class backend_impl final : public backend {
+  public:
+    void changed(TControl& c, prop p) override;
+    void focus(TControl& c) override;
+    void show(TForm& f) override;
+    void hide(TForm& f) override;
+    void run_modal(TForm& f) override;
+    void run(TApplication& app) override;
+    void quit(TApplication& app) override;
+    int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
+    bool open_dialog(TOpenDialog& d) override;
+
+    // Window <-> control.
+    TControl* control_of(HWND w) const;
+    HWND window_of(const TControl& c) const { return static_cast<HWND>(c.peer); }
+    TMenuItem* menu_item(int id) const;
+    TMenuItem* popup_item(HMENU menu, int index) const;
+
+    HFONT font(const TFont& f);
+    HBRUSH brush(TColor c);
+    static COLORREF colour(TColor c);
+
+    // Keyboard and mouse handling before a message is dispatched; true when it was consumed.
+    bool pre_translate(MSG& m);
+    LRESULT window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+
+  private:
+    void create(TForm& f);
+    void create_control(TForm& f, TControl& c, int id);
+    HMENU create_menu(TForm& f);
+    void add_tooltip(TForm& f, TControl& c);
+    void place(TControl& c);
+    static void register_classes();
+
+    std::unordered_map<HWND, TControl*> controls_;
+    std::map<int, TMenuItem*> menu_items_;
+    std::map<HMENU, std::vector<TMenuItem*>> popups_;
+    std::map<const TForm*, HWND> tooltips_;
+    std::map<const TForm*, HWND> saved_focus_;
+    std::map<std::string, HFONT> fonts_;
+    std::map<TColor, HBRUSH> brushes_;
+    int next_menu_id_ = first_menu_id;
+    TApplication* app_ = nullptr;
+};
+
+backend_impl& the_backend();
+LRESULT CALLBACK shared_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+
+// Painting (win32_paint.cpp).
+void paint_button(backend_impl& b, const DRAWITEMSTRUCT& d, TControl& c);
+void paint_container(backend_impl& b, HWND w, TControl& c);
+
+// The window text of a memo: its lines joined by CR LF.
+std::string memo_text(const TMemo& m);
+
+}  // namespace vcl::win32

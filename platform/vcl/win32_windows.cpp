@@ -1,0 +1,366 @@
+// The Win32 backend: making the windows of a form and keeping them in step with the objects.
+#include "win32_internal.hpp"
+
+#include <commctrl.h>
+
+namespace vcl::win32 {
+namespace {
+
+HINSTANCE instance() {
+    return GetModuleHandleA(nullptr);
+}
+
+DWORD form_style(const TForm& f) {
+    DWORD s = WS_CAPTION | WS_CLIPCHILDREN;
+    if (f.BorderStyle == TFormBorderStyle::bsDialog) {
+        s |= WS_POPUP | WS_SYSMENU;
+        return s;
+    }
+    s |= WS_OVERLAPPED;
+    if (f.SystemMenu) s |= WS_SYSMENU;
+    if (f.MinimizeBox) s |= WS_MINIMIZEBOX;
+    if (f.MaximizeBox) s |= WS_MAXIMIZEBOX;
+    return s;
+}
+
+DWORD form_ex_style(const TForm& f) {
+    return f.BorderStyle == TFormBorderStyle::bsDialog ? WS_EX_DLGMODALFRAME : 0;
+}
+
+}  // namespace
+
+backend_impl& the_backend() {
+    static backend_impl b;
+    return b;
+}
+
+std::string memo_text(const TMemo& m) {
+    std::string t;
+    for (std::size_t i = 0; i < m.Lines().size(); ++i) {
+        if (i > 0) t += "\r\n";
+        t += m.Lines()[i];
+    }
+    return t;
+}
+
+COLORREF backend_impl::colour(TColor c) {
+    if (c == clBtnFace || c == clDefault) return GetSysColor(COLOR_BTNFACE);
+    return RGB(red_of(c), green_of(c), blue_of(c));
+}
+
+HFONT backend_impl::font(const TFont& f) {
+    std::string key = f.Name + "/" + std::to_string(f.Height) + "/" + std::to_string(f.Bold) + "/" +
+                      std::to_string(int(f.Charset)) + "/" + std::to_string(f.FixedPitch);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    HFONT h =
+        CreateFontA(-f.Height, 0, 0, 0, f.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                    BYTE(f.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    BYTE(f.FixedPitch ? (FIXED_PITCH | FF_MODERN) : DEFAULT_PITCH), f.Name.c_str());
+    fonts_[key] = h;
+    return h;
+}
+
+HBRUSH backend_impl::brush(TColor c) {
+    auto it = brushes_.find(c);
+    if (it != brushes_.end()) return it->second;
+    HBRUSH h = CreateSolidBrush(colour(c));
+    brushes_[c] = h;
+    return h;
+}
+
+TControl* backend_impl::control_of(HWND w) const {
+    auto it = controls_.find(w);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+TMenuItem* backend_impl::menu_item(int id) const {
+    auto it = menu_items_.find(id);
+    return it == menu_items_.end() ? nullptr : it->second;
+}
+
+TMenuItem* backend_impl::popup_item(HMENU menu, int index) const {
+    auto it = popups_.find(menu);
+    if (it == popups_.end() || index < 0 || std::size_t(index) >= it->second.size()) return nullptr;
+    return it->second[std::size_t(index)];
+}
+
+void backend_impl::register_classes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    for (const char* name : {panel_class, group_box_class, image_class}) {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = shared_proc;
+        wc.hInstance = instance();
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.lpszClassName = name;
+        RegisterClassExA(&wc);
+    }
+}
+
+void backend_impl::create(TForm& f) {
+    register_classes();
+    app_ = &f.Application();
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    if (!GetClassInfoExA(instance(), f.ClassName.c_str(), &wc)) {
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = shared_proc;
+        wc.hInstance = instance();
+        wc.hIcon = LoadIconA(instance(), "MAINICON");
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.lpszClassName = f.ClassName.c_str();
+        RegisterClassExA(&wc);
+    }
+    DWORD style = form_style(f), ex = form_ex_style(f);
+    int w = f.Width(), h = f.Height();
+    HMENU menu = f.Menu ? create_menu(f) : nullptr;
+    if (f.ClientSize) {
+        RECT r{0, 0, w, h};
+        AdjustWindowRectEx(&r, style, menu != nullptr, ex);
+        w = r.right - r.left;
+        h = r.bottom - r.top;
+    }
+    int x = f.Left(), y = f.Top();
+    if (f.Position == TPosition::poScreenCenter) {
+        x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+        y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+    }
+    // Dialogs are owned by the main window, so they stay above it and share its task-bar entry.
+    TForm* main = app_->MainForm;
+    HWND owner = main && main != &f && main->peer ? window_of(*main) : nullptr;
+    HWND hw = CreateWindowExA(ex, f.ClassName.c_str(), f.Caption().c_str(), style, x, y, w, h,
+                              owner, menu, instance(), nullptr);
+    f.peer = hw;
+    controls_[hw] = &f;
+    SetPropA(hw, name_property, HANDLE(ULONG_PTR(GlobalAddAtomA(f.Name.c_str()))));
+
+    HWND tip =
+        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, hw, nullptr, instance(), nullptr);
+    tooltips_[&f] = tip;
+    int id = first_control_id;
+    for (TControl* c : f.AllControls()) create_control(f, *c, id++);
+    // As in the VCL, a later control lies above the earlier ones where they overlap.
+    for (TControl* c : f.AllControls())
+        SetWindowPos(window_of(*c), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+HMENU backend_impl::create_menu(TForm& f) {
+    std::vector<TMenuItem*> bar_items;
+    HMENU bar = CreateMenu();
+    for (const auto& top : f.Menu->Items()) {
+        bar_items.push_back(top.get());
+        if (top->Items().empty()) {
+            int id = next_menu_id_++;
+            menu_items_[id] = top.get();
+            AppendMenuA(bar, MF_STRING, UINT_PTR(id), top->Caption.c_str());
+            continue;
+        }
+        HMENU sub = CreatePopupMenu();
+        std::vector<TMenuItem*> sub_items;
+        for (const auto& item : top->Items()) {
+            int id = next_menu_id_++;
+            menu_items_[id] = item.get();
+            sub_items.push_back(item.get());
+            AppendMenuA(sub, MF_STRING, UINT_PTR(id), item->Caption.c_str());
+        }
+        popups_[sub] = sub_items;
+        AppendMenuA(bar, MF_POPUP, UINT_PTR(sub), top->Caption.c_str());
+    }
+    popups_[bar] = bar_items;
+    return bar;
+}
+
+void backend_impl::create_control(TForm& f, TControl& c, int id) {
+    const char* cls = "STATIC";
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+    DWORD ex = 0;
+    std::string text = c.Caption();
+    switch (c.kind) {
+        case control_kind::button:
+        case control_kind::speed_button:
+            cls = "BUTTON";
+            style |= BS_OWNERDRAW;
+            break;
+        case control_kind::label: {
+            auto& l = static_cast<TLabel&>(c);
+            style |= SS_NOTIFY;
+            if (l.Alignment == TAlignment::taCenter) style |= SS_CENTER;
+            if (l.Alignment == TAlignment::taRightJustify) style |= SS_RIGHT;
+            break;
+        }
+        case control_kind::panel:
+            cls = panel_class;
+            style |= WS_CLIPCHILDREN;
+            ex |= WS_EX_CONTROLPARENT;
+            break;
+        case control_kind::group_box:
+            cls = group_box_class;
+            style |= WS_CLIPCHILDREN;
+            ex |= WS_EX_CONTROLPARENT;
+            break;
+        case control_kind::image:
+            cls = image_class;
+            break;
+        case control_kind::memo: {
+            auto& m = static_cast<TMemo&>(c);
+            cls = "EDIT";
+            style |= ES_MULTILINE | ES_AUTOVSCROLL;
+            if (m.ReadOnly) style |= ES_READONLY;
+            if (m.OEMConvert) style |= ES_OEMCONVERT;
+            if (m.Border) style |= WS_BORDER;
+            text = memo_text(m);
+            break;
+        }
+        case control_kind::list_box:
+            cls = "LISTBOX";
+            style |= LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL;
+            ex |= WS_EX_CLIENTEDGE;
+            break;
+        case control_kind::status_bar:
+            cls = STATUSCLASSNAMEA;
+            style |= CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER;
+            text.clear();
+            break;
+        case control_kind::form:
+            return;
+    }
+    if (c.TabStop) style |= WS_TABSTOP;
+    if (c.Visible()) style |= WS_VISIBLE;
+    if (!c.Enabled()) style |= WS_DISABLED;
+    HWND parent = window_of(*c.Parent());
+    HWND w = CreateWindowExA(ex, cls, text.c_str(), style, c.Left(), c.Top(), c.Width(), c.Height(),
+                             parent, HMENU(INT_PTR(id)), instance(), nullptr);
+    c.peer = w;
+    controls_[w] = &c;
+    SetPropA(w, name_property, HANDLE(ULONG_PTR(GlobalAddAtomA(c.Name.c_str()))));
+    SendMessageA(w, WM_SETFONT, WPARAM(font(c.Font())), FALSE);
+    place(c);
+    if (c.kind == control_kind::list_box) {
+        auto& lb = static_cast<TListBox&>(c);
+        SendMessageA(w, LB_SETITEMHEIGHT, 0, lb.ItemHeight);
+        for (const auto& item : lb.Items()) SendMessageA(w, LB_ADDSTRING, 0, LPARAM(item.c_str()));
+    }
+    if (c.kind == control_kind::status_bar) {
+        SendMessageA(w, SB_SIMPLE, TRUE, 0);
+        changed(c, prop::simple_text);
+    }
+    add_tooltip(f, c);
+}
+
+void backend_impl::place(TControl& c) {
+    HWND w = window_of(c);
+    if (!w || c.kind == control_kind::form) return;
+    int x = c.Left(), y = c.Top(), cw = c.Width(), ch = c.Height();
+    if (c.Align != TAlign::alNone) {
+        RECT r;
+        GetClientRect(window_of(*c.Parent()), &r);
+        x = 0;
+        cw = r.right;
+        y = c.Align == TAlign::alTop ? 0 : r.bottom - ch;
+    }
+    MoveWindow(w, x, y, cw, ch, TRUE);
+}
+
+void backend_impl::add_tooltip(TForm& f, TControl& c) {
+    if (c.Hint().empty()) return;
+    TTTOOLINFOA ti{};
+    ti.cbSize = TTTOOLINFOA_V2_SIZE;
+    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.hwnd = window_of(*c.Parent());
+    ti.uId = UINT_PTR(window_of(c));
+    ti.lpszText = const_cast<char*>(c.Hint().c_str());
+    SendMessageA(tooltips_[&f], TTM_ADDTOOLA, 0, LPARAM(&ti));
+}
+
+void backend_impl::changed(TControl& c, prop p) {
+    HWND w = window_of(c);
+    if (!w) return;
+    switch (p) {
+        case prop::bounds:
+            place(c);
+            break;
+        case prop::caption:
+            SetWindowTextA(w, c.Caption().c_str());
+            InvalidateRect(w, nullptr, TRUE);
+            break;
+        case prop::visible:
+            if (c.kind != control_kind::form) ShowWindow(w, c.Visible() ? SW_SHOWNA : SW_HIDE);
+            break;
+        case prop::enabled:
+            EnableWindow(w, c.Enabled());
+            break;
+        case prop::font:
+            SendMessageA(w, WM_SETFONT, WPARAM(font(c.Font())), TRUE);
+            if (c.kind == control_kind::list_box)
+                SendMessageA(w, LB_SETITEMHEIGHT, 0, static_cast<TListBox&>(c).ItemHeight);
+            break;
+        case prop::color:
+            InvalidateRect(w, nullptr, TRUE);
+            break;
+        case prop::lines:
+            SetWindowTextA(w, memo_text(static_cast<TMemo&>(c)).c_str());
+            break;
+        case prop::items: {
+            auto& lb = static_cast<TListBox&>(c);
+            auto count = SendMessageA(w, LB_GETCOUNT, 0, 0);
+            if (lb.Items().empty()) {
+                SendMessageA(w, LB_RESETCONTENT, 0, 0);
+            } else {
+                for (auto i = std::size_t(count); i < lb.Items().size(); ++i)
+                    SendMessageA(w, LB_ADDSTRING, 0, LPARAM(lb.Items()[i].c_str()));
+            }
+            break;
+        }
+        case prop::simple_text: {
+            auto& sb = static_cast<TStatusBar&>(c);
+            SendMessageA(w, SB_SETTEXTA, 255 | SBT_NOBORDERS, LPARAM(sb.SimpleText().c_str()));
+            // Also the window's own text, so that tools reading windows see what it shows.
+            SendMessageA(w, WM_SETTEXT, 0, LPARAM(sb.SimpleText().c_str()));
+            break;
+        }
+        case prop::hint: {
+            TForm* f = c.Form();
+            TTTOOLINFOA ti{};
+            ti.cbSize = TTTOOLINFOA_V2_SIZE;
+            ti.hwnd = window_of(*c.Parent());
+            ti.uId = UINT_PTR(w);
+            ti.lpszText = const_cast<char*>(c.Hint().c_str());
+            SendMessageA(tooltips_[f], TTM_UPDATETIPTEXTA, 0, LPARAM(&ti));
+            break;
+        }
+    }
+}
+
+void backend_impl::focus(TControl& c) {
+    if (HWND w = window_of(c)) SetFocus(w);
+}
+
+void backend_impl::show(TForm& f) {
+    if (!f.peer) create(f);
+    HWND w = window_of(f);
+    ShowWindow(w, SW_SHOW);
+    UpdateWindow(w);
+    TControl* first = f.ActiveControl;
+    for (TControl* c : f.AllControls()) {
+        if (first) break;
+        if (c->TabStop && c->CanFocus()) first = c;
+    }
+    if (first) SetFocus(window_of(*first));
+}
+
+void backend_impl::hide(TForm& f) {
+    if (HWND w = window_of(f)) ShowWindow(w, SW_HIDE);
+}
+
+}  // namespace vcl::win32
+
+vcl::backend& vcl::win32_backend() {
+    return win32::the_backend();
+}

@@ -1,0 +1,210 @@
+// The main window's start, its handlers and the engine's front-end services.
+#include "main_form.hpp"
+
+#include "about_box.hpp"
+#include "messages.hpp"
+#include "text_file.hpp"
+
+namespace velt::win {
+
+TMainForm::TMainForm(vcl::TApplication& app, const edition& e, const season_maker& make)
+    : TForm(app, "TMainForm", "MainForm"),
+      ed(e),
+      settings(window_edition_of(e)),
+      OpenDialog1(app, "OpenDialog1") {
+    build_layout();
+    engine_ = make(*this);
+    OnCreate = [this] { FormCreate(); };
+    if (engine_->load_state() != 0 || engine_->check_race_start() != 0) {
+        Close();
+        Application().Terminate(1);
+        return;
+    }
+    Title1->SetCaption(Title1->Caption() + engine_->no());
+    Title2->SetCaption(Title2->Caption() + engine_->event_name());
+    Title3->SetCaption(Title3->Caption() + engine_->track_file());
+}
+
+void TMainForm::FormCreate() {
+    Application().OnHint = [this] { ShowHint(); };
+    if (engine_->make_car_patches() == 1) {
+        Close();
+        Application().Terminate(1);
+    }
+}
+
+void TMainForm::ShowHint() {
+    StatusLine->SetSimpleText(Application().Hint());
+}
+
+void TMainForm::HelpAbout() {
+    if (AboutBox) AboutBox->ShowModal();
+}
+
+void TMainForm::FileExitItemClick() {
+    Close();
+}
+
+int TMainForm::show(const window_message& m) {
+    return message(m.as_notice());
+}
+
+std::string TMainForm::util_file(const std::string& name) {
+    std::string dir = engine_->disk().current_directory();
+    if (!dir.empty() && dir.back() != '\\') dir += '\\';
+    return dir + name;
+}
+
+void TMainForm::ButtonOption1Click() {
+    if (qualify_done) {
+        show(messages::already_qualified);
+        return;
+    }
+    int outcome;
+    for (;;) {
+        outcome = engine_->qualify();
+        if (outcome == 1) {
+            if (show(messages::qualifying_unsuccessful) == answer_retry) continue;
+            return;
+        }
+        if (outcome == 2) {
+            engine_->report_missing_trucks(missing_occasion::qualifying);
+            return;
+        }
+        break;
+    }
+    if (outcome != 0) return;
+    if (engine_->read_drivers2() == 1) {
+        engine_->report_missing_trucks(missing_occasion::qualifying);
+        return;
+    }
+    engine_->read_player_speed();
+    if (engine_->get_qualify_times() != 0) return;
+    engine_->write_grid();
+    display_qualify_results();
+    show(messages::qualifying_successful);
+    qualify_done = true;
+}
+
+void TMainForm::ButtonOption2Click() {
+    if (race_done) {
+        show(messages::race_already_run);
+        return;
+    }
+    if (!engine_->disk().exists(util_file(engine_->no() + "qual_r.stn"))) {
+        show(messages::qualifying_not_completed);
+        return;
+    }
+    int outcome;
+    for (;;) {
+        outcome = engine_->race();
+        if (outcome == 1) {
+            if (show(messages::race_unsuccessful) == answer_retry) continue;
+            return;
+        }
+        if (outcome == 2) {
+            engine_->report_missing_trucks(missing_occasion::race);
+            return;
+        }
+        break;
+    }
+    if (outcome != 0) return;
+    engine_->copy_race_report();
+    display_race_results();
+    show(messages::race_successful);
+    race_done = true;
+}
+
+void TMainForm::ButtonOption3Click() {
+    if (standings_done) {
+        show(messages::standings_already_made);
+        return;
+    }
+    if (engine_->standings() != 0) {
+        show(messages::race_not_over);
+        return;
+    }
+    display_standings();
+    message({std::string(messages::standings_made_title),
+             messages::standings_made_text(engine_->no() + "stand.stn"),
+             notice_icon::information,
+             notice_buttons::ok,
+             {},
+             0});
+    engine_->store_next_race();
+    standings_done = true;
+}
+
+void TMainForm::Button2Click() {
+    Button2->SetVisible(false);
+    Button2->SetEnabled(false);
+    GroupBox1->SetVisible(false);
+    GroupBox1->SetEnabled(false);
+    ButtonOption4->SetVisible(true);
+    ButtonOption4->SetEnabled(true);
+}
+
+void TMainForm::display_view(const results_view& view) {
+    std::string name = engine_->no() + std::string(view.file_ending);
+    text_reader report(engine_->disk(), util_file(name));
+    ButtonOption4->SetVisible(false);
+    ButtonOption4->SetEnabled(false);
+    Button2->SetVisible(true);
+    Button2->SetEnabled(true);
+    ListBox2->Clear();
+    GroupBox1->SetCaption(std::string(view.caption));
+    GroupBox1->SetVisible(true);
+    GroupBox1->SetEnabled(true);
+    vcl::TFont f = ListBox2->Font();
+    f.SetSize(view.font_points);
+    ListBox2->SetFont(f);
+    ListBox2->SetVisible(true);
+    ListBox2->SetEnabled(true);
+    std::string line;
+    while (report.is_open() && report.next_line(line, view_line_chars)) {
+        if (view.stop_at_empty_line && line == "\n") break;
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        ListBox2->Add(line);
+    }
+    Button2->SetFocus();
+    // A report that cannot be read was not stored: the view stays empty and says nothing.
+    if (!report.is_open()) return;
+    message({std::string(messages::stored_title),
+             std::string(view.notice_head) + name + std::string(messages::stored_tail),
+             notice_icon::information,
+             notice_buttons::ok,
+             {},
+             0});
+}
+
+int TMainForm::message(const notice& n) {
+    unsigned flags = n.buttons == notice_buttons::retry_cancel ? vcl::mb_retry_cancel : vcl::mb_ok;
+    switch (n.icon) {
+        case notice_icon::error:
+            flags |= vcl::mb_icon_error;
+            break;
+        case notice_icon::warning:
+            flags |= vcl::mb_icon_warning;
+            break;
+        case notice_icon::information:
+            flags |= vcl::mb_icon_information;
+            break;
+    }
+    int button = Application().MessageBox(n.text, n.title, flags);
+    if (button == vcl::id_retry) return answer_retry;
+    if (button == vcl::id_ok) return answer_ok;
+    return answer_cancel;  // Cancel, Abort and a closed box
+}
+
+void TMainForm::ask_simulator_path(std::string& path, std::size_t width) {
+    OpenDialog1.Title = std::string(simulator_dialog_title);
+    OpenDialog1.FileName = path;
+    if (!OpenDialog1.Execute()) return;  // no choice: the previous name stays
+    path = OpenDialog1.FileName.substr(0, width > 0 ? width - 1 : 0);
+}
+
+std::string TMainForm::editor_line(int, const std::string&, std::size_t) {
+    return {};  // the DOS edition's typed line; the Windows editions never ask for one
+}
+
+}  // namespace velt::win

@@ -1,0 +1,48 @@
+// The engine as the main window sees it: the operations its handlers call, in the engine's own
+// names, and the few values it shows. The programs use engine_season (engine_season.hpp), a thin
+// pass-through to the season engine; tests may put a scripted season in its place to reach
+// every outcome.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "edition.hpp"
+#include "engine.hpp"  // missing_occasion
+#include "frontend.hpp"
+#include "host.hpp"
+
+namespace velt::win {
+
+class season {
+  public:
+    virtual ~season() = default;
+
+    virtual int load_state() = 0;
+    virtual int check_race_start() = 0;
+    virtual int make_car_patches() = 0;
+    virtual int qualify() = 0;
+    virtual int read_drivers2() = 0;
+    virtual void read_player_speed() = 0;
+    virtual int get_qualify_times() = 0;
+    virtual void write_grid() = 0;
+    virtual int race() = 0;
+    // copy_file on stn_race_path: files the race results as the race report.
+    virtual void copy_race_report() = 0;
+    virtual int standings() = 0;
+    virtual void store_next_race() = 0;
+    // The missing-trucks report of the engine, with the edition's texts for the occasion.
+    virtual void report_missing_trucks(missing_occasion occasion) = 0;
+
+    virtual std::string no() const = 0;
+    virtual std::string event_name() const = 0;
+    virtual std::string track_file() const = 0;
+    // The disk, for the results views that read the reports.
+    virtual host& disk() = 0;
+};
+
+// Makes the season once the window (the front-end) exists.
+using season_maker = std::function<std::unique_ptr<season>(frontend&)>;
+
+}  // namespace velt::win
