@@ -103,6 +103,13 @@ season_workspace::season_workspace(const edition& ed) : ws(ed) {
 }
 
 void season_workspace::reset() {
+    // What a weekend leaves in the util directory goes too: a whole-file replacement looks for the
+    // file it replaces, so every run must find the same files there.
+    const std::string nn = test::two_digits(benchmark_race);
+    for (const std::string& made :
+         {nn + "qual_r.stn", nn + "race.stn", nn + "stand.stn", std::string("season.html"),
+          std::string("season.csv"), std::string("veltora.jnl")})
+        ws.remove("util/" + made);
     ws.write("util/" + std::string(ws.ed.state_file), state_bytes_);
     ws.write("util/veltora.pts", season_bytes_);
     ws.write("sim/tracks/" + std::string(track_name) + "/" + std::string(ws.ed.saved_game),
