@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <random>
 
 #include "engine.hpp"
 #include "recording_host.hpp"
@@ -55,7 +56,7 @@ int quietly(F f) {
 #endif
 }
 
-bool write_failed_notice(const notice& n) {
+[[maybe_unused]] bool write_failed_notice(const notice& n) {
     return n.text.starts_with("Veltora could not write the file\n") ||
            (!n.lines.empty() && n.lines[0] == "Veltora could not write the file");
 }
@@ -93,8 +94,8 @@ class fault_injection : public trust_test {
     // Plays the weekend in a child process broken as `setup` says; true when the child was
     // killed (it reached the point). Waits for a simulator the child left running.
     template <typename Setup>
-    bool killed_run(Setup setup) {
-        fresh_tree();
+    bool killed_run(Setup setup, int weekend = race, bool fresh = true) {
+        if (fresh) fresh_tree();
         int ends[2];
         if (::pipe(ends) != 0) return false;
         ::fcntl(ends[0], F_SETFD, FD_CLOEXEC);
@@ -118,7 +119,7 @@ class fault_injection : public trust_test {
             };
             setup(h);
             scripted_frontend fe;
-            play_weekend(h, fe, ed(), tree, race);
+            play_weekend(h, fe, ed(), tree, weekend);
             ::_exit(0);
         }
         ::close(ends[1]);
@@ -211,6 +212,47 @@ TEST_P(fault_injection, every_write_point_killed_and_failed_leaves_nothing_lost)
               << io_runs << ", files compared " << files_compared << ", bytes differing "
               << bytes_differing << " (" << seconds << " s)" << std::endl;
     EXPECT_EQ(bytes_differing, 0u);
+#endif
+}
+
+// A whole season, each weekend broken by a kill at a write point picked at random (seeded) and
+// then finished: the season file and every report equal those of a season without kills, so no
+// race is ever counted twice or lost.
+TEST_P(fault_injection, a_season_with_kills_between_its_steps_counts_every_race_once) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "process kills are tested on the native engine";
+#else
+    fresh_tree();
+    std::vector<std::size_t> points_of(races + 1, 0);
+    for (int r = 1; r <= races; ++r) {
+        recording_host h(native_host());
+        scripted_frontend fe;
+        ASSERT_EQ(quietly([&] { return play_weekend(h, fe, ed(), tree, r); }), 0);
+        points_of[std::size_t(r)] = h.points.size();
+    }
+    expected = take_snapshot(tree.root);
+
+    fresh_tree();
+    std::mt19937 pick(20240607u + unsigned(ed().id));
+    for (int r = 1; r <= races; ++r) {
+        std::size_t k = pick() % points_of[std::size_t(r)];
+        auto f = recording_host::fault(1 + pick() % 3);  // before, after or halfway
+        bool hit = killed_run(
+            [&](recording_host& h) {
+                h.fault_at = k;
+                h.action = f;
+            },
+            r, false);
+        EXPECT_TRUE(hit || f == recording_host::fault::kill_halfway) << "race " << r;
+        recording_host h(native_host());
+        scripted_frontend fe;
+        ASSERT_EQ(quietly([&] { return play_weekend(h, fe, ed(), tree, r); }), 0) << r;
+    }
+    tree_diff d = compare(expected, take_snapshot(tree.root));
+    std::cout << "season with kills (" << ed().name << "): " << races
+              << " weekends, files compared " << d.files << ", bytes differing " << d.bytes
+              << std::endl;
+    EXPECT_EQ(d.bytes, 0u) << (d.differing.empty() ? "" : d.differing[0]);
 #endif
 }
 
