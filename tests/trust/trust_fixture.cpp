@@ -51,6 +51,10 @@ tree_diff compare(const snapshot& expected, const snapshot& actual) {
 }
 
 void trust_test::SetUp() {
+#if defined(_WIN32)
+    // Process kills are tested on the native engine (fork and SIGKILL).
+    GTEST_SKIP() << "process kills are tested on the native engine";
+#endif
     std::random_device rd;
     base = fs::temp_directory_path() /
            ("veltora-trust-" + std::string(ed().name) + "-" + std::to_string(rd()));
