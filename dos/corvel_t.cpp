@@ -42,7 +42,10 @@ int corvel_t_program::run() {
     try {
         kit.initialize_graphic_mode();
         kit.write_header();
-        if (eng.load_state() == 1) {
+        // A failed write (3) at the first start ends the run as a refusal does; the journal is
+        // read before the race checks, so what a crash left is put back even when one fails.
+        int loaded = eng.load_state();
+        if (loaded == 1 || loaded == outcome_write_failed || eng.recover() != 0) {
             bgi::closegraph();
             return 1;
         }
@@ -56,7 +59,8 @@ int corvel_t_program::run() {
         } else {
             eng.make_race_number_text();
             kit.show_menu();
-            if (eng.make_car_patches() == 1) {
+            int patched = eng.make_car_patches();
+            if (patched == 1 || patched == outcome_write_failed) {
                 bgi::closegraph();
                 return 1;
             }
@@ -149,7 +153,8 @@ int corvel_t_program::qualification() {
     }
     eng.read_player_speed();
     if (eng.get_qualify_times() != 0) return 0;
-    eng.write_grid();
+    // A failed write has been told; the session can be run again once the disk is fixed.
+    if (eng.write_grid() == outcome_write_failed) return 0;
     results.display_qualify_results();
     key1 = std::uint8_t(show(qualifying_successful));
     return yes(key1) ? key_race : 0;
@@ -166,7 +171,7 @@ int corvel_t_program::race_session() {
         return 0;
     }
     if (!run_session(&engine::race, race_unsuccessful, missing_occasion::race)) return 0;
-    eng.copy_file(eng.stn_race_path);
+    if (eng.copy_file(eng.stn_race_path) == outcome_write_failed) return 0;
     results.display_race_results();
     key1 = std::uint8_t(show(race_successful));
     return yes(key1) ? key_standings : 0;
@@ -174,7 +179,9 @@ int corvel_t_program::race_session() {
 
 int corvel_t_program::standings_session() {
     move_highlight(standings_option);
-    if (eng.standings() != 0) {
+    int scored = eng.standings();
+    if (scored == outcome_write_failed) return 0;
+    if (scored != 0) {
         show(standings_impossible);
         kit.show_option(standings_option, option_text[standings_option]);
         kit.current_option = race_option;
@@ -183,7 +190,8 @@ int corvel_t_program::standings_session() {
     }
     results.display_standings();
     show(standings_made, eng.no + "stand.stn");
-    eng.store_next_race();
+    // Not advanced: the menu stays, and the standings can be made again.
+    if (eng.store_next_race() == outcome_write_failed) return 0;
     kit.current_option = exit_option;
     kit.show_menu();
     go_out = true;

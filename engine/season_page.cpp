@@ -119,12 +119,11 @@ namespace velt {
 int engine::season_page() {
     // Without an entry list path there is no TRUCKS directory to find the player's truck in.
     std::string trucks = drivers_path.empty() ? std::string() : trucks_dir();
-    std::string failed;
-    if (season::write_season_files(hs, current_dir, race_number, trucks, &failed) || failed.empty())
-        return 0;
-    // A write the disk refused is told like every other one (the journal's merge mark makes the
-    // page again at the next start); nothing to show is no failure.
-    return write_failed(failed);
+    // The page is a view of the season, not part of it: a write the disk refuses leaves the
+    // previous page and the season files as they were, and says nothing, so the standings flow
+    // and its notices stay what they are. The next standings write the whole page again.
+    season::write_season_files(hs, current_dir, race_number, trucks, nullptr);
+    return 0;
 }
 
 }  // namespace velt

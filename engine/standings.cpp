@@ -162,10 +162,10 @@ int engine::standings() {
         // The old season file stands: the mark names a file that is not there and is harmless.
         return r;
     }
-    // The season at a glance; it never changes the season files. The race is in the season
-    // whatever happens to the page: a failed write leaves the merge mark, and the next start
-    // makes the page and advances the season.
-    return season_page();
+    // The season at a glance; it never changes the season files, and a failure to write it is
+    // silent.
+    season_page();
+    return 0;
 }
 
 // Both sorts keep equal keys in their order, as exchanging neighbours only when the later one is

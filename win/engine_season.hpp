@@ -11,17 +11,18 @@ class engine_season final : public season {
     engine_season(const edition& ed, frontend& fe, host& hs) : e_(ed, fe, hs) {}
 
     int load_state() override { return e_.load_state(); }
+    int recover() override { return e_.recover(); }
     int check_race_start() override { return e_.check_race_start(); }
     int make_car_patches() override { return e_.make_car_patches(); }
     int qualify() override { return e_.qualify(); }
     int read_drivers2() override { return e_.read_drivers2(); }
     void read_player_speed() override { e_.read_player_speed(); }
     int get_qualify_times() override { return e_.get_qualify_times(); }
-    void write_grid() override { e_.write_grid(); }
+    int write_grid() override { return e_.write_grid(); }
     int race() override { return e_.race(); }
-    void copy_race_report() override { e_.copy_file(e_.stn_race_path); }
+    int copy_race_report() override { return e_.copy_file(e_.stn_race_path); }
     int standings() override { return e_.standings(); }
-    void store_next_race() override { e_.store_next_race(); }
+    int store_next_race() override { return e_.store_next_race(); }
     void report_missing_trucks(missing_occasion o) override { e_.report_missing_trucks(o); }
     std::string no() const override { return e_.no; }
     std::string event_name() const override { return e_.event_name; }

@@ -15,7 +15,9 @@ TMainForm::TMainForm(vcl::TApplication& app, const edition& e, const season_make
     build_layout();
     engine_ = make(*this);
     OnCreate = [this] { FormCreate(); };
-    if (engine_->load_state() != 0 || engine_->check_race_start() != 0) {
+    // The journal is read before the race checks, so what a crash left is put back even when a
+    // check then fails.
+    if (engine_->load_state() != 0 || engine_->recover() != 0 || engine_->check_race_start() != 0) {
         Close();
         Application().Terminate(1);
         return;
@@ -27,7 +29,8 @@ TMainForm::TMainForm(vcl::TApplication& app, const edition& e, const season_make
 
 void TMainForm::FormCreate() {
     Application().OnHint = [this] { ShowHint(); };
-    if (engine_->make_car_patches() == 1) {
+    int patched = engine_->make_car_patches();
+    if (patched == 1 || patched == outcome_write_failed) {
         Close();
         Application().Terminate(1);
     }
@@ -80,7 +83,8 @@ void TMainForm::ButtonOption1Click() {
     }
     engine_->read_player_speed();
     if (engine_->get_qualify_times() != 0) return;
-    engine_->write_grid();
+    // A failed write has been told already; the session can be run again once the disk is fixed.
+    if (engine_->write_grid() == outcome_write_failed) return;
     display_qualify_results();
     show(messages::qualifying_successful);
     qualify_done = true;
@@ -109,7 +113,7 @@ void TMainForm::ButtonOption2Click() {
         break;
     }
     if (outcome != 0) return;
-    engine_->copy_race_report();
+    if (engine_->copy_race_report() == outcome_write_failed) return;
     display_race_results();
     show(messages::race_successful);
     race_done = true;
@@ -120,7 +124,9 @@ void TMainForm::ButtonOption3Click() {
         show(messages::standings_already_made);
         return;
     }
-    if (engine_->standings() != 0) {
+    int scored = engine_->standings();
+    if (scored == outcome_write_failed) return;
+    if (scored != 0) {
         show(messages::race_not_over);
         return;
     }
@@ -131,7 +137,7 @@ void TMainForm::ButtonOption3Click() {
              notice_buttons::ok,
              {},
              0});
-    engine_->store_next_race();
+    if (engine_->store_next_race() == outcome_write_failed) return;
     standings_done = true;
 }
 

@@ -20,18 +20,20 @@ class season {
     virtual ~season() = default;
 
     virtual int load_state() = 0;
+    // What a process crash inside a session left behind is put back (the journal).
+    virtual int recover() = 0;
     virtual int check_race_start() = 0;
     virtual int make_car_patches() = 0;
     virtual int qualify() = 0;
     virtual int read_drivers2() = 0;
     virtual void read_player_speed() = 0;
     virtual int get_qualify_times() = 0;
-    virtual void write_grid() = 0;
+    virtual int write_grid() = 0;
     virtual int race() = 0;
     // copy_file on stn_race_path: files the race results as the race report.
-    virtual void copy_race_report() = 0;
+    virtual int copy_race_report() = 0;
     virtual int standings() = 0;
-    virtual void store_next_race() = 0;
+    virtual int store_next_race() = 0;
     // The missing-trucks report of the engine, with the edition's texts for the occasion.
     virtual void report_missing_trucks(missing_occasion occasion) = 0;
 

@@ -2,6 +2,8 @@
 // sessions chained on 'y', and the ways a run ends.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "formats.hpp"
 #include "program_fixture.hpp"
 
@@ -69,6 +71,21 @@ TEST_F(program_test, AWholeWeekendEndsTheRunAndTheNextStartWorksOnTheNextRace) {
     EXPECT_EQ(run({started, {"menu 0", escape}}), 0);
     EXPECT_EQ(program->eng.no, "02");
     EXPECT_EQ(program->eng.event_name, "Lakeside 150");
+}
+
+// The qualifying report cannot be written (a folder stands where the file goes): the engine tells
+// the user, and the menu comes back without the results screen or the race question.
+TEST_F(program_test, AFailedWriteReturnsToTheMenuWithoutAFurtherMessage) {
+    simulator_runs = {"qualify all"};
+    std::filesystem::create_directories(ws.util / "01qual_r.stn");
+    std::vector<step> steps = {started, {"menu 0", "1"}};
+    steps.push_back(qualifying_to_results[0]);
+    steps.push_back(qualifying_to_results[1]);
+    steps.push_back(qualifying_to_results[2]);
+    steps.push_back({"message Error !!!: Veltora could not write the file", " "});
+    steps.push_back({"menu 0", escape});
+    EXPECT_EQ(run(steps), 0);
+    EXPECT_EQ(out.str(), farewell_text);
 }
 
 TEST_F(program_test, EnterOnEachOptionDoesWhatItsKeyDoes) {

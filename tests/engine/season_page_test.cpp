@@ -517,10 +517,8 @@ TEST_P(season_page_test, a_failed_write_leaves_everything_as_it_was) {
             h.target = target;
             fe.notices.clear();
             run_season_page(h);
-            // A failed write is told like every other (the season itself is committed by then).
-            ASSERT_EQ(fe.notices.size(), 1u);
-            test::expect_write_failed(fe.notices[0], ed(),
-                                      engine::lower(ws.util_dos) + "\\" + target);
+            // The page is no part of the season: its failure is silent.
+            EXPECT_TRUE(fe.notices.empty());
             EXPECT_EQ(ws.read("util/" + target),
                       target == html_name ? "the previous page" : "the previous csv");
             EXPECT_FALSE(ws.exists("util/" + target + ".tmp"));

@@ -61,6 +61,18 @@ int quietly(F f) {
            (!n.lines.empty() && n.lines[0] == "Veltora could not write the file");
 }
 
+// A write point of the season page: season.html, season.csv or their temporary files, and the
+// directory sync that closes the replacement of one of them.
+template <typename Points>
+bool season_page_point(const Points& points, std::size_t k) {
+    auto page = [](const std::string& path) {
+        return path.find("season.html") != std::string::npos ||
+               path.find("season.csv") != std::string::npos;
+    };
+    if (page(points[k].path)) return true;
+    return k > 0 && points[k].op == "sync dir" && page(points[k - 1].path);
+}
+
 class fault_injection : public trust_test {
   protected:
     // The run without faults: its write points and the trees it leaves.
@@ -189,10 +201,26 @@ TEST_P(fault_injection, every_write_point_killed_and_failed_leaves_nothing_lost)
         h.fault_at = k;
         h.action = fault::io_error;
         scripted_frontend fe;
-        EXPECT_EQ(quietly([&] { return play_weekend(h, fe, ed(), tree, race); }),
-                  outcome_write_failed)
-            << what;
+        int outcome = quietly([&] { return play_weekend(h, fe, ed(), tree, race); });
         ++io_runs;
+        if (season_page_point(points, k)) {
+            // The season page is a view of the season: its failed write is silent and the
+            // weekend goes on; everything but the page equals the run without faults.
+            EXPECT_EQ(outcome, 0) << what;
+            ASSERT_TRUE(h.injected) << what << ": not reached";
+            for (const notice& n : fe.notices) EXPECT_FALSE(write_failed_notice(n)) << what;
+            snapshot got = take_snapshot(tree.root), want = expected;
+            for (const char* page : {"util/season.html", "util/season.csv"}) {
+                got.erase(page);
+                want.erase(page);
+            }
+            tree_diff d = compare(want, got);
+            files_compared += d.files;
+            bytes_differing += d.bytes;
+            EXPECT_EQ(d.bytes, 0u) << what << ": " << (d.differing.empty() ? "" : d.differing[0]);
+            continue;
+        }
+        EXPECT_EQ(outcome, outcome_write_failed) << what;
         ASSERT_TRUE(h.injected) << what << ": not reached";
         EXPECT_TRUE(h.unsynced_renames.empty()) << what;
         ASSERT_FALSE(fe.notices.empty()) << what;

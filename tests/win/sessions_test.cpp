@@ -247,4 +247,44 @@ TEST_P(sessions_test, the_session_buttons_stay_usable_after_the_standings) {
 
 }  // namespace
 
+// A write that failed has been told by the engine (*write failed*): each handler stops at once,
+// adds no message of its own and leaves its flag, so the session can be run again.
+TEST_P(sessions_test, a_failed_write_stops_the_handler_silently_and_keeps_the_flag) {
+    struct write_case {
+        const char* name;
+        const char* op;
+        int button;  // 1, 2 or 3
+        std::vector<std::string> calls;
+    };
+    const write_case cases[] = {
+        {"grid",
+         "write_grid",
+         1,
+         {"qualify", "read_drivers2", "read_player_speed", "get_qualify_times", "write_grid"}},
+        {"race report", "copy_file", 2, {"race", "copy_file"}},
+        {"standings", "standings", 3, {"standings"}},
+    };
+    for (const write_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui = vcl::headless_backend();
+        script = [&c](scripted_season& s) { s.outcomes[c.op] = {outcome_write_failed}; };
+        ASSERT_TRUE(start());
+        std::size_t m = mark();
+        ui.click(c.button == 1   ? *form().ButtonOption1
+                 : c.button == 2 ? *form().ButtonOption2
+                                 : *form().ButtonOption3);
+        EXPECT_EQ(calls_since(m), c.calls);
+        EXPECT_TRUE(ui.boxes.empty());
+        EXPECT_FALSE(form().qualify_done || form().race_done || form().standings_done);
+        EXPECT_FALSE(form().GroupBox1->Visible());
+    }
+
+    // The standings made but the season not advanced: the button may be used again.
+    ui = vcl::headless_backend();
+    script = [](scripted_season& s) { s.outcomes["store_next_race"] = {outcome_write_failed}; };
+    ASSERT_TRUE(start());
+    ui.click(*form().ButtonOption3);
+    EXPECT_FALSE(form().standings_done);
+}
+
 VELTORA_WINDOWS_EDITIONS(sessions_test);

@@ -24,8 +24,8 @@ TEST_P(start_test, a_good_start_shows_the_notices_of_the_start_before_the_window
         };
     };
     ASSERT_TRUE(start());
-    EXPECT_EQ(season->calls,
-              (std::vector<std::string>{"load_state", "check_race_start", "make_car_patches"}));
+    EXPECT_EQ(season->calls, (std::vector<std::string>{"load_state", "recover", "check_race_start",
+                                                       "make_car_patches"}));
     EXPECT_EQ(ui.events, (std::vector<std::string>{"box Info !", "show TMainForm"}));
     EXPECT_EQ(ui.boxes[0].icon(), vcl::mb_icon_information);
     EXPECT_FALSE(prog->Application.Terminated());
@@ -52,9 +52,12 @@ struct failure {
 TEST_P(start_test, a_start_up_failure_ends_with_1_and_never_shows_the_window) {
     const failure cases[] = {
         {"load_state", 1, {"load_state"}},
-        {"check_race_start", 1, {"load_state", "check_race_start"}},
-        {"check_race_start", 3, {"load_state", "check_race_start"}},
-        {"make_car_patches", 1, {"load_state", "check_race_start", "make_car_patches"}},
+        {"load_state", 3, {"load_state"}},
+        {"recover", 3, {"load_state", "recover"}},
+        {"check_race_start", 1, {"load_state", "recover", "check_race_start"}},
+        {"check_race_start", 3, {"load_state", "recover", "check_race_start"}},
+        {"make_car_patches", 1, {"load_state", "recover", "check_race_start", "make_car_patches"}},
+        {"make_car_patches", 3, {"load_state", "recover", "check_race_start", "make_car_patches"}},
     };
     for (const failure& f : cases) {
         SCOPED_TRACE(std::string(f.op) + " " + std::to_string(f.outcome));
@@ -69,7 +72,7 @@ TEST_P(start_test, a_start_up_failure_ends_with_1_and_never_shows_the_window) {
     }
 }
 
-TEST_P(start_test, make_car_patches_ends_the_program_only_on_1) {
+TEST_P(start_test, make_car_patches_ends_the_program_only_on_1_or_a_failed_write) {
     script = [](scripted_season& s) { s.outcomes["make_car_patches"] = {2}; };
     ASSERT_TRUE(start());
     EXPECT_TRUE(ui.loop_ran);

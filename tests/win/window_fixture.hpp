@@ -38,17 +38,18 @@ class scripted_season : public win::season {
     std::string no_ = "05", event_ = "Test 200", track_ = "tst";
 
     int load_state() override { return next("load_state"); }
+    int recover() override { return next("recover"); }
     int check_race_start() override { return next("check_race_start"); }
     int make_car_patches() override { return next("make_car_patches"); }
     int qualify() override { return next("qualify"); }
     int read_drivers2() override { return next("read_drivers2"); }
     void read_player_speed() override { next("read_player_speed"); }
     int get_qualify_times() override { return next("get_qualify_times"); }
-    void write_grid() override { next("write_grid"); }
+    int write_grid() override { return next("write_grid"); }
     int race() override { return next("race"); }
-    void copy_race_report() override { next("copy_file"); }
+    int copy_race_report() override { return next("copy_file"); }
     int standings() override { return next("standings"); }
-    void store_next_race() override { next("store_next_race"); }
+    int store_next_race() override { return next("store_next_race"); }
     void report_missing_trucks(missing_occasion o) override {
         next(o == missing_occasion::qualifying ? "missing qualifying" : "missing race");
     }
