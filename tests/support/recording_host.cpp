@@ -41,12 +41,12 @@ void recording_host::leave() {
 
 file_id recording_host::open(std::string_view p, open_mode m) {
     if (m != open_mode::create_truncate) {
-        file_id f = inner_.open(p, m);
+        file_id f = inner().open(p, m);
         if (f != no_file) paths_[f] = lower(p);
         return f;
     }
     if (enter("create", p)) return no_file;
-    file_id f = inner_.open(p, m);
+    file_id f = inner().open(p, m);
     if (f != no_file) {
         paths_[f] = lower(p);
         dirty_.insert(lower(p));
@@ -60,10 +60,10 @@ std::int64_t recording_host::write_at(file_id f, std::uint64_t at,
     const std::string path = paths_.count(f) ? paths_[f] : std::string();
     if (enter("write", path, data.size())) return -1;
     if (points.size() - 1 == fault_at && action == fault::kill_halfway && data.size() >= 2) {
-        inner_.write_at(f, at, data.first(data.size() / 2));
+        inner().write_at(f, at, data.first(data.size() / 2));
         die();
     }
-    std::int64_t n = inner_.write_at(f, at, data);
+    std::int64_t n = inner().write_at(f, at, data);
     dirty_.insert(path);
     leave();
     return n;
@@ -72,7 +72,7 @@ std::int64_t recording_host::write_at(file_id f, std::uint64_t at,
 int recording_host::sync(file_id f) {
     const std::string path = paths_.count(f) ? paths_[f] : std::string();
     if (enter("sync", path)) return -1;
-    int r = real_syncs ? inner_.sync(f) : 0;
+    int r = real_syncs ? inner().sync(f) : 0;
     if (r == 0) dirty_.erase(path);
     leave();
     return r;
@@ -80,12 +80,12 @@ int recording_host::sync(file_id f) {
 
 void recording_host::close(file_id f) {
     paths_.erase(f);
-    inner_.close(f);
+    inner().close(f);
 }
 
 int recording_host::remove(std::string_view p) {
     if (enter("remove", p)) return -1;
-    int r = inner_.remove(p);
+    int r = inner().remove(p);
     dirty_.erase(lower(p));
     leave();
     return r;
@@ -94,21 +94,21 @@ int recording_host::remove(std::string_view p) {
 int recording_host::rename(std::string_view a, std::string_view b) {
     if (dirty_.count(lower(a))) unsynced_renames.push_back(lower(a) + " -> " + lower(b));
     if (enter("rename", a)) return -1;
-    int r = inner_.rename(a, b);
+    int r = inner().rename(a, b);
     leave();
     return r;
 }
 
 int recording_host::set_read_only(std::string_view p, bool ro) {
     if (enter("attr", p)) return -1;
-    int r = inner_.set_read_only(p, ro);
+    int r = inner().set_read_only(p, ro);
     leave();
     return r;
 }
 
 int recording_host::sync_directory(std::string_view d) {
     if (enter("sync dir", d)) return -1;
-    int r = real_syncs ? inner_.sync_directory(d) : 0;
+    int r = real_syncs ? inner().sync_directory(d) : 0;
     leave();
     return r;
 }
@@ -122,14 +122,14 @@ int recording_host::spawn_and_wait(std::string_view program, const std::vector<s
             die();
         }
     }
-    int r = inner_.spawn_and_wait(program, args);
+    int r = inner().spawn_and_wait(program, args);
     if (index == spawn_fault_at && spawn_action == spawn_fault::kill_after) die();
     return r;
 }
 
 std::string recording_host::last_error() {
     // The reason of the injected failure stays, as a host keeps the reason of its first failure.
-    return injected ? injected_reason : inner_.last_error();
+    return injected ? injected_reason : inner().last_error();
 }
 
 }  // namespace velt::test

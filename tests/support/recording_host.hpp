@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "host.hpp"
+#include "forwarding_host.hpp"
 
 namespace velt::test {
 
-class recording_host : public host {
+class recording_host : public forwarding_host {
   public:
-    explicit recording_host(host& inner) : inner_(inner) {}
+    explicit recording_host(host& inner) : forwarding_host(inner) {}
 
     enum class fault { none, kill_before, kill_after, kill_halfway, io_error };
     // The write point (counted from 0 over this host's life) to break, and how.
@@ -55,14 +55,7 @@ class recording_host : public host {
     std::vector<std::string> unsynced_renames;
     bool injected = false;  // the I/O error was given
 
-    std::string current_directory() override { return inner_.current_directory(); }
-    int change_directory(std::string_view p) override { return inner_.change_directory(p); }
-    bool exists(std::string_view p) override { return inner_.exists(p); }
     file_id open(std::string_view p, open_mode m) override;
-    std::int64_t length(file_id f) override { return inner_.length(f); }
-    std::int64_t read_at(file_id f, std::uint64_t at, std::span<std::uint8_t> out) override {
-        return inner_.read_at(f, at, out);
-    }
     std::int64_t write_at(file_id f, std::uint64_t at, std::span<const std::uint8_t> data) override;
     int sync(file_id f) override;
     void close(file_id f) override;
@@ -79,7 +72,6 @@ class recording_host : public host {
     bool enter(const std::string& op, std::string_view path, std::size_t bytes = 0);
     void leave();
 
-    host& inner_;
     std::map<file_id, std::string> paths_;
     std::set<std::string> dirty_;  // files written since their last sync
     bool kill_after_ = false;
