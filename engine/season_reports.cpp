@@ -4,6 +4,7 @@
 
 #include "columns.hpp"
 #include "formats.hpp"
+#include "race_report.hpp"
 #include "text_file.hpp"
 
 namespace velt::season {
@@ -27,17 +28,9 @@ inline constexpr std::string_view rule = "---";
 }  // namespace qual_column
 
 // The race report: counted lines (a line that holds only its line feed is not counted), of which
-// the first seven are headers and the rest result rows in finishing order.
-namespace race_column {
-inline constexpr int header_lines = 7;
-inline constexpr std::size_t finish = 0;
-inline constexpr std::size_t start = 3;
-inline constexpr std::size_t number = 8;
-inline constexpr std::size_t number_width = 5;
-inline constexpr std::size_t name = 13;
-inline constexpr std::size_t laps_completed = 40;
-inline constexpr std::size_t laps_led = 44;
-}  // namespace race_column
+// the first seven are headers and the rest result rows in finishing order, at the columns the
+// standings read (race_report.hpp); only the width of the number the page shows is its own.
+inline constexpr std::size_t race_number_width = 5;
 
 // The standings report: three title lines, the column header, a line of equals signs, then
 // "%2d   ", the truck number in six columns, " %-25s   " and ten counts separated by blanks.
@@ -144,20 +137,21 @@ race_report read_race_report(host& h, std::string_view dos_path) {
     int counted = 0;
     while (in.next_line(line, race_line_chars)) {
         if (columns::empty_line(line)) continue;
-        if (++counted <= race_column::header_lines) {
+        if (++counted <= ::velt::race_report::header_lines) {
             if (r.event.empty() && r.track.empty()) event_and_track(line, r.event, r.track);
             continue;
         }
         // The simulator writes one row per truck of the race; whatever follows them is not a
         // result row.
         race_row row;
-        row.finish = count_at(line, race_column::finish);
-        row.name = columns::name(line, race_column::name);
+        row.finish = count_at(line, ::velt::race_report::column::finish_pos);
+        row.name = columns::name(line, ::velt::race_report::column::driver_name);
         if (row.finish < 1 || trim(row.name).empty() || r.rows.size() == max_field) break;
-        row.start = count_at(line, race_column::start);
-        row.number = trim(columns::field(line, race_column::number, race_column::number_width));
-        row.laps_completed = count_at(line, race_column::laps_completed);
-        row.laps_led = count_at(line, race_column::laps_led);
+        row.start = count_at(line, ::velt::race_report::column::start_pos);
+        row.number =
+            trim(columns::field(line, ::velt::race_report::column::car_number, race_number_width));
+        row.laps_completed = count_at(line, ::velt::race_report::column::laps_completed);
+        row.laps_led = count_at(line, ::velt::race_report::column::laps_led);
         r.rows.push_back(std::move(row));
     }
     return r;
