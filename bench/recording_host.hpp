@@ -39,6 +39,8 @@ class recording_host final : public host {
     int rename(std::string_view from, std::string_view to) override;
     int set_read_only(std::string_view dos_path, bool read_only) override;
     int sync_directory(std::string_view dos_dir) override;
+    // Not traced: no operation the benchmarks time makes a directory.
+    int make_directory(std::string_view dos_dir) override { return base_.make_directory(dos_dir); }
     int spawn_and_wait(std::string_view program, const std::vector<std::string>& args) override;
     std::string last_error() override { return base_.last_error(); }
 

@@ -107,8 +107,8 @@ void season_workspace::reset() {
     // file it replaces, so every run must find the same files there.
     const std::string nn = test::two_digits(benchmark_race);
     for (const std::string& made :
-         {nn + "qual_r.stn", nn + "race.stn", nn + "stand.stn", std::string("season.html"),
-          std::string("season.csv"), std::string("veltora.jnl")})
+         {nn + "qual_r.stn", nn + "race.stn", nn + "stand.stn", nn + "undo.pts",
+          std::string("season.html"), std::string("season.csv"), std::string("veltora.jnl")})
         ws.remove("util/" + made);
     ws.write("util/" + std::string(ws.ed.state_file), state_bytes_);
     ws.write("util/veltora.pts", season_bytes_);

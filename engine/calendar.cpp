@@ -73,16 +73,29 @@ std::optional<std::string> engine::calendar_track(int race) {
 }
 
 int engine::check_race_start() {
+    if (int r = check_simulator_carset(); r != 0) return r;
+    return check_race_line();
+}
+
+int engine::check_simulator_carset() {
     auto end_with = [this](const notice_text& n) {
         show(n);
         close_state_file();
         return 1;
     };
-
     if (!hs.exists(nascar_path)) return end_with(calendar_notice::carset_missing());
 
     drivers_path = nascar_path.substr(0, nascar_path.find("ct1999")) + "veltora.lst";
     if (!hs.exists(drivers_path)) return end_with(calendar_notice::entry_list_missing());
+    return 0;
+}
+
+int engine::check_race_line() {
+    auto end_with = [this](const notice_text& n) {
+        show(n);
+        close_state_file();
+        return 1;
+    };
 
     change_path(current_dir);
     const std::string calendar = util_file("veltora.cal");

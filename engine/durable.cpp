@@ -85,6 +85,12 @@ int engine::journal_drop(journal::record_kind kind) {
         case journal::record_kind::merge:
             drop(c.merge);
             break;
+        case journal::record_kind::undo:
+            drop(c.undo);
+            break;
+        case journal::record_kind::archive:
+            drop(c.archive);
+            break;
     }
     return had ? journal_rewrite(c) : 0;
 }

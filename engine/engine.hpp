@@ -84,6 +84,11 @@ class engine {
     std::uint8_t wind_dir = 0;
 
     int check_race_start();
+    // Its two halves: the simulator's base carset and entry list (steps 1 and 2), then the
+    // calendar line of race_number, its track and its update files (steps 3 to 9). The season
+    // check runs the second for every race to come.
+    int check_simulator_carset();
+    int check_race_line();
     // The track name of `race` in the calendar, without a notice; nothing when the calendar has
     // no such race or its track name is no plain directory name.
     std::optional<std::string> calendar_track(int race);
@@ -188,12 +193,37 @@ class engine {
     // would have replaced as it was and is told like any other (3); nothing to show is 0.
     int season_page();
 
+    // ---- Season tools (season_undo.cpp, season_archive.cpp, season_check.cpp) ----
+    // Keeps veltora.pts as it is before race_number's merge (NNundo.pts), for undo_standings:
+    // 0, 2 when the season file cannot be read (with the notice), or 3.
+    int keep_season_before_merge();
+    // Takes back the standings of the race before race_number: 0 (told), 1 when refused (told:
+    // nothing scored, nothing kept, or a session's journal record open), or 3.
+    int undo_standings();
+    // Moves the season's files into seasons\K\ and sets the state file to race 1: 0 (told), 1 when
+    // refused (told: nothing to archive, or a session's journal record open), or 3.
+    int new_season();
+    // The K new_season would archive into; 0 when every number is taken.
+    int next_archive();
+    // Completes an undo or an archive that the journal says was under way: 0, 1 or 3.
+    int complete_season_tools();
+    // The event of race `race` as its standings report names it; empty without the report.
+    std::string standings_event(int race);
+    // Writes the race number into the state file and syncs it: 0, or 3.
+    int write_race_number(std::uint8_t race);
+
     // ---- Notices (notices.cpp) ----
     // Shows one row of a notice table with the texts of this edition; returns the answer.
     int show(const notice_text& row);
 
     // Lower-cases ASCII letters, as every path the engine builds is.
     static std::string lower(std::string_view s);
+
+  private:
+    int finish_undo(std::uint32_t race);
+    int finish_archive(std::uint32_t season);
+    // Removes a file of the util directory that is there, and syncs the directory: 0, or 3.
+    int remove_season_file(const std::string& path);
 };
 
 }  // namespace velt

@@ -3,9 +3,9 @@
 // the field into `car` and `drivers_data`, and the missing-trucks report tells the user.
 #include <algorithm>
 
-#include "binary_field.hpp"
 #include "car_file.hpp"
 #include "engine.hpp"
+#include "entry_list.hpp"
 #include "field_notices.hpp"
 #include "path_safety.hpp"
 #include "text_file.hpp"
@@ -20,19 +20,7 @@ std::string upper(std::string_view s) {
     return out;
 }
 
-// Reads the entry at `at` and moves `at` past it. False at the end of the file: its length or
-// its name cut short. The name is read whole whatever its length, so the entries after a long
-// one stay in line.
-bool read_entry(host& h, file_id f, std::int64_t file_length, std::uint64_t& at,
-                std::string& name) {
-    std::uint32_t length = 0;
-    if (!binary_field::read_u32(h, f, at, length)) return false;
-    std::uint64_t start = at + entry_list::length_size;
-    if (file_length < 0 || start + length > std::uint64_t(file_length)) return false;
-    if (!binary_field::read_bytes(h, f, start, length, name)) return false;
-    at = start + length;
-    return true;
-}
+using entry_list_io::read_entry;
 
 }  // namespace
 

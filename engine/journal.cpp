@@ -129,6 +129,20 @@ bool read_record(record_kind k, std::string_view payload, contents& c) {
             c.merge = o;
             return true;
         }
+        case record_kind::undo: {
+            undo_record o;
+            o.race = r.u32();
+            if (!r.ok() || !r.at_end()) return false;
+            c.undo = o;
+            return true;
+        }
+        case record_kind::archive: {
+            archive_record o;
+            o.season = r.u32();
+            if (!r.ok() || !r.at_end()) return false;
+            c.archive = o;
+            return true;
+        }
     }
     return false;
 }
@@ -172,12 +186,26 @@ std::string encode(const merge_record& r) {
     return frame(record_kind::merge, p);
 }
 
+std::string encode(const undo_record& r) {
+    std::string p;
+    put_u32(p, r.race);
+    return frame(record_kind::undo, p);
+}
+
+std::string encode(const archive_record& r) {
+    std::string p;
+    put_u32(p, r.season);
+    return frame(record_kind::archive, p);
+}
+
 std::string encode(const contents& c) {
     std::string out;
     if (c.options) out += encode(*c.options);
     if (c.cars) out += encode(*c.cars);
     if (c.slots) out += encode(*c.slots);
     if (c.merge) out += encode(*c.merge);
+    if (c.undo) out += encode(*c.undo);
+    if (c.archive) out += encode(*c.archive);
     return out;
 }
 

@@ -33,7 +33,14 @@ inline constexpr std::size_t max_cars = 40;
 inline constexpr std::size_t max_options = 94;
 inline constexpr std::size_t max_slot_bytes = 160;  // 40 slots of 4 bytes
 
-enum class record_kind : std::uint8_t { options = 1, cars = 2, slots = 3, merge = 4 };
+enum class record_kind : std::uint8_t {
+    options = 1,
+    cars = 2,
+    slots = 3,
+    merge = 4,
+    undo = 5,
+    archive = 6
+};
 
 // The options file's first bytes before the session patched them.
 struct options_record {
@@ -68,13 +75,29 @@ struct merge_record {
     std::uint32_t season_crc = 0;
 };
 
+// The standings of race `race` are being taken back (season_undo.cpp): the season file goes back
+// to the copy kept before that race's merge, the state file to that race.
+struct undo_record {
+    std::uint32_t race = 0;
+};
+
+// The season is being archived into seasons\`season`\ (season_archive.cpp) and the state file set
+// to race 1.
+struct archive_record {
+    std::uint32_t season = 0;
+};
+
 // The records in force: the last whole one of each kind.
 struct contents {
     std::optional<options_record> options;
     std::optional<cars_record> cars;
     std::optional<slots_record> slots;
     std::optional<merge_record> merge;
-    bool empty() const { return !options && !cars && !slots && !merge; }
+    std::optional<undo_record> undo;
+    std::optional<archive_record> archive;
+    bool empty() const { return !options && !cars && !slots && !merge && !undo && !archive; }
+    // A record of a session or of the standings that the next start of the program completes.
+    bool session_open() const { return options || cars || slots || merge; }
 };
 
 // One record, framed and checksummed, ready to be appended.
@@ -82,6 +105,8 @@ std::string encode(const options_record& r);
 std::string encode(const cars_record& r);
 std::string encode(const slots_record& r);
 std::string encode(const merge_record& r);
+std::string encode(const undo_record& r);
+std::string encode(const archive_record& r);
 // All records of `c`, for rewriting the journal.
 std::string encode(const contents& c);
 

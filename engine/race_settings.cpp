@@ -8,14 +8,15 @@
 #include "columns.hpp"
 #include "engine.hpp"
 #include "path_safety.hpp"
+#include "race_settings.hpp"
 #include "text_file.hpp"
 
 namespace velt {
+namespace race_settings {
 namespace {
 
-// The race car settings file: one line per truck, in these columns.
+// The columns of a line.
 namespace settings_file {
-constexpr std::size_t line_chars = 119;
 constexpr std::size_t truck_number = 0;
 constexpr std::size_t agression_min = 3;
 constexpr std::size_t agression_max = 7;
@@ -29,9 +30,12 @@ constexpr std::string_view name_mark = "qual";  // of NNqual.txt, the file it li
 constexpr std::string_view extension = ".set";
 }  // namespace settings_file
 
-// NN.set beside NNqual.txt: the qualifying file's name cut at its "qual". Only the file name is
-// searched, so a util directory whose own name holds "qual" does not move the cut. Empty when
-// the name has no "qual".
+std::uint32_t value_at(std::string_view line, std::size_t col) {
+    return std::uint32_t(columns::number(line, col));
+}
+
+}  // namespace
+
 std::string settings_path(const std::string& qual_path) {
     std::size_t name_at = qual_path.rfind('\\');
     name_at = name_at == std::string::npos ? 0 : name_at + 1;
@@ -40,11 +44,22 @@ std::string settings_path(const std::string& qual_path) {
     return qual_path.substr(0, cut) + std::string(settings_file::extension);
 }
 
-std::uint32_t value_at(const std::string& line, std::size_t col) {
-    return std::uint32_t(columns::number(line, col));
+std::int64_t truck_number(std::string_view line) {
+    return columns::number(line, settings_file::truck_number);
 }
 
-}  // namespace
+void take_values(cars& match, std::string_view line) {
+    match.agression_min = value_at(line, settings_file::agression_min);
+    match.agression_max = value_at(line, settings_file::agression_max);
+    match.drag_min = value_at(line, settings_file::drag_min);
+    match.drag_max = value_at(line, settings_file::drag_max);
+    match.traction_min = value_at(line, settings_file::traction_min);
+    match.traction_max = value_at(line, settings_file::traction_max);
+    match.power_min = value_at(line, settings_file::power_min);
+    match.power_max = value_at(line, settings_file::power_max);
+}
+
+}  // namespace race_settings
 
 int engine::randomize_grid() {
     if (read_drivers2() == 1) return 1;
@@ -54,24 +69,16 @@ int engine::randomize_grid() {
     take_backup_from_journal(n);
 
     // A missing settings file reads as an empty one: every car keeps its values.
-    std::string path = settings_path(qual_path);
+    std::string path = race_settings::settings_path(qual_path);
     text_reader settings(hs, path);
     std::string line;
-    while (!path.empty() && settings.next_line(line, settings_file::line_chars)) {
-        std::int64_t number = columns::number(line, settings_file::truck_number);
+    while (!path.empty() && settings.next_line(line, race_settings::line_chars)) {
+        std::int64_t number = race_settings::truck_number(line);
         // The player (entry 0) never takes a line; of two entries with one number, the first.
         std::size_t i = 1;
         while (i < n && std::int64_t(car[i].car_number) != number) ++i;
         if (i >= n) continue;
-        cars& match = car[i];
-        match.agression_min = value_at(line, settings_file::agression_min);
-        match.agression_max = value_at(line, settings_file::agression_max);
-        match.drag_min = value_at(line, settings_file::drag_min);
-        match.drag_max = value_at(line, settings_file::drag_max);
-        match.traction_min = value_at(line, settings_file::traction_min);
-        match.traction_max = value_at(line, settings_file::traction_max);
-        match.power_min = value_at(line, settings_file::power_min);
-        match.power_max = value_at(line, settings_file::power_max);
+        race_settings::take_values(car[i], line);
     }
 
     // The trucks' own values and the race's go into the journal before any car file changes.

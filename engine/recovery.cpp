@@ -11,6 +11,7 @@
 #include "race_report.hpp"
 #include "season_file.hpp"
 #include "season_page.hpp"
+#include "season_tools.hpp"
 #include "standings_report.hpp"
 #include "text_file.hpp"
 #include "trust_notices.hpp"
@@ -43,6 +44,7 @@ int engine::remove_leftovers() {
         temp_name(util_file(nn + std::string(qual_report::file_ending))),
         temp_name(util_file(nn + std::string(race_report::file_ending))),
         temp_name(util_file(nn + std::string(standings_report::file_ending))),
+        temp_name(util_file(nn + std::string(season_tools::kept_ending))),
         temp_name(util_file(field_notices::missing_file_name)),
         temp_name(journal_path()),
         util_file(season::page_temp_name),
@@ -132,7 +134,8 @@ int engine::recover() {
         if (!merged) j.merge.reset();
     }
 
-    if (journal::encode(j) != on_disk)
+    // A journal left with no whole record (its first append cut short) goes too.
+    if (journal::encode(j) != on_disk || j.empty())
         if (int r = journal_rewrite(j); r != 0 && result == 0) result = r;
     if (interrupted) show(trust_notice::session_interrupted());
     if (merged && result == 0) {
@@ -140,6 +143,8 @@ int engine::recover() {
         result = season_page();
         if (result == 0) result = store_next_race();
     }
+    // An undo or a new season under way is finished.
+    if (result == 0) result = complete_season_tools();
     return result;
 }
 

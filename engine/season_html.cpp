@@ -259,6 +259,16 @@ std::string races_section(const season_view& s, const std::string& player) {
     return out + "</section>\n";
 }
 
+// Links to the pages of the seasons archived below the util folder.
+std::string archive_section(const season_view& s) {
+    if (s.archived.empty()) return {};
+    std::string out = "<section id=\"earlier\">\n<h2>Earlier seasons</h2>\n<ul>\n";
+    for (int k : s.archived)
+        out +=
+            "<li><a href=\"seasons/" + num(k) + "/season.html\">Season " + num(k) + "</a></li>\n";
+    return out + "</ul>\n</section>\n";
+}
+
 std::string palette_style() {
     std::string out;
     for (std::size_t i = 0; i < palette.size(); ++i) {
@@ -288,6 +298,7 @@ std::string season_html(const season_view& s) {
     out += chart_section(s, player);
     out += player_section(s, player);
     out += races_section(s, player);
+    out += archive_section(s);
     out += "</main>\n<footer>Made by Veltora from the reports of races 1 to " + num(s.last_race) +
            " in the util folder.</footer>\n</body>\n</html>\n";
     return out;

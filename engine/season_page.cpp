@@ -8,6 +8,7 @@
 #include "car_file.hpp"
 #include "engine.hpp"
 #include "formats.hpp"
+#include "season_tools.hpp"
 #include "text_file.hpp"
 #include "web_text.hpp"
 
@@ -64,6 +65,7 @@ season_view read_season(host& h, std::string_view util_dir, int last_race, std::
         r.stand = read_stand_report(h, join(util_dir, report_name(race, stand_suffix)));
         s.races.push_back(std::move(r));
     }
+    s.archived = season_tools::archived_pages(h, util_dir);
     return s;
 }
 

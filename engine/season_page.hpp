@@ -31,6 +31,7 @@ struct season_view {
     int last_race = 0;   // the race just scored
     std::string player;  // the player's name as the car file gives it; empty: nobody is marked
     std::vector<race_reports> races;  // races 1 to last_race, in order
+    std::vector<int> archived;        // earlier seasons with a page (seasons\K\season.html)
 };
 
 // A report's file name: the race number (at least two digits) and the suffix ("stand.stn").

@@ -151,6 +151,8 @@ int engine::standings() {
                                               ed, no, event_name, track_file, table)));
         r != 0)
         return r;
+    // What undo needs, before the season file changes: the season file as this merge found it.
+    if (int r = keep_season_before_merge(); r != 0) return r;
     // The merge mark names the new season file by its checksum: once the replacement below has
     // happened, the next start knows this race is in the season even if the program ends before
     // store_next_race, and never merges it twice.

@@ -157,6 +157,15 @@ class posix_host final : public host {
         return rc == 0 ? 0 : fail(err);
     }
 
+    int make_directory(std::string_view dos_dir) override {
+        // A new directory takes the name given; an existing one of another letter case is it.
+        auto native = posix::resolve(dos_dir);
+        if (!native) return fail(ENOENT);
+        struct stat st {};
+        if (::stat(native->c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : fail(EEXIST);
+        return ::mkdir(native->c_str(), 0777) == 0 ? 0 : fail(errno);
+    }
+
     int spawn_and_wait(std::string_view program, const std::vector<std::string>& args) override {
         // The program is a file of the current directory: resolve its letter case there, and
         // name it with "./" so that no search path is ever consulted.

@@ -162,6 +162,14 @@ class win32_host final : public host {
         return 0;
     }
 
+    int make_directory(std::string_view dos_dir) override {
+        std::string p = z(dos_dir);
+        if (CreateDirectoryA(p.c_str(), nullptr)) return 0;
+        int r = fail();
+        DWORD a = GetFileAttributesA(p.c_str());
+        return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : r;
+    }
+
     int spawn_and_wait(std::string_view program, const std::vector<std::string>& args) override {
         // The application name is given explicitly as a file of the current directory, so the
         // system never searches the path for it.

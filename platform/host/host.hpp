@@ -51,6 +51,9 @@ class host {
     virtual int rename(std::string_view from, std::string_view to) = 0;
     virtual int set_read_only(std::string_view dos_path, bool read_only) = 0;
     virtual int sync_directory(std::string_view dos_dir) = 0;
+    // Creates a directory (its parent must exist); an existing directory of that name is not an
+    // error. Returns 0 on success.
+    virtual int make_directory(std::string_view dos_dir) = 0;
 
     // Starts `program` (a file in the current directory, never looked up on a search path) with
     // `args` (args[0] is the program's own name; empty arguments are passed as empty arguments),

@@ -28,6 +28,7 @@ class forwarding_host : public host {
     int rename(std::string_view a, std::string_view b) override { return inner_.rename(a, b); }
     int set_read_only(std::string_view p, bool ro) override { return inner_.set_read_only(p, ro); }
     int sync_directory(std::string_view d) override { return inner_.sync_directory(d); }
+    int make_directory(std::string_view d) override { return inner_.make_directory(d); }
     int spawn_and_wait(std::string_view program, const std::vector<std::string>& args) override {
         return inner_.spawn_and_wait(program, args);
     }

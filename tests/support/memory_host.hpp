@@ -34,6 +34,7 @@ class memory_host : public host {
     int rename(std::string_view a, std::string_view b) override;
     int set_read_only(std::string_view p, bool) override { return exists(p) ? 0 : -1; }
     int sync_directory(std::string_view) override { return 0; }
+    int make_directory(std::string_view) override { return 0; }  // directories are implied
     int spawn_and_wait(std::string_view, const std::vector<std::string>&) override { return -1; }
     std::string last_error() override { return "no such file"; }
 

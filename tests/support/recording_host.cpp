@@ -113,6 +113,13 @@ int recording_host::sync_directory(std::string_view d) {
     return r;
 }
 
+int recording_host::make_directory(std::string_view d) {
+    if (enter("mkdir", d)) return -1;
+    int r = inner().make_directory(d);
+    leave();
+    return r;
+}
+
 int recording_host::spawn_and_wait(std::string_view program, const std::vector<std::string>& args) {
     std::size_t index = spawns++;
     if (index == spawn_fault_at) {

@@ -45,8 +45,9 @@ class recording_host : public forwarding_host {
         spawn_detached;
 
     struct write_point {
-        std::string op;         // "create", "write", "sync", "sync dir", "remove", "rename", "attr"
-        std::string path;       // lower case
+        std::string op;    // "create", "write", "sync", "sync dir", "remove", "rename", "attr",
+                           // "mkdir"
+        std::string path;  // lower case
         std::size_t bytes = 0;  // of a write
     };
     std::vector<write_point> points;  // every write point reached, in order
@@ -63,6 +64,7 @@ class recording_host : public forwarding_host {
     int rename(std::string_view a, std::string_view b) override;
     int set_read_only(std::string_view p, bool ro) override;
     int sync_directory(std::string_view d) override;
+    int make_directory(std::string_view d) override;
     int spawn_and_wait(std::string_view program, const std::vector<std::string>& args) override;
     std::string last_error() override;
 

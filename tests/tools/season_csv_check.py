@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Reads the season_page command's season.csv back with Python's csv module.
+"""Reads the season.csv of `veltora page` back with Python's csv module.
 
 Writes a util directory with the standings reports of two races (hostile names among them,
 in Windows-1252), a state file on race 3 and the player's truck, runs the command on it and
 checks every row that the csv module reads against the standings written.
 
-usage: season_csv_check.py PATH_TO_SEASON_PAGE
+usage: season_csv_check.py COMMAND... (e.g. build/native/tools/veltora page)
 """
 import csv
 import os
@@ -70,7 +70,7 @@ def dos(path):
 
 
 def main():
-    tool = sys.argv[1]
+    tool = sys.argv[1:]
     passed = failed = 0
 
     def check(what, ok, detail=""):
@@ -103,7 +103,7 @@ def main():
 
         # Race 1 has no entry list here, so its page marks no one.
         for args, rows, marked in (([util], RACE_2, True), ([util, "--race", "1"], RACE_1, False)):
-            run = subprocess.run([tool] + args, capture_output=True, text=True)
+            run = subprocess.run(tool + args, capture_output=True, text=True)
             check("command %s" % args, run.returncode == 0, run.stderr)
             with open(os.path.join(util, "season.csv"), newline="", encoding="utf-8") as f:
                 raw = f.read()

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <random>
 
@@ -131,7 +132,10 @@ class fault_injection : public trust_test {
             };
             setup(h);
             scripted_frontend fe;
-            play_weekend(h, fe, ed(), tree, weekend);
+            if (child_op)
+                child_op(h, fe);
+            else
+                play_weekend(h, fe, ed(), tree, weekend);
             ::_exit(0);
         }
         ::close(ends[1]);
@@ -147,6 +151,9 @@ class fault_injection : public trust_test {
         return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
 #endif
+
+    // What a killed child runs instead of the weekend.
+    std::function<void(host&, scripted_frontend&)> child_op;
 
     std::vector<recording_host::write_point> points;
     std::size_t spawns = 0;
@@ -281,6 +288,151 @@ TEST_P(fault_injection, a_season_with_kills_between_its_steps_counts_every_race_
               << " weekends, files compared " << d.files << ", bytes differing " << d.bytes
               << std::endl;
     EXPECT_EQ(d.bytes, 0u) << (d.differing.empty() ? "" : d.differing[0]);
+#endif
+}
+
+using fault_kind = recording_host::fault;
+
+// A season tool as the veltora command runs it: the state read, then the tool's operation.
+int run_tool(host& h, scripted_frontend& fe, const edition& ed, const weekend_tree& t,
+             int (engine::*op)()) {
+    native_host().change_directory(t.util_dos());
+    engine e(ed, fe, h);
+    if (int r = e.load_state(); r != 0) return 100 + r;
+    e.close_state_file();
+    return (e.*op)();
+}
+
+// The next start of the program: the state read and the journal's recovery.
+int next_start(host& h, scripted_frontend& fe, const edition& ed, const weekend_tree& t) {
+    native_host().change_directory(t.util_dos());
+    engine e(ed, fe, h);
+    if (int r = e.load_state(); r != 0) return 100 + r;
+    int r = e.recover();
+    e.close_state_file();
+    return r;
+}
+
+// Undo and the new season on a season of two races, killed before, after and halfway through each
+// of their write points and failed at each with an I/O error: after the next start the util and
+// simulator trees equal either the season before the tool or the season the tool leaves, byte
+// for byte (the season page aside when its own write failed, which is silent).
+TEST_P(fault_injection, undo_and_new_season_killed_and_failed_leave_the_season_before_or_after) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "process kills are tested on the native engine";
+#else
+    fresh_tree();
+    for (int r = 1; r <= 2; ++r) {
+        scripted_frontend fe;
+        ASSERT_EQ(quietly([&] { return play_weekend(native_host(), fe, ed(), tree, r); }), 0);
+    }
+    const std::filesystem::path two_races = base / "two_races";
+    std::filesystem::copy(tree.root, two_races, std::filesystem::copy_options::recursive);
+    auto from_two_races = [&] {
+        std::error_code ec;
+        std::filesystem::remove_all(tree.root, ec);
+        std::filesystem::copy(two_races, tree.root, std::filesystem::copy_options::recursive);
+    };
+    const snapshot before = take_snapshot(tree.root);
+    auto without_page = [](snapshot s) {
+        s.erase("util/season.html");
+        s.erase("util/season.csv");
+        return s;
+    };
+
+    struct tool {
+        const char* name;
+        int (engine::*op)();
+        bool writes_page;  // undo makes the page again; a new season only moves it
+    };
+    for (tool t : {tool{"undo", &engine::undo_standings, true},
+                   tool{"new season", &engine::new_season, false}}) {
+        from_two_races();
+        recording_host reference(native_host());
+        scripted_frontend seen;
+        ASSERT_EQ(run_tool(reference, seen, ed(), tree, t.op), 0) << t.name;
+        EXPECT_TRUE(reference.unsynced_renames.empty()) << t.name;
+        const snapshot after = take_snapshot(tree.root);
+        ASSERT_FALSE(after.count("util/" + std::string(journal::file_name))) << t.name;
+        const auto tool_points = reference.points;
+        std::size_t tool_kills = 0, tool_errors = 0, tool_files = 0, tool_bytes = 0;
+
+        // Equal to the season before or the season after, counting the files and the bytes of the
+        // nearer one.
+        auto before_or_after = [&](const std::string& what, bool page_failed) {
+            snapshot now = take_snapshot(tree.root);
+            tree_diff b = page_failed ? compare(without_page(before), without_page(now))
+                                      : compare(before, now);
+            tree_diff a =
+                page_failed ? compare(without_page(after), without_page(now)) : compare(after, now);
+            const tree_diff& nearer = a.bytes <= b.bytes ? a : b;
+            tool_files += nearer.files;
+            tool_bytes += nearer.bytes;
+            EXPECT_EQ(nearer.bytes, 0u) << t.name << ", " << what << ": "
+                                        << (nearer.differing.empty() ? "" : nearer.differing[0]);
+        };
+
+        for (std::size_t k = 0; k < tool_points.size(); k += stride) {
+            std::vector<fault_kind> kinds = {fault_kind::kill_before, fault_kind::kill_after};
+            if (tool_points[k].op == "write" && tool_points[k].bytes >= 2)
+                kinds.push_back(fault_kind::kill_halfway);
+            for (fault_kind f : kinds) {
+                std::string what = "kill " + std::to_string(int(f)) + " at point " +
+                                   std::to_string(k) + " (" + tool_points[k].op + " " +
+                                   tool_points[k].path + ")";
+                from_two_races();
+                child_op = [&](host& h, scripted_frontend& fe) {
+                    run_tool(h, fe, ed(), tree, t.op);
+                };
+                bool hit = killed_run(
+                    [&](recording_host& h) {
+                        h.fault_at = k;
+                        h.action = f;
+                    },
+                    race, false);
+                child_op = nullptr;
+                ++tool_kills;
+                ASSERT_TRUE(hit) << t.name << ", " << what << ": not reached";
+                recording_host h(native_host());
+                h.real_syncs = false;
+                scripted_frontend fe;
+                EXPECT_EQ(next_start(h, fe, ed(), tree), 0) << t.name << ", " << what;
+                EXPECT_TRUE(h.unsynced_renames.empty()) << what;
+                before_or_after(what, false);
+            }
+        }
+        for (std::size_t k = 0; k < tool_points.size(); k += stride) {
+            std::string what = "I/O error at point " + std::to_string(k) + " (" +
+                               tool_points[k].op + " " + tool_points[k].path + ")";
+            from_two_races();
+            recording_host h(native_host());
+            h.real_syncs = false;
+            h.fault_at = k;
+            h.action = fault_kind::io_error;
+            scripted_frontend fe;
+            int outcome = run_tool(h, fe, ed(), tree, t.op);
+            ++tool_errors;
+            ASSERT_TRUE(h.injected) << t.name << ", " << what << ": not reached";
+            const bool page = t.writes_page && season_page_point(tool_points, k);
+            if (page) {
+                EXPECT_EQ(outcome, 0) << t.name << ", " << what;
+            } else {
+                EXPECT_EQ(outcome, outcome_write_failed) << t.name << ", " << what;
+                std::size_t told = 0;
+                for (const notice& n : fe.notices) told += write_failed_notice(n);
+                EXPECT_EQ(told, 1u) << t.name << ", " << what;
+            }
+            recording_host again(native_host());
+            again.real_syncs = false;
+            scripted_frontend fe2;
+            EXPECT_EQ(next_start(again, fe2, ed(), tree), 0) << t.name << ", " << what;
+            before_or_after(what, page);
+        }
+        std::cout << "fault injection, " << t.name << " (" << ed().name << "): write points "
+                  << tool_points.size() << ", kill runs " << tool_kills << ", I/O-error runs "
+                  << tool_errors << ", files compared " << tool_files << ", bytes differing "
+                  << tool_bytes << std::endl;
+    }
 #endif
 }
 

@@ -1,0 +1,101 @@
+// A new season: the season's own files move into seasons\K\ below the util directory (K the
+// next free number) and the state file goes back to race 1, keeping the simulator. The calendar
+// and the race updates stay. The archive is journaled first and each step can be done again, so
+// a process crash anywhere in it is completed at the next start (recover).
+#include "engine.hpp"
+#include "season_file.hpp"
+#include "season_page.hpp"
+#include "season_tools.hpp"
+#include "season_tools_notices.hpp"
+
+namespace velt {
+
+namespace season_tools {
+
+std::string race_text(int race) {
+    return race < 10 && race >= 0 ? "0" + std::to_string(race) : std::to_string(race);
+}
+
+namespace {
+
+std::string join(std::string_view dir, std::string_view name) {
+    std::string out(dir);
+    if (out.empty() || out.back() != '\\') out += '\\';
+    return out + std::string(name);
+}
+
+}  // namespace
+
+std::vector<std::string> season_files(host& h, std::string_view util_dir) {
+    std::vector<std::string> names = {std::string(season_file::name),
+                                      std::string(season::page_name),
+                                      std::string(season::csv_name)};
+    static constexpr std::string_view race_endings[] = {"qual_r.stn", "race.stn", "stand.stn",
+                                                        kept_ending};
+    for (int race = 1; race <= max_race; ++race)
+        for (std::string_view ending : race_endings)
+            names.push_back(race_text(race) + std::string(ending));
+    std::vector<std::string> present;
+    for (const std::string& n : names)
+        if (h.exists(join(util_dir, n))) present.push_back(n);
+    return present;
+}
+
+std::string archive_path(std::string_view util_dir, int season) {
+    return join(join(util_dir, archive_dir), std::to_string(season));
+}
+
+std::vector<int> archived_pages(host& h, std::string_view util_dir) {
+    std::vector<int> out;
+    for (int k = 1; k <= max_archives && h.exists(archive_path(util_dir, k)); ++k)
+        if (h.exists(join(archive_path(util_dir, k), season::page_name))) out.push_back(k);
+    return out;
+}
+
+}  // namespace season_tools
+
+int engine::next_archive() {
+    for (int k = 1; k <= season_tools::max_archives; ++k)
+        if (!hs.exists(season_tools::archive_path(current_dir, k))) return k;
+    return 0;
+}
+
+int engine::new_season() {
+    if (journal_read().session_open()) {
+        show(season_tools_notice::session_open(season_tools::race_text(race_number)));
+        return 1;
+    }
+    if (int r = complete_season_tools(); r != 0) return r;
+    if (season_tools::season_files(hs, current_dir).empty()) {
+        show(season_tools_notice::nothing_to_archive());
+        return 1;
+    }
+    const int k = next_archive();
+    if (k == 0) {
+        show(season_tools_notice::nothing_to_archive());
+        return 1;
+    }
+    if (int r = journal_append(journal::encode(journal::archive_record{std::uint32_t(k)})); r != 0)
+        return r;
+    if (int r = finish_archive(std::uint32_t(k)); r != 0) return r;
+    show(season_tools_notice::archived(season_tools::archive_path(current_dir, k) + "\\"));
+    return 0;
+}
+
+int engine::finish_archive(std::uint32_t season) {
+    const std::string seasons = util_file(season_tools::archive_dir);
+    const std::string dir = season_tools::archive_path(current_dir, int(season));
+    // Each new name is on the disk before anything moves into it.
+    if (hs.make_directory(seasons) != 0 || hs.sync_directory(current_dir) != 0)
+        return write_failed(seasons);
+    if (hs.make_directory(dir) != 0 || hs.sync_directory(seasons) != 0) return write_failed(dir);
+    for (const std::string& name : season_tools::season_files(hs, current_dir))
+        if (hs.rename(util_file(name), dir + "\\" + name) != 0)
+            return write_failed(util_file(name));
+    if (hs.sync_directory(dir) != 0) return write_failed(dir);
+    if (hs.sync_directory(current_dir) != 0) return write_failed(current_dir);
+    if (int r = write_race_number(1); r != 0) return r;
+    return journal_drop(journal::record_kind::archive);
+}
+
+}  // namespace velt

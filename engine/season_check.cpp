@@ -1,0 +1,321 @@
+#include "season_check.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+#include "calendar_notices.hpp"
+#include "car_file.hpp"
+#include "carset_notices.hpp"
+#include "engine.hpp"
+#include "entry_list.hpp"
+#include "field_notices.hpp"
+#include "path_safety.hpp"
+#include "race_settings.hpp"
+#include "read_only_host.hpp"
+#include "season_file.hpp"
+#include "season_tools.hpp"
+#include "text_file.hpp"
+
+namespace velt::season_check {
+namespace {
+
+// Keeps the notices instead of showing them; a question is answered with Cancel.
+class collector final : public frontend {
+  public:
+    std::vector<notice> notices;
+    int message(const notice& n) override {
+        notices.push_back(n);
+        return n.buttons == notice_buttons::ok ? answer_ok : answer_cancel;
+    }
+    void ask_simulator_path(std::string&, std::size_t) override {}
+    std::string editor_line(int, const std::string&, std::size_t) override { return {}; }
+    void simulator_starting() override {}
+    void simulator_ended() override {}
+    void display_qualify_results() override {}
+    void display_race_results() override {}
+    void display_standings() override {}
+};
+
+std::string trim(std::string_view s) {
+    std::size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string_view::npos) return {};
+    std::size_t e = s.find_last_not_of(" \t\r");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+// The notice as one line: its lines up to the first that tells the user what to do next.
+std::string one_line(const notice& n) {
+    std::vector<std::string> lines = n.lines;
+    if (lines.empty()) {
+        std::size_t at = 0;
+        while (at <= n.text.size()) {
+            std::size_t lf = n.text.find('\n', at);
+            if (lf == std::string::npos) lf = n.text.size();
+            lines.push_back(n.text.substr(at, lf - at));
+            at = lf + 1;
+        }
+    }
+    std::string out;
+    for (const std::string& raw : lines) {
+        std::string line = trim(raw);
+        if (line.empty()) continue;
+        if (line.starts_with("Exit") || line.starts_with("Please exit") ||
+            line.starts_with("Press any key"))
+            break;
+        if (!out.empty()) out += ' ';
+        out += line;
+    }
+    return out;
+}
+
+bool blank(std::string_view line) {
+    return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return out;
+}
+
+class checker {
+  public:
+    checker(host& h, const edition& ed) : ro_(h), ed_(ed) {}
+
+    result run() {
+        engine base(ed_, fe_, ro_);
+        base.get_util_path();
+        if (!ro_.exists(base.util_file(ed_.state_file))) {
+            res_.problems.push_back({0, base.util_file(ed_.state_file),
+                                     "The state file was not found: start Veltora once and choose "
+                                     "the simulator first !"});
+            return res_;
+        }
+        int loaded = base.load_state();
+        base.close_state_file();
+        if (loaded != 0) {
+            take(0, base.state_path());
+            return res_;
+        }
+        current_ = base.race_number;
+        if (base.check_simulator_carset() != 0) {
+            base.close_state_file();
+            take(current_, base.hs.exists(base.nascar_path) ? base.drivers_path : base.nascar_path);
+        }
+        for (int race = current_; race <= season_tools::max_race; ++race)
+            if (!check_race(race)) break;
+        return res_;
+    }
+
+  private:
+    // The notices collected since the last take, as problems of `race` at `file`.
+    void take(int race, const std::string& file) {
+        for (const notice& n : fe_.notices) res_.problems.push_back({race, file, one_line(n)});
+        fe_.notices.clear();
+    }
+    void add(int race, const std::string& file, std::string what) {
+        res_.problems.push_back({race, file, std::move(what)});
+    }
+    // The notice `row` as this edition shows it.
+    notice rendered(engine& e, const notice_text& row) {
+        e.show(row);
+        notice n = fe_.notices.back();
+        fe_.notices.pop_back();
+        return n;
+    }
+    static bool same(const notice& a, const notice& b) {
+        return a.title == b.title && a.text == b.text && a.lines == b.lines;
+    }
+
+    // False when the calendar has no race `race` (or cannot be read): the check ends.
+    bool check_race(int race) {
+        engine e(ed_, fe_, ro_);
+        if (e.load_state() != 0) return false;
+        e.close_state_file();
+        e.race_number = std::uint8_t(race);
+        int outcome = e.check_race_line();
+        e.close_state_file();
+        std::vector<notice> told = std::move(fe_.notices);
+        fe_.notices.clear();
+        const std::string calendar = e.util_file("veltora.cal");
+        bool fatal = outcome == 1;
+        for (const notice& n : told) {
+            if (same(n, rendered(e, calendar_notice::calendar_missing())) ||
+                same(n, rendered(e, calendar_notice::not_enough_races()))) {
+                add(current_, calendar, one_line(n));
+                return false;
+            }
+            if (same(n, rendered(e, calendar_notice::season_over()))) {
+                if (race == current_) add(race, e.state_path(), one_line(n));
+                return false;
+            }
+            std::string file = calendar;
+            if (same(n, rendered(e, calendar_notice::points_file_missing()))) {
+                // The standings of the races before will have made it by then.
+                if (race > current_) continue;
+                file = e.util_file(season_file::name);
+            } else if (same(n, rendered(e, calendar_notice::race_file_missing_grid(e.grid_path)))) {
+                file = e.grid_path;
+            } else if (same(n, rendered(e, calendar_notice::race_file_missing_qual(e.qual_path)))) {
+                file = e.qual_path;
+            } else if (same(n, rendered(e, calendar_notice::track_missing(e.track_file)))) {
+                file = e.game_path;
+            }
+            add(race, file, one_line(n));
+        }
+        ++res_.races_checked;
+        if (!fatal) check_field(e, race);
+        return true;
+    }
+
+    // The entry list of the race update, its trucks, and the files that name the trucks.
+    void check_field(engine& e, int race) {
+        const std::string nn = season_tools::race_text(race);
+        const std::string race_dir = engine::lower(e.start_path + "\\races\\" + nn);
+        const std::string list = race_dir + "\\" + std::string(entry_list::file_name);
+        const std::string trucks = e.simulator_dir + "\\trucks\\";
+        file_id f = ro_.open(list, open_mode::read_only);
+        if (f == no_file) {
+            add(race, list, one_line(rendered(e, fill_row(carset_notices::not_found, {list}))));
+            return;
+        }
+        const std::int64_t length = ro_.length(f);
+        const std::uint32_t limit = std::min<std::uint32_t>(e.number_of_cars, max_field);
+        std::vector<cars> field;
+        bool ended = false, whole = true;
+        std::uint64_t at = 0;
+        std::string name;
+        for (std::uint32_t i = 0; i < limit; ++i) {
+            if (!entry_list_io::read_entry(ro_, f, length, at, name)) break;
+            // An empty entry ends the field; the trucks named after it are still looked for.
+            if (name.empty()) {
+                ended = true;
+                continue;
+            }
+            // A later race's trucks may still wait in its race folder; the current race's must be
+            // in TRUCKS, where its sessions look.
+            auto in_trucks = path_safety::child(trucks, name);
+            auto in_race = path_safety::child(race_dir, name);
+            std::optional<std::string> path;
+            if (in_trucks && ro_.exists(*in_trucks))
+                path = in_trucks;
+            else if (race > current_ && in_race && ro_.exists(*in_race))
+                path = in_race;
+            if (!path) {
+                notice n = rendered(
+                    e, fill_row(field_notices::missing_trucks(missing_occasion::qualifying),
+                                {upper(name)}));
+                // The DOS edition's window does not name the trucks (missing.txt does): its
+                // first line, and the name.
+                std::string what = n.lines.empty() ? one_line(n) : n.lines.front();
+                if (what.find(upper(name)) == std::string::npos) what += ": " + upper(name);
+                if (!path_safety::plain_name(name)) what += " (not a plain file name)";
+                add(race, in_trucks.value_or(trucks + name), what);
+                whole = false;
+                continue;
+            }
+            cars c;
+            c.CAR_name = name;
+            if (!car_file_io::read(ro_, *path, ed_, c)) {
+                add(race, *path,
+                    one_line(rendered(e, fill_row(field_notices::unreadable_truck, {*path}))));
+                whole = false;
+                continue;
+            }
+            if (!ended) field.push_back(c);
+        }
+        ro_.close(f);
+        // Without all its trucks the field is not known: its names and numbers cannot be matched.
+        if (!whole) return;
+        load_field(e, field, limit);
+        check_real_qualifying(e, race);
+        check_settings(e, race);
+    }
+
+    // The field into the engine's tables, as read_drivers2 leaves them.
+    static void load_field(engine& e, const std::vector<cars>& field, std::uint32_t limit) {
+        for (std::size_t i = 0; i < field.size(); ++i) {
+            e.car[i] = field[i];
+            drivers& d = e.drivers_data[i];
+            d.driver_number = e.ed.record_int(field[i].car_number);
+            d.driver_name = field[i].full_name.substr(0, driver_name_chars);
+            d.short_name = field[i].name.substr(0, short_name_chars);
+        }
+        if (field.size() < limit) e.number_of_cars = std::uint32_t(field.size());
+        e.counter = e.ed.record_int(std::int64_t(field.size()));
+    }
+
+    // NNqual.txt: every line names an entry, and every real driver has a line.
+    void check_real_qualifying(engine& e, int race) {
+        if (!ro_.exists(e.qual_path)) return;
+        e.player_result_found = true;  // the player's own result comes on race night
+        e.get_qualify_times();
+        take(race, e.qual_path);
+        const std::size_t n = std::min<std::size_t>(e.number_of_cars, max_field);
+        const std::string file_name = e.qual_path.substr(e.qual_path.rfind('\\') + 1);
+        for (std::size_t i = 1; i < n; ++i) {
+            const drivers& d = e.drivers_data[i];
+            if (d.offset != 0) continue;
+            add(race, e.qual_path,
+                "#" + std::to_string(d.driver_number) + ", " + d.driver_name +
+                    " of the entry list is listed on no line of " + file_name +
+                    ": the truck gets no qualifying time !");
+        }
+    }
+
+    // NN.set: every line names a truck of the field (the player's never takes one).
+    void check_settings(engine& e, int race) {
+        const std::string path = race_settings::settings_path(e.qual_path);
+        if (path.empty()) return;
+        text_reader in(ro_, path);
+        const std::size_t n = std::min<std::size_t>(e.number_of_cars, max_field);
+        std::string line;
+        for (int k = 1; in.next_line(line, race_settings::line_chars); ++k) {
+            if (blank(line)) continue;
+            std::int64_t number = race_settings::truck_number(line);
+            bool found = false;
+            for (std::size_t i = 1; i < n && !found; ++i)
+                found = std::int64_t(e.car[i].car_number) == number;
+            if (found) continue;
+            add(race, path,
+                "Line " + std::to_string(k) + " is for truck #" + std::to_string(number) +
+                    ", which is not in the field of this race: its settings are never used !");
+        }
+    }
+
+    read_only_host ro_;
+    collector fe_;
+    const edition ed_;
+    result res_;
+    int current_ = 1;
+};
+
+}  // namespace
+
+result check(host& h, const edition& ed) {
+    return checker(h, ed).run();
+}
+
+std::string summary(const result& r) {
+    std::string out = std::to_string(r.races_checked) + " race" +
+                      (r.races_checked == 1 ? "" : "s") + " checked: ";
+    if (r.problems.empty()) return out + "no problems";
+    std::set<int> races;
+    bool season = false;
+    for (const problem& p : r.problems) {
+        if (p.race == 0)
+            season = true;
+        else
+            races.insert(p.race);
+    }
+    out += std::to_string(r.problems.size()) + " problem" + (r.problems.size() == 1 ? "" : "s");
+    std::string where;
+    for (int race : races) where += (where.empty() ? "" : ", ") + season_tools::race_text(race);
+    if (!races.empty()) out += std::string(races.size() == 1 ? " in race " : " in races ") + where;
+    if (season) out += races.empty() ? " in the season's state" : " and the season's state";
+    return out;
+}
+
+}  // namespace velt::season_check

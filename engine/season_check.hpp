@@ -1,0 +1,33 @@
+// The season check: for the current race and every later race of the calendar, the checks the
+// race start will run and the ones the sessions will meet, done now and reading only, so that a
+// race update that is incomplete is found before race night. Each problem is told in the words
+// of the notice the program would give then.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "edition.hpp"
+#include "host.hpp"
+
+namespace velt::season_check {
+
+struct problem {
+    int race = 0;      // 0: the season as a whole (the state file)
+    std::string file;  // DOS path of the file at fault
+    std::string what;  // one line
+};
+
+struct result {
+    int races_checked = 0;
+    std::vector<problem> problems;
+};
+
+// Checks the season of the util directory, which is the host's current directory, as `ed` would
+// run it. Nothing on the disk changes: every write the engine would make is refused.
+result check(host& h, const edition& ed);
+
+// "6 races checked: 2 problems in race 04", "6 races checked: no problems".
+std::string summary(const result& r);
+
+}  // namespace velt::season_check

@@ -1,0 +1,74 @@
+#include "season_tools_notices.hpp"
+
+namespace velt::season_tools_notice {
+namespace {
+
+notice_text row(notice_icon icon, std::string win_text, std::vector<std::string> lines) {
+    notice_text n;
+    n.title_win = icon == notice_icon::information ? "Info !" : "Warning !";
+    n.title_dos = icon == notice_icon::information ? "Info !" : "Warning !!";
+    n.text_veltwin = std::move(win_text);
+    n.lines = std::move(lines);
+    n.colour = icon == notice_icon::information ? colour_black : colour_red;
+    n.icon = icon;
+    return n;
+}
+
+}  // namespace
+
+notice_text nothing_to_undo() {
+    return row(notice_icon::warning,
+               "There are no standings to take back:\nno race of this season has been scored "
+               "yet !\n",
+               {"There are no standings to take back !",
+                "No race of this season has been scored yet !", "Press any key to continue"});
+}
+
+notice_text not_kept(const std::string& nn, const std::string& kept_path) {
+    return row(notice_icon::warning,
+               "The standings of race " + nn +
+                   " can't be taken back:\nthe season file as it was "
+                   "before them was not kept in\n  '" +
+                   kept_path + "'\nThey were probably made by an earlier version of Veltora !\n",
+               {"The standings of race " + nn + " can't be taken back !", kept_path,
+                "The season file before them was not kept !", "Press any key to continue"});
+}
+
+notice_text session_open(const std::string& nn) {
+    return row(
+        notice_icon::warning,
+        "A session of race " + nn +
+            " is not finished (see 'veltora.jnl') !\nStart the "
+            "util, finish the session or the standings,\nthen try again !\n",
+        {"A session of race " + nn + " is not finished !", "See 'veltora.jnl'",
+         "Start the util, finish the session, then try again !", "Press any key to continue"});
+}
+
+notice_text undone(const std::string& nn, const std::string& event) {
+    std::string what = "The standings of race " + nn + (event.empty() ? "" : " (" + event + ")") +
+                       " were taken back !";
+    return row(notice_icon::information,
+               what + "\nThe season is at race " + nn +
+                   " again: its race report stays,\nso you "
+                   "can correct it and make the standings again !\n",
+               {what, "The season is at race " + nn + " again !",
+                "Its race report stays: make the standings again !", "Press any key to continue"});
+}
+
+notice_text nothing_to_archive() {
+    return row(notice_icon::warning,
+               "There is no season to archive:\nno report or season file is in the util "
+               "directory !\n",
+               {"There is no season to archive !", "No report or season file was found !",
+                "Press any key to continue"});
+}
+
+notice_text archived(const std::string& archive) {
+    return row(
+        notice_icon::information,
+        "The season was archived to\n  '" + archive + "'\nA new season starts with race 01 !\n",
+        {"The season was archived to", archive, "A new season starts with race 01 !",
+         "Press any key to continue"});
+}
+
+}  // namespace velt::season_tools_notice

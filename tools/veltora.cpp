@@ -1,0 +1,256 @@
+// veltora: the season tools, for every edition's util folder.
+//
+//   veltora [--edition E] COMMAND [UTIL_FOLDER] [--yes] [--race N]
+//
+// check        the current and every later race: calendar, track, race updates and their trucks
+// undo         takes back the standings of the last race scored
+// new-season   archives the season into seasons/K/ and starts again at race 1
+// page         writes season.html and season.csv from the season's reports
+//
+// UTIL_FOLDER defaults to the current directory. Exit status 0 when done (check: no problem), 1
+// when not (check: problems found), 2 for a wrong command line.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console.hpp"
+#include "edition.hpp"
+#include "engine.hpp"
+#include "read_only_host.hpp"
+#include "season_check.hpp"
+#include "season_page.hpp"
+#include "season_tools.hpp"
+
+#ifndef VELTORA_VERSION
+#define VELTORA_VERSION "0"
+#endif
+
+namespace {
+
+using namespace velt;
+
+constexpr int status_done = 0;
+constexpr int status_not_done = 1;
+constexpr int status_usage = 2;
+
+constexpr std::string_view help_text =
+    "usage: veltora [--edition EDITION] COMMAND [UTIL_FOLDER] [OPTIONS]\n"
+    "\n"
+    "The season tools of Veltora, for the util folder (default: the current directory).\n"
+    "\n"
+    "commands:\n"
+    "  check        check the current and every later race before race night: the calendar\n"
+    "               line, the track, the race update's files, the entry list and its trucks,\n"
+    "               NN.set and NNqual.txt; one line per problem, changes no file\n"
+    "  undo         take back the standings of the last race scored (the race report stays)\n"
+    "  new-season   archive the season into seasons/K/ and start again at race 1\n"
+    "  page         write season.html and season.csv from the season's reports\n"
+    "\n"
+    "options:\n"
+    "  --edition veltwin|veltdos|corvel_t   whose texts and state file (default: veltwin for\n"
+    "               veltora.ini, veltdos for corvel.ini)\n"
+    "  --yes        undo, new-season: do not ask before changing the season\n"
+    "  --race N     page: the race the page is made after (default: the last one scored)\n"
+    "  --help       this text\n"
+    "  --version    the version\n"
+    "\n"
+    "exit status: 0 done (check: no problem), 1 not done (check: problems), 2 wrong usage\n";
+
+int usage(const std::string& why) {
+    std::fprintf(stderr,
+                 "veltora: %s\nusage: veltora [--edition EDITION] COMMAND [UTIL_FOLDER] "
+                 "[OPTIONS] (try veltora --help)\n",
+                 why.c_str());
+    return status_usage;
+}
+
+struct command_line {
+    std::string command;
+    std::string util_native;
+    std::optional<edition> ed;
+    bool yes = false;
+    int race = 0;
+};
+
+std::optional<edition> edition_named(std::string_view name) {
+    for (const edition& e : all_editions())
+        if (e.name == name) return e;
+    return std::nullopt;
+}
+
+std::string join(const std::string& dir, std::string_view name) {
+    return dir + (dir.empty() || dir.back() != '\\' ? "\\" : "") + std::string(name);
+}
+
+// The edition whose state file the folder holds.
+edition edition_of(host& h, const std::string& util) {
+    if (!h.exists(join(util, edition::veltwin().state_file)) &&
+        h.exists(join(util, edition::veltdos().state_file)))
+        return edition::veltdos();
+    return edition::veltwin();
+}
+
+std::string native(const std::string& dos) {
+    return native_path_from_dos(dos);
+}
+
+// The engine over the folder, its state read; nothing when there is no state file (told).
+bool start(engine& e, const edition& ed) {
+    e.get_util_path();
+    if (!e.hs.exists(e.state_path())) {
+        std::fprintf(stderr,
+                     "veltora: %s: no state file; start Veltora once in this folder first\n",
+                     native(e.state_path()).c_str());
+        return false;
+    }
+    (void)ed;
+    int r = e.load_state();
+    e.close_state_file();
+    return r == 0;
+}
+
+int run_check(host& h, const edition& ed) {
+    season_check::result r = season_check::check(h, ed);
+    for (const season_check::problem& p : r.problems) {
+        std::string where = p.race == 0 ? "season" : "race " + season_tools::race_text(p.race);
+        std::printf("%s: %s: %s\n", where.c_str(), native(p.file).c_str(),
+                    cli::native_text(p.what).c_str());
+    }
+    std::printf("%s\n", season_check::summary(r).c_str());
+    return r.problems.empty() ? status_done : status_not_done;
+}
+
+std::string race_and_event(engine& e, int race) {
+    std::string event = e.standings_event(race);
+    return "race " + season_tools::race_text(race) + (event.empty() ? "" : " (" + event + ")");
+}
+
+int run_undo(host& h, const command_line& c, const edition& ed) {
+    cli::console_frontend fe;
+    engine e(ed, fe, h);
+    if (!start(e, ed)) return status_not_done;
+    if (e.race_number >= 2 && !e.journal_read().session_open() && !c.yes &&
+        !cli::confirm("Take back the standings of " + race_and_event(e, e.race_number - 1) +
+                      "? The season goes back to before them; the race report stays.")) {
+        std::printf("Nothing was changed.\n");
+        return status_not_done;
+    }
+    return e.undo_standings() == 0 ? status_done : status_not_done;
+}
+
+int run_new_season(host& h, const command_line& c, const edition& ed) {
+    cli::console_frontend fe;
+    engine e(ed, fe, h);
+    if (!start(e, ed)) return status_not_done;
+    const int scored = e.race_number - 1;
+    if (!e.journal_read().session_open() && !c.yes &&
+        !season_tools::season_files(h, e.current_dir).empty()) {
+        std::string last = scored >= 1 ? ", last " + race_and_event(e, scored) : "";
+        std::string question = "Archive the season (" + std::to_string(scored < 0 ? 0 : scored) +
+                               " races scored" + last + ") into " +
+                               season_tools::archive_path(e.current_dir, e.next_archive()) +
+                               "\\ and start a new season at race 01?";
+        if (!cli::confirm(question)) {
+            std::printf("Nothing was changed.\n");
+            return status_not_done;
+        }
+    }
+    return e.new_season() == 0 ? status_done : status_not_done;
+}
+
+int run_page(host& h, const command_line& c, const edition& ed) {
+    cli::console_frontend fe;
+    read_only_host ro(h);
+    engine e(ed, fe, ro);
+    e.get_util_path();
+    int race = c.race;
+    std::string trucks;
+    if (h.exists(e.state_path())) {
+        if (!start(e, ed)) return status_not_done;
+        if (race == 0) race = e.race_number - 1;
+        trucks = e.simulator_dir + "\\trucks\\";
+    } else if (race == 0) {
+        std::fprintf(stderr, "veltora: no state file in %s; give the race with --race\n",
+                     native(e.current_dir).c_str());
+        return status_not_done;
+    }
+    if (race < 1) {
+        std::fprintf(stderr, "veltora: no race of this season has been scored yet\n");
+        return status_not_done;
+    }
+    if (!season::write_season_files(h, e.current_dir, race, trucks)) {
+        std::fprintf(stderr,
+                     "veltora: season.html and season.csv not written in %s (is %s there?)\n",
+                     native(e.current_dir).c_str(), season::report_name(race, "stand.stn").c_str());
+        return status_not_done;
+    }
+    std::printf("season.html and season.csv written in %s for races 1 to %d\n",
+                native(e.current_dir).c_str(), race);
+    return status_done;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    command_line c;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(help_text.data(), stdout);
+            return status_done;
+        }
+        if (a == "--version") {
+            std::printf("veltora %s\n", VELTORA_VERSION);
+            return status_done;
+        }
+        if (a == "--edition") {
+            if (i + 1 >= argc) return usage("--edition needs an edition");
+            c.ed = edition_named(argv[++i]);
+            if (!c.ed) return usage("unknown edition '" + std::string(argv[i]) + "'");
+        } else if (a == "--yes" || a == "-y") {
+            c.yes = true;
+        } else if (a == "--race") {
+            if (i + 1 >= argc) return usage("--race needs a race number");
+            char* end = nullptr;
+            long n = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || n < 1 || n > season_tools::max_race)
+                return usage("--race needs a race number from 1 to 255");
+            c.race = int(n);
+        } else if (!a.empty() && a.front() == '-') {
+            return usage("unknown option '" + std::string(a) + "'");
+        } else if (c.command.empty()) {
+            c.command = a;
+        } else if (c.util_native.empty()) {
+            c.util_native = a;
+        } else {
+            return usage("one util folder only");
+        }
+    }
+    if (c.command.empty()) return usage("no command given");
+    if (c.command != "check" && c.command != "undo" && c.command != "new-season" &&
+        c.command != "page")
+        return usage("unknown command '" + c.command + "'");
+    if (c.yes && c.command != "undo" && c.command != "new-season")
+        return usage("--yes is for undo and new-season");
+    if (c.race != 0 && c.command != "page") return usage("--race is for page");
+
+    host& h = native_host();
+    if (!c.util_native.empty()) {
+        std::error_code ec;
+        std::filesystem::path p = std::filesystem::absolute(c.util_native, ec);
+        std::string util = dos_path_from_native(p.string());
+        while (util.size() > 3 && util.back() == '\\') util.pop_back();
+        if (ec || h.change_directory(util) != 0) {
+            std::fprintf(stderr, "veltora: %s: no such folder\n", c.util_native.c_str());
+            return status_not_done;
+        }
+    }
+    const edition ed = c.ed.value_or(edition_of(h, h.current_directory()));
+    if (c.command == "check") return run_check(h, ed);
+    if (c.command == "undo") return run_undo(h, c, ed);
+    if (c.command == "new-season") return run_new_season(h, c, ed);
+    return run_page(h, c, ed);
+}
