@@ -9,13 +9,15 @@
 namespace velt {
 
 enum class notice_icon { error, warning, information };
-enum class notice_buttons { ok, retry_cancel };
+enum class notice_buttons { ok, retry_cancel, yes_no };
 
 // Answers of a Windows message box (the values of the system's IDOK, IDCANCEL, IDABORT, IDRETRY).
 inline constexpr int answer_ok = 1;
 inline constexpr int answer_cancel = 2;
 inline constexpr int answer_abort = 3;
 inline constexpr int answer_retry = 4;
+inline constexpr int answer_yes = 6;
+inline constexpr int answer_no = 7;
 // Keys a message window of the DOS edition returns.
 inline constexpr int key_escape = 27;
 inline constexpr int key_enter = 13;

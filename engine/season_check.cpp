@@ -298,6 +298,11 @@ result check(host& h, const edition& ed) {
     return checker(h, ed).run();
 }
 
+std::string line(const problem& p) {
+    std::string where = p.race == 0 ? "season" : "race " + season_tools::race_text(p.race);
+    return where + ": " + p.file + ": " + p.what;
+}
+
 std::string summary(const result& r) {
     std::string out = std::to_string(r.races_checked) + " race" +
                       (r.races_checked == 1 ? "" : "s") + " checked: ";

@@ -27,6 +27,9 @@ struct result {
 // run it. Nothing on the disk changes: every write the engine would make is refused.
 result check(host& h, const edition& ed);
 
+// One problem as a line: "race 04: <file>: <what>" ("season: ..." for the state file).
+std::string line(const problem& p);
+
 // "6 races checked: 2 problems in race 04", "6 races checked: no problems".
 std::string summary(const result& r);
 

@@ -114,11 +114,8 @@ bool start(engine& e, const edition& ed) {
 
 int run_check(host& h, const edition& ed) {
     season_check::result r = season_check::check(h, ed);
-    for (const season_check::problem& p : r.problems) {
-        std::string where = p.race == 0 ? "season" : "race " + season_tools::race_text(p.race);
-        std::printf("%s: %s: %s\n", where.c_str(), native(p.file).c_str(),
-                    cli::native_text(p.what).c_str());
-    }
+    for (const season_check::problem& p : r.problems)
+        std::printf("%s\n", cli::native_text(season_check::line(p)).c_str());
     std::printf("%s\n", season_check::summary(r).c_str());
     return r.problems.empty() ? status_done : status_not_done;
 }

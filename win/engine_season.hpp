@@ -24,6 +24,12 @@ class engine_season final : public season {
     int standings() override { return e_.standings(); }
     int store_next_race() override { return e_.store_next_race(); }
     void report_missing_trucks(missing_occasion o) override { e_.report_missing_trucks(o); }
+    std::vector<std::string> check_season() override;
+    int undo_standings() override { return e_.undo_standings(); }
+    int new_season() override { return e_.new_season(); }
+    int last_scored_race() override { return e_.race_number > 0 ? e_.race_number - 1 : 0; }
+    std::string standings_event(int race) override { return e_.standings_event(race); }
+    std::string next_archive_dir() override;
     std::string no() const override { return e_.no; }
     std::string event_name() const override { return e_.event_name; }
     std::string track_file() const override { return e_.track_file; }

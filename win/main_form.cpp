@@ -59,10 +59,12 @@ std::string TMainForm::util_file(const std::string& name) {
 }
 
 void TMainForm::ButtonOption1Click() {
+    if (refused_after_season_change()) return;
     if (qualify_done) {
         show(messages::already_qualified);
         return;
     }
+    session_started = true;
     int outcome;
     for (;;) {
         outcome = engine_->qualify();
@@ -91,6 +93,7 @@ void TMainForm::ButtonOption1Click() {
 }
 
 void TMainForm::ButtonOption2Click() {
+    if (refused_after_season_change()) return;
     if (race_done) {
         show(messages::race_already_run);
         return;
@@ -99,6 +102,7 @@ void TMainForm::ButtonOption2Click() {
         show(messages::qualifying_not_completed);
         return;
     }
+    session_started = true;
     int outcome;
     for (;;) {
         outcome = engine_->race();
@@ -120,6 +124,7 @@ void TMainForm::ButtonOption2Click() {
 }
 
 void TMainForm::ButtonOption3Click() {
+    if (refused_after_season_change()) return;
     if (standings_done) {
         show(messages::standings_already_made);
         return;
@@ -153,26 +158,14 @@ void TMainForm::Button2Click() {
 void TMainForm::display_view(const results_view& view) {
     std::string name = engine_->no() + std::string(view.file_ending);
     text_reader report(engine_->disk(), util_file(name));
-    ButtonOption4->SetVisible(false);
-    ButtonOption4->SetEnabled(false);
-    Button2->SetVisible(true);
-    Button2->SetEnabled(true);
-    ListBox2->Clear();
-    GroupBox1->SetCaption(std::string(view.caption));
-    GroupBox1->SetVisible(true);
-    GroupBox1->SetEnabled(true);
-    vcl::TFont f = ListBox2->Font();
-    f.SetSize(view.font_points);
-    ListBox2->SetFont(f);
-    ListBox2->SetVisible(true);
-    ListBox2->SetEnabled(true);
+    std::vector<std::string> lines;
     std::string line;
     while (report.is_open() && report.next_line(line, view_line_chars)) {
         if (view.stop_at_empty_line && line == "\n") break;
         if (!line.empty() && line.back() == '\n') line.pop_back();
-        ListBox2->Add(line);
+        lines.push_back(line);
     }
-    Button2->SetFocus();
+    display_lines(std::string(view.caption), view.font_points, lines);
     // A report that cannot be read was not stored: the view stays empty and says nothing.
     if (!report.is_open()) return;
     message({std::string(messages::stored_title),
@@ -184,7 +177,9 @@ void TMainForm::display_view(const results_view& view) {
 }
 
 int TMainForm::message(const notice& n) {
-    unsigned flags = n.buttons == notice_buttons::retry_cancel ? vcl::mb_retry_cancel : vcl::mb_ok;
+    unsigned flags = n.buttons == notice_buttons::retry_cancel ? vcl::mb_retry_cancel
+                     : n.buttons == notice_buttons::yes_no     ? vcl::mb_yes_no
+                                                               : vcl::mb_ok;
     switch (n.icon) {
         case notice_icon::error:
             flags |= vcl::mb_icon_error;
@@ -199,6 +194,8 @@ int TMainForm::message(const notice& n) {
     int button = Application().MessageBox(n.text, n.title, flags);
     if (button == vcl::id_retry) return answer_retry;
     if (button == vcl::id_ok) return answer_ok;
+    if (button == vcl::id_yes) return answer_yes;
+    if (button == vcl::id_no) return answer_no;
     return answer_cancel;  // Cancel, Abort and a closed box
 }
 

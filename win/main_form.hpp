@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialogs.hpp"
 #include "edition.hpp"
@@ -56,6 +57,10 @@ class TMainForm : public vcl::TForm, public frontend {
     bool qualify_done = false;
     bool race_done = false;
     bool standings_done = false;
+    // A qualification or race session was begun in this run (undo then needs a restart), and the
+    // Season menu changed the season under this run (the sessions then need one).
+    bool session_started = false;
+    bool season_changed = false;
 
     // Handlers.
     void FormCreate();
@@ -66,6 +71,11 @@ class TMainForm : public vcl::TForm, public frontend {
     void ButtonOption2Click();
     void ButtonOption3Click();
     void Button2Click();
+    // The menu "Season" (season_menu.cpp).
+    void SeasonCheckClick();
+    void SeasonUndoClick();
+    void SeasonNewClick();
+    void SeasonPageClick();
 
     // The engine's front-end services.
     int message(const notice& n) override;
@@ -83,6 +93,11 @@ class TMainForm : public vcl::TForm, public frontend {
     void build_layout();
     void build_menu();
     void display_view(const results_view& view);
+    // Shows `lines` in the results view under `caption`.
+    void display_lines(const std::string& caption, int font_points,
+                       const std::vector<std::string>& lines);
+    // After the Season menu changed the season, the sessions of this run are refused.
+    bool refused_after_season_change();
     int show(const window_message& m);
     // The file of that name in the util directory (the current one while the window runs).
     std::string util_file(const std::string& name);

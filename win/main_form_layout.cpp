@@ -186,6 +186,19 @@ void TMainForm::build_menu() {
     vcl::TMenuItem& file = MainMenu.Add("File1", "File", "");
     vcl::TMenuItem& exit = file.Add("FileExitItem", "E&xit", "Application exit");
     exit.OnClick = [this] { FileExitItemClick(); };
+    vcl::TMenuItem& season = MainMenu.Add("Season1", "Season", "The season tools");
+    season
+        .Add("SeasonCheckItem", "&Check the season...",
+             "Check the race updates of this and every later race")
+        .OnClick = [this] { SeasonCheckClick(); };
+    season
+        .Add("SeasonUndoItem", "&Undo the last standings...",
+             "Take back the standings of the last race")
+        .OnClick = [this] { SeasonUndoClick(); };
+    season.Add("SeasonNewItem", "&New season...", "Archive this season and start a new one")
+        .OnClick = [this] { SeasonNewClick(); };
+    season.Add("SeasonPageItem", "Season &page", "Open the season page with your browser").OnClick =
+        [this] { SeasonPageClick(); };
     vcl::TMenuItem& help = MainMenu.Add("Help1", "&Help", "Help");
     vcl::TMenuItem& about = help.Add("HelpAboutItem", "&About...", "Show program information");
     about.OnClick = [this] { HelpAbout(); };

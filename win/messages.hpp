@@ -60,6 +60,42 @@ inline constexpr window_message race_not_over{
     "this option !\n",
     notice_icon::error, notice_buttons::ok};
 
+// The menu "Season".
+inline constexpr window_message undo_refused{
+    "Warning !",
+    "The last standings can't be taken back in this run of the util:\nstandings were made or a "
+    "session was started since it began !\nPlease exit the util, start it again and choose "
+    "this again !\n",
+    notice_icon::warning, notice_buttons::ok};
+inline constexpr window_message season_changed{
+    "Warning !",
+    "The season was changed from the Season menu !\nPlease exit the util and start it again to "
+    "go on with the season !\n",
+    notice_icon::warning, notice_buttons::ok};
+inline constexpr std::string_view question_title = "Confirm !";
+inline std::string undo_question(const std::string& nn, const std::string& event) {
+    return "Take back the standings of race " + nn + (event.empty() ? "" : " (" + event + ")") +
+           " ?\nThe season file goes back to what it was before them and the season\nis at "
+           "race " +
+           nn +
+           " again. The race report stays, so you can make\nthe standings again "
+           "from a corrected one.\n";
+}
+inline std::string new_season_question(const std::string& nn, const std::string& event,
+                                       const std::string& archive) {
+    return "Start a new season ?\nThe season (races 01 to " + nn +
+           (event.empty() ? "" : ", the last " + event) + ") is archived to\n  '" + archive +
+           "'\nand the season begins again with race 01.\n";
+}
+inline std::string no_season_page(const std::string& page) {
+    return "There is no season page yet:\n  '" + page +
+           "'\nIt is made after the standings of each race !\n";
+}
+inline std::string page_not_opened(const std::string& page) {
+    return "The season page could not be opened:\n  '" + page +
+           "'\nPlease open it with your browser !\n";
+}
+
 // *standings made*: the text names the standings report.
 inline constexpr std::string_view standings_made_title = "Info !";
 inline std::string standings_made_text(const std::string& report) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "edition.hpp"
 #include "engine.hpp"  // missing_occasion
@@ -36,6 +37,17 @@ class season {
     virtual int store_next_race() = 0;
     // The missing-trucks report of the engine, with the edition's texts for the occasion.
     virtual void report_missing_trucks(missing_occasion occasion) = 0;
+
+    // The season tools of the menu "Season".
+    // The season check: one line per problem, then the summary.
+    virtual std::vector<std::string> check_season() = 0;
+    virtual int undo_standings() = 0;
+    virtual int new_season() = 0;
+    // The race whose standings undo would take back (0: none), and its event.
+    virtual int last_scored_race() = 0;
+    virtual std::string standings_event(int race) = 0;
+    // Where a new season would archive this one (seasons\K\ in the util directory).
+    virtual std::string next_archive_dir() = 0;
 
     virtual std::string no() const = 0;
     virtual std::string event_name() const = 0;

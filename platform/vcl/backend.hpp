@@ -30,6 +30,9 @@ class backend {
     virtual int message_box(const std::string& text, const std::string& caption,
                             unsigned flags) = 0;
     virtual bool open_dialog(TOpenDialog& d) = 0;
+    // Opens a document (a file path) with the program the user has for its kind; false when the
+    // system could not.
+    virtual bool open_document(const std::string& path) = 0;
 };
 
 }  // namespace vcl

@@ -25,6 +25,7 @@ class TOpenDialog {
 // Message box styles and answers, with the values of the Win32 message box.
 inline constexpr unsigned mb_ok = 0x0;
 inline constexpr unsigned mb_retry_cancel = 0x5;
+inline constexpr unsigned mb_yes_no = 0x4;
 inline constexpr unsigned mb_icon_error = 0x10;
 inline constexpr unsigned mb_icon_warning = 0x30;
 inline constexpr unsigned mb_icon_information = 0x40;
@@ -36,5 +37,7 @@ inline constexpr int id_ok = 1;
 inline constexpr int id_cancel = 2;
 inline constexpr int id_abort = 3;
 inline constexpr int id_retry = 4;
+inline constexpr int id_yes = 6;
+inline constexpr int id_no = 7;
 
 }  // namespace vcl

@@ -87,6 +87,8 @@ class TApplication {
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
         return backend_.message_box(text, caption, flags);
     }
+    // The document opened with the user's program for its kind (ShellExecute); false when not.
+    bool OpenDocument(const std::string& path) { return backend_.open_document(path); }
 
     // Ends the program with this exit status once control returns to the message loop (or at
     // once, when the loop never ran).

@@ -57,6 +57,14 @@ class headless_backend final : public backend {
     void quit(TApplication&) override { events.push_back("quit"); }
     int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
     bool open_dialog(TOpenDialog& d) override;
+    // Documents opened, in order; open_document answers `document_opens`.
+    std::vector<std::string> documents;
+    bool document_opens = true;
+    bool open_document(const std::string& path) override {
+        documents.push_back(path);
+        events.push_back("open " + path);
+        return document_opens;
+    }
 };
 
 }  // namespace vcl

@@ -36,6 +36,7 @@ class backend_impl final : public backend {
     void quit(TApplication& app) override;
     int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
     bool open_dialog(TOpenDialog& d) override;
+    bool open_document(const std::string& path) override;
 
     // Window <-> control.
     TControl* control_of(HWND w) const;

@@ -3,6 +3,7 @@
 #include "win32_internal.hpp"
 
 #include <commdlg.h>
+#include <shellapi.h>
 
 namespace vcl::win32 {
 namespace {
@@ -204,6 +205,12 @@ int backend_impl::message_box(const std::string& text, const std::string& captio
     // No owner window; task-modal, so that no second session can start while a notice is open.
     return MessageBoxA(nullptr, text.c_str(), caption.c_str(),
                        flags | MB_TASKMODAL | MB_SETFOREGROUND);
+}
+
+bool backend_impl::open_document(const std::string& path) {
+    // ShellExecute tells success by a value above 32.
+    HINSTANCE r = ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(r) > 32;
 }
 
 bool backend_impl::open_dialog(TOpenDialog& d) {

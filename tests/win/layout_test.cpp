@@ -177,19 +177,31 @@ TEST_P(layout_test, the_memos_hold_their_explanations) {
                   "Remember: do not use this option if your race is not over !"}));
 }
 
-TEST_P(layout_test, the_menu_has_file_exit_and_help_about_with_hints) {
+// File with Exit, the season tools' menu "Season" between it and Help, and Help with About.
+TEST_P(layout_test, the_menu_has_file_exit_season_and_help_about_with_hints) {
     ASSERT_TRUE(start());
     const auto& bar = form().MainMenu.Items();
-    ASSERT_EQ(bar.size(), 2u);
+    ASSERT_EQ(bar.size(), 3u);
     EXPECT_EQ(bar[0]->Caption, "File");
     ASSERT_EQ(bar[0]->Items().size(), 1u);
     EXPECT_EQ(bar[0]->Items()[0]->Caption, "E&xit");
     EXPECT_EQ(bar[0]->Items()[0]->Hint, "Application exit");
-    EXPECT_EQ(bar[1]->Caption, "&Help");
-    EXPECT_EQ(bar[1]->Hint, "Help");
-    ASSERT_EQ(bar[1]->Items().size(), 1u);
-    EXPECT_EQ(bar[1]->Items()[0]->Caption, "&About...");
-    EXPECT_EQ(bar[1]->Items()[0]->Hint, "Show program information");
+    EXPECT_EQ(bar[1]->Caption, "Season");
+    const std::vector<std::pair<std::string, std::string>> items = {
+        {"&Check the season...", "Check the race updates of this and every later race"},
+        {"&Undo the last standings...", "Take back the standings of the last race"},
+        {"&New season...", "Archive this season and start a new one"},
+        {"Season &page", "Open the season page with your browser"}};
+    ASSERT_EQ(bar[1]->Items().size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(bar[1]->Items()[i]->Caption, items[i].first);
+        EXPECT_EQ(bar[1]->Items()[i]->Hint, items[i].second);
+    }
+    EXPECT_EQ(bar[2]->Caption, "&Help");
+    EXPECT_EQ(bar[2]->Hint, "Help");
+    ASSERT_EQ(bar[2]->Items().size(), 1u);
+    EXPECT_EQ(bar[2]->Items()[0]->Caption, "&About...");
+    EXPECT_EQ(bar[2]->Items()[0]->Hint, "Show program information");
 }
 
 TEST_P(layout_test, the_about_box_shows_the_edition_version) {

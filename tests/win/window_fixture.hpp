@@ -53,6 +53,17 @@ class scripted_season : public win::season {
     void report_missing_trucks(missing_occasion o) override {
         next(o == missing_occasion::qualifying ? "missing qualifying" : "missing race");
     }
+    std::vector<std::string> check_lines = {"3 races checked: no problems"};
+    int last_scored = 4;
+    std::vector<std::string> check_season() override {
+        next("check_season");
+        return check_lines;
+    }
+    int undo_standings() override { return next("undo_standings"); }
+    int new_season() override { return next("new_season"); }
+    int last_scored_race() override { return last_scored; }
+    std::string standings_event(int) override { return "Test 150"; }
+    std::string next_archive_dir() override { return "c:\\util\\seasons\\2\\"; }
     std::string no() const override { return no_; }
     std::string event_name() const override { return event_; }
     std::string track_file() const override { return track_; }
