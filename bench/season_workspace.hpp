@@ -23,16 +23,9 @@ inline constexpr const char* track_name = "tst";
 
 // Answers every notice with OK and every prompt with nothing, and keeps nothing: a front-end
 // that costs the engine nothing however often it runs.
-class silent_frontend final : public frontend {
+class silent_frontend final : public notices_only_frontend {
   public:
     int message(const notice& n) override;
-    void ask_simulator_path(std::string&, std::size_t) override {}
-    std::string editor_line(int, const std::string&, std::size_t) override { return {}; }
-    void simulator_starting() override {}
-    void simulator_ended() override {}
-    void display_qualify_results() override {}
-    void display_race_results() override {}
-    void display_standings() override {}
     int errors = 0;  // notices with the error icon: an operation that should not have failed
 };
 

@@ -67,4 +67,17 @@ class frontend {
     virtual void display_standings() = 0;
 };
 
+// A front-end with nothing to show but notices: no prompt, no screen hand-over, no results views
+// (the veltora command, the season check, the benchmarks).
+class notices_only_frontend : public frontend {
+  public:
+    void ask_simulator_path(std::string&, std::size_t) override {}
+    std::string editor_line(int, const std::string&, std::size_t) override { return {}; }
+    void simulator_starting() override {}
+    void simulator_ended() override {}
+    void display_qualify_results() override {}
+    void display_race_results() override {}
+    void display_standings() override {}
+};
+
 }  // namespace velt

@@ -21,20 +21,13 @@ namespace velt::season_check {
 namespace {
 
 // Keeps the notices instead of showing them; a question is answered with Cancel.
-class collector final : public frontend {
+class collector final : public notices_only_frontend {
   public:
     std::vector<notice> notices;
     int message(const notice& n) override {
         notices.push_back(n);
         return n.buttons == notice_buttons::ok ? answer_ok : answer_cancel;
     }
-    void ask_simulator_path(std::string&, std::size_t) override {}
-    std::string editor_line(int, const std::string&, std::size_t) override { return {}; }
-    void simulator_starting() override {}
-    void simulator_ended() override {}
-    void display_qualify_results() override {}
-    void display_race_results() override {}
-    void display_standings() override {}
 };
 
 std::string trim(std::string_view s) {

@@ -14,16 +14,9 @@ std::string native_text(std::string_view text);
 
 // Prints each notice: information on the standard output, warnings and errors on the standard
 // error. Questions are never asked through it: it answers Cancel.
-class console_frontend final : public frontend {
+class console_frontend final : public notices_only_frontend {
   public:
     int message(const notice& n) override;
-    void ask_simulator_path(std::string&, std::size_t) override {}
-    std::string editor_line(int, const std::string&, std::size_t) override { return {}; }
-    void simulator_starting() override {}
-    void simulator_ended() override {}
-    void display_qualify_results() override {}
-    void display_race_results() override {}
-    void display_standings() override {}
 };
 
 // Asks `question` on the terminal; true for an answer beginning with y or Y. Without a terminal

@@ -5,10 +5,29 @@
 
 namespace velt::win {
 
+namespace {
+
+// A file of the util directory by its path there, a file of the simulator's by "simulator\" and
+// its path there: the lines fit the view.
+std::string shorter(const std::string& file, const std::string& util, const std::string& sim) {
+    auto under = [&file](const std::string& dir) {
+        return !dir.empty() && file.size() > dir.size() + 1 &&
+               engine::lower(file.substr(0, dir.size() + 1)) == engine::lower(dir + "\\");
+    };
+    if (under(util)) return file.substr(util.size() + 1);
+    if (under(sim)) return "simulator\\" + file.substr(sim.size() + 1);
+    return file;
+}
+
+}  // namespace
+
 std::vector<std::string> engine_season::check_season() {
     season_check::result r = season_check::check(e_.hs, e_.ed);
     std::vector<std::string> lines;
-    for (const season_check::problem& p : r.problems) lines.push_back(season_check::line(p));
+    for (season_check::problem p : r.problems) {
+        p.file = shorter(p.file, e_.current_dir, e_.simulator_dir);
+        lines.push_back(season_check::line(p));
+    }
     lines.push_back(season_check::summary(r));
     return lines;
 }

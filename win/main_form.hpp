@@ -98,6 +98,8 @@ class TMainForm : public vcl::TForm, public frontend {
                        const std::vector<std::string>& lines);
     // After the Season menu changed the season, the sessions of this run are refused.
     bool refused_after_season_change();
+    // A Yes or No question of the Season menu: true for Yes.
+    bool ask(const std::string& question);
     int show(const window_message& m);
     // The file of that name in the util directory (the current one while the window runs).
     std::string util_file(const std::string& name);

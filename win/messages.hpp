@@ -81,10 +81,13 @@ inline std::string undo_question(const std::string& nn, const std::string& event
            " again. The race report stays, so you can make\nthe standings again "
            "from a corrected one.\n";
 }
+// `nn` is the last race scored, empty when none was.
 inline std::string new_season_question(const std::string& nn, const std::string& event,
                                        const std::string& archive) {
-    return "Start a new season ?\nThe season (races 01 to " + nn +
-           (event.empty() ? "" : ", the last " + event) + ") is archived to\n  '" + archive +
+    std::string season = nn.empty()
+                             ? "no race scored yet"
+                             : "races 01 to " + nn + (event.empty() ? "" : ", the last " + event);
+    return "Start a new season ?\nThe season (" + season + ") is archived to\n  '" + archive +
            "'\nand the season begins again with race 01.\n";
 }
 inline std::string no_season_page(const std::string& page) {

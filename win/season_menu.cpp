@@ -14,6 +14,15 @@ std::string race_text(int race) {
 
 }  // namespace
 
+bool TMainForm::ask(const std::string& question) {
+    return message({std::string(messages::question_title),
+                    question,
+                    notice_icon::warning,
+                    notice_buttons::yes_no,
+                    {},
+                    0}) == answer_yes;
+}
+
 bool TMainForm::refused_after_season_change() {
     if (!season_changed) return false;
     show(messages::season_changed);
@@ -33,31 +42,17 @@ void TMainForm::SeasonUndoClick() {
     }
     const int race = engine_->last_scored_race();
     // With nothing to take back the engine says so; there is nothing to ask.
-    if (race >= 1) {
-        std::string question =
-            messages::undo_question(race_text(race), engine_->standings_event(race));
-        if (message({std::string(messages::question_title),
-                     question,
-                     notice_icon::warning,
-                     notice_buttons::yes_no,
-                     {},
-                     0}) != answer_yes)
-            return;
-    }
+    if (race >= 1 && !ask(messages::undo_question(race_text(race), engine_->standings_event(race))))
+        return;
     if (engine_->undo_standings() == 0) season_changed = true;
 }
 
 void TMainForm::SeasonNewClick() {
     const int race = engine_->last_scored_race();
-    std::string question = messages::new_season_question(
-        race_text(race), race >= 1 ? engine_->standings_event(race) : std::string(),
-        engine_->next_archive_dir());
-    if (message({std::string(messages::question_title),
-                 question,
-                 notice_icon::warning,
-                 notice_buttons::yes_no,
-                 {},
-                 0}) != answer_yes)
+    if (!ask(messages::new_season_question(
+            race >= 1 ? race_text(race) : std::string(),
+            race >= 1 ? engine_->standings_event(race) : std::string(),
+            engine_->next_archive_dir())))
         return;
     if (engine_->new_season() == 0) season_changed = true;
 }

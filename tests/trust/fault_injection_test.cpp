@@ -38,25 +38,6 @@ constexpr std::size_t stride = VELTORA_FAULT_STRIDE;
 constexpr std::size_t stride = 1;
 #endif
 
-// Runs `f` with the standard output sent nowhere: the stand-in tells what it did there.
-template <typename F>
-int quietly(F f) {
-#if defined(_WIN32)
-    return f();
-#else
-    std::fflush(stdout);
-    int saved = ::dup(1);
-    int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::close(null);
-    int r = f();
-    std::fflush(stdout);
-    ::dup2(saved, 1);
-    ::close(saved);
-    return r;
-#endif
-}
-
 [[maybe_unused]] bool write_failed_notice(const notice& n) {
     return n.text.starts_with("Veltora could not write the file\n") ||
            (!n.lines.empty() && n.lines[0] == "Veltora could not write the file");
@@ -294,8 +275,8 @@ TEST_P(fault_injection, a_season_with_kills_between_its_steps_counts_every_race_
 using fault_kind = recording_host::fault;
 
 // A season tool as the veltora command runs it: the state read, then the tool's operation.
-int run_tool(host& h, scripted_frontend& fe, const edition& ed, const weekend_tree& t,
-             int (engine::*op)()) {
+[[maybe_unused]] int run_tool(host& h, scripted_frontend& fe, const edition& ed,
+                              const weekend_tree& t, int (engine::*op)()) {
     native_host().change_directory(t.util_dos());
     engine e(ed, fe, h);
     if (int r = e.load_state(); r != 0) return 100 + r;
@@ -304,7 +285,8 @@ int run_tool(host& h, scripted_frontend& fe, const edition& ed, const weekend_tr
 }
 
 // The next start of the program: the state read and the journal's recovery.
-int next_start(host& h, scripted_frontend& fe, const edition& ed, const weekend_tree& t) {
+[[maybe_unused]] int next_start(host& h, scripted_frontend& fe, const edition& ed,
+                                const weekend_tree& t) {
     native_host().change_directory(t.util_dos());
     engine e(ed, fe, h);
     if (int r = e.load_state(); r != 0) return 100 + r;

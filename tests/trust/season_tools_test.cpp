@@ -3,9 +3,6 @@
 // followed by its first race.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -22,20 +19,6 @@ namespace fs = std::filesystem;
 
 namespace velt::test {
 namespace {
-
-template <typename F>
-int quietly(F f) {
-    std::fflush(stdout);
-    int saved = ::dup(1);
-    int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::close(null);
-    int r = f();
-    std::fflush(stdout);
-    ::dup2(saved, 1);
-    ::close(saved);
-    return r;
-}
 
 std::string read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

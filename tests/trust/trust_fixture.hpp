@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -14,7 +15,31 @@
 #include "weekend_script.hpp"
 #include "workspace.hpp"
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace velt::test {
+
+// Runs `f` with the standard output sent nowhere: the stand-in tells what it did there.
+template <typename F>
+int quietly(F f) {
+#if defined(_WIN32)
+    return f();
+#else
+    std::fflush(stdout);
+    int saved = ::dup(1);
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::close(null);
+    int r = f();
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    return r;
+#endif
+}
 
 // Every file below a directory, by its path relative to it, with its bytes.
 using snapshot = std::map<std::string, std::string>;

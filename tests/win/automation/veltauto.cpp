@@ -5,10 +5,15 @@
 //
 //   start PROGRAM            start PROGRAM (a Windows path) in the current directory
 //   window CLASS             wait for a visible window of that class; print its caption
-//   box ANSWER               wait for a message box; print it; answer ok|retry|cancel|close
+//   box ANSWER               wait for a message box; print it; answer
+//                            ok|retry|cancel|yes|no|close
 //   dialog FILE              wait for an open dialog; print its title; choose FILE (a Windows
 //                            path), or leave it with Cancel when FILE is "-"
 //   click NAME               click the control named NAME (its VclName window property)
+//   menuopen BAR ITEM        open the BAR-th menu of the main window's menu bar (from 0) with
+//                            the keyboard and move to its ITEM-th item (from 1), as for a picture
+//   menu BAR ITEM            the same, then choose the item with Enter
+//   menuclose                leave the open menu with Escape
 //   key NAME CHAR            Alt+CHAR on the control NAME (a button's accelerator)
 //   hover NAME               move the mouse pointer onto the control NAME and rest there
 //   text NAME [EXPECTED]     print the control's text (quoted); with EXPECTED, first wait a
@@ -210,6 +215,8 @@ void answer_box(HWND box, const std::string& answer) {
     if (answer == "ok") id = IDOK;
     if (answer == "retry") id = IDRETRY;
     if (answer == "cancel") id = IDCANCEL;
+    if (answer == "yes") id = IDYES;
+    if (answer == "no") id = IDNO;
     if (answer == "close") {
         PostMessageA(box, WM_CLOSE, 0, 0);
     } else if (id) {
@@ -223,6 +230,18 @@ void answer_box(HWND box, const std::string& answer) {
     DWORD start = GetTickCount();
     while (IsWindow(box) && IsWindowVisible(box) && GetTickCount() - start < wait_ms)
         Sleep(poll_ms);
+}
+
+HWND main_window() {
+    for (HWND t : top_windows())
+        if (class_of(t) == "TMainForm") return t;
+    return nullptr;
+}
+
+void press(HWND w, WPARAM key) {
+    PostMessageA(w, WM_KEYDOWN, key, 1);
+    PostMessageA(w, WM_KEYUP, key, LPARAM(1) | (LPARAM(3) << 30));
+    Sleep(150);
 }
 
 void start(const std::string& program) {
@@ -279,6 +298,30 @@ void run(const std::string& cmd, std::istringstream& args) {
         else
             PostMessageA(c, WM_SYSCHAR, WPARAM(b.empty() ? 0 : b[0]), LPARAM(1) << 29);
         settle(c);
+    } else if (cmd == "menuopen" || cmd == "menu") {
+        // The keyboard's way through the menu: a menu belongs to its own process under Wine, so
+        // it cannot be read from here.
+        int bar = 0, item_number = 1;
+        args >> bar >> item_number;
+        HWND w = wait_for("the main window", main_window);
+        SetCursorPos(0, 0);  // no hint of a control under the mouse
+        SetForegroundWindow(w);
+        PostMessageA(w, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        Sleep(300);
+        for (int i = 0; i < bar; ++i) press(w, VK_RIGHT);
+        for (int i = 0; i < item_number; ++i) press(w, VK_DOWN);
+        if (cmd == "menuopen") {
+            Sleep(hover_ms);
+        } else {
+            transcript << "menu " << bar << " " << item_number << std::endl;
+            press(w, VK_RETURN);
+            settle(w);
+        }
+    } else if (cmd == "menuclose") {
+        HWND w = wait_for("the main window", main_window);
+        press(w, VK_ESCAPE);
+        press(w, VK_ESCAPE);
+        settle(w);
     } else if (cmd == "hover") {
         args >> a;
         HWND c = wait_for("control " + a, [&] { return find_control(a); });
