@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""The veltora command from the outside: its command line (help, version, usage errors with
+status 2), `check` on the demo season (clean: status 0; with a problem planted: status 1, one
+line naming the race and the file as a native path), and the refusals of `undo`, `new-season`
+and `page` at the start of a season, which change no file.
+
+usage: veltora_cli_check.py VELTORA MAKE_DEMO STAND_IN
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+
+def snapshot(root):
+    out = {}
+    for d, _, files in os.walk(root):
+        for f in files:
+            p = os.path.join(d, f)
+            with open(p, "rb") as fh:
+                out[os.path.relpath(p, root)] = fh.read()
+    return out
+
+
+def main():
+    veltora, make_demo, stand_in = sys.argv[1:4]
+    passed = failed = 0
+
+    def check(what, ok, detail=""):
+        nonlocal passed, failed
+        if ok:
+            passed += 1
+        else:
+            failed += 1
+            print("FAILED: %s %s" % (what, detail))
+
+    def run(*args):
+        return subprocess.run([veltora, *args], capture_output=True, text=True,
+                              stdin=subprocess.DEVNULL)
+
+    r = run("--help")
+    check("--help", r.returncode == 0 and "new-season" in r.stdout, r.stdout)
+    r = run("--version")
+    check("--version", r.returncode == 0 and r.stdout.startswith("veltora "), r.stdout)
+    for args in ([], ["bogus"], ["check", "--race", "2"], ["page", "--race", "0"],
+                 ["page", "--yes"], ["--edition", "nobody", "check"], ["check", "a", "b"],
+                 ["check", "--frobnicate"]):
+        r = run(*args)
+        check("usage %s" % args, r.returncode == 2 and "usage: veltora" in r.stderr, r.stderr)
+
+    with tempfile.TemporaryDirectory() as root:
+        subprocess.run([sys.executable, make_demo, "--dest", root, "--edition", "corvel_t",
+                        "--native-sim", stand_in, "--automatic"], check=True,
+                       stdout=subprocess.DEVNULL)
+        util = os.path.join(root, "corvel_t", "util")
+        before = snapshot(root)
+        r = run("check", util)
+        check("check clean", r.returncode == 0 and r.stdout == "6 races checked: no problems\n",
+              r.stdout + r.stderr)
+        check("check changes no file", snapshot(root) == before)
+
+        os.remove(os.path.join(util, "races", "05", "05qual.txt"))
+        before = snapshot(root)
+        r = run("check", util)
+        lines = r.stdout.splitlines()
+        check("check with a problem", r.returncode == 1 and len(lines) == 2, r.stdout)
+        want = "race 05: " + os.path.join(util, "races", "05", "05qual.txt") + ": "
+        check("the problem's line", bool(lines) and lines[0].startswith(want), r.stdout)
+        check("native paths only", "z:\\" not in r.stdout.lower(), r.stdout)
+        check("summary", lines[-1:] == ["6 races checked: 1 problem in race 05"], r.stdout)
+        check("check with a problem changes no file", snapshot(root) == before)
+
+        # At race 1 nothing can be taken back, archived or shown: told, status 1, no change.
+        r = run("undo", util, "--yes")
+        check("undo refused", r.returncode == 1 and "no standings to take back" in r.stderr,
+              r.stderr)
+        r = run("new-season", util)
+        check("new-season refused", r.returncode == 1 and "no season to archive" in r.stderr,
+              r.stderr)
+        r = run("page", util)
+        check("page refused", r.returncode == 1 and "no race" in r.stderr, r.stderr)
+        check("refusals change no file", snapshot(root) == before)
+
+        r = run("check", os.path.join(root, "nowhere"))
+        check("a missing folder", r.returncode == 1 and "no such folder" in r.stderr, r.stderr)
+        empty = os.path.join(root, "empty")
+        os.makedirs(empty)
+        r = run("check", empty)
+        check("no state file", r.returncode == 1 and "state file was not found" in r.stdout,
+              r.stdout)
+        check("nothing made in an empty folder", os.listdir(empty) == [])
+
+    print("%d passed, %d failed" % (passed, failed))
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
