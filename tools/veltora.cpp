@@ -97,8 +97,9 @@ std::string native(const std::string& dos) {
     return native_path_from_dos(dos);
 }
 
-// The engine over the folder, its state read; nothing when there is no state file (told).
-bool start(engine& e, const edition& ed) {
+// The engine over the folder, its state read; false when there is no state file (told) or it
+// cannot be read.
+bool start(engine& e) {
     e.get_util_path();
     if (!e.hs.exists(e.state_path())) {
         std::fprintf(stderr,
@@ -106,7 +107,6 @@ bool start(engine& e, const edition& ed) {
                      native(e.state_path()).c_str());
         return false;
     }
-    (void)ed;
     int r = e.load_state();
     e.close_state_file();
     return r == 0;
@@ -128,7 +128,7 @@ std::string race_and_event(engine& e, int race) {
 int run_undo(host& h, const command_line& c, const edition& ed) {
     cli::console_frontend fe;
     engine e(ed, fe, h);
-    if (!start(e, ed)) return status_not_done;
+    if (!start(e)) return status_not_done;
     if (e.race_number >= 2 && !e.journal_read().session_open() && !c.yes &&
         !cli::confirm("Take back the standings of " + race_and_event(e, e.race_number - 1) +
                       "? The season goes back to before them; the race report stays.")) {
@@ -141,7 +141,7 @@ int run_undo(host& h, const command_line& c, const edition& ed) {
 int run_new_season(host& h, const command_line& c, const edition& ed) {
     cli::console_frontend fe;
     engine e(ed, fe, h);
-    if (!start(e, ed)) return status_not_done;
+    if (!start(e)) return status_not_done;
     const int scored = e.race_number - 1;
     if (!e.journal_read().session_open() && !c.yes &&
         !season_tools::season_files(h, e.current_dir).empty()) {
@@ -166,7 +166,7 @@ int run_page(host& h, const command_line& c, const edition& ed) {
     int race = c.race;
     std::string trucks;
     if (h.exists(e.state_path())) {
-        if (!start(e, ed)) return status_not_done;
+        if (!start(e)) return status_not_done;
         if (race == 0) race = e.race_number - 1;
         trucks = e.simulator_dir + "\\trucks\\";
     } else if (race == 0) {
