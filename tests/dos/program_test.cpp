@@ -279,7 +279,7 @@ TEST_F(program_test, ADamagedStateFileEndsWithStatusOne) {
 TEST_F(program_test, GraphicsThatCannotStartEndTheProgramAtOnce) {
     screen.open_fails = true;
     EXPECT_EQ(run({}), 1);
-    EXPECT_EQ(out.str(), "Graphics error: No graphics display detected\n");
+    EXPECT_EQ(out.str(), "Graphics error: Graphics hardware not detected\n");
     EXPECT_TRUE(seen.empty());
 }
 
@@ -297,7 +297,7 @@ TEST_F(program_test, GraphicsLostAfterTheSimulatorStillRestoreTheOptions) {
                    {"message Info !: Now the game will start", " "},
                    {"editor 150: ", enter}}),
               1);
-    EXPECT_EQ(out.str(), "Graphics error: No graphics display detected\n");
+    EXPECT_EQ(out.str(), "Graphics error: Graphics hardware not detected\n");
     EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
     EXPECT_EQ(race_in_state_file(ws), 1);
 }
