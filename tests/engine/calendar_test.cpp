@@ -224,6 +224,22 @@ TEST_P(calendar_test, a_ctrl_z_ends_the_calendar) {
     EXPECT_EQ(e.check_race_start(), 0) << only_notice();
 }
 
+// Every name DOS gives a folder is a track name: its punctuation too.
+TEST_P(calendar_test, track_folders_may_have_any_dos_name) {
+    for (const char* track : {"mich@99", "o'hare", "(road)", "{x}~1", "100%", "a^b`c", "1999"}) {
+        SCOPED_TRACE(track);
+        test::race_entry r;
+        r.track = track;
+        ws.standard(1, test::workspace::field(3), r);
+        fe.notices.clear();
+        engine e(ed(), fe, native_host());
+        ASSERT_EQ(e.load_state(), 0);
+        EXPECT_EQ(e.check_race_start(), 0) << only_notice();
+        EXPECT_EQ(e.track_file, track);
+        EXPECT_EQ(e.bin_path, engine::lower(ws.sim_dos + "\\tracks\\" + track + "\\"));
+    }
+}
+
 TEST_P(calendar_test, a_race_past_the_calendar_ends_the_season) {
     std::string race = test::race_line(1, {});
     calendar_lines({"3", "header", race, race, race});
