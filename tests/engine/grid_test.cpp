@@ -5,6 +5,8 @@
 #include "edition_param.hpp"
 #include "engine.hpp"
 #include "engine_paths.hpp"
+#include "faulty_host.hpp"
+#include "journal.hpp"
 #include "result_files.hpp"
 #include "scripted_frontend.hpp"
 #include "text_file.hpp"
@@ -221,6 +223,38 @@ TEST_P(grid_test, an_evaluation_run_again_on_the_same_save_gives_the_same_grid) 
         EXPECT_NE(simulators, test::saved_game_bytes(ws, "tst"));
     }
     EXPECT_TRUE(fe.notices.empty());
+}
+
+// A grid that cannot be written over an earlier one is told, and the journal keeps the
+// simulator's own slots for the next start (not the earlier grid); the next evaluation of the
+// save gives the first grid still.
+TEST_P(grid_test, a_failed_grid_keeps_the_simulators_slots_in_the_journal) {
+    test::qual_results(ws, 5, {{"P.Player", "29.123"}}, true);
+    test::real_qual(ws, 5, {test::real_qual_line(1, "01", "Driver Number1", "29.961")});
+    field(test::workspace::field(2));
+    test::saved_game(ws, "tst", {29123, 0});
+    ASSERT_EQ(evaluate(), 0);
+    ASSERT_EQ(slots(2), (std::vector<std::uint32_t>{28830, 29961}));
+
+    test::faulty_host disk(native_host());
+    disk.break_writes_to = std::string(ed().saved_game);
+    engine broken(ed(), fe, disk);
+    configure(broken);
+    field(test::workspace::field(2), &broken);
+    EXPECT_EQ(evaluate(&broken), outcome_write_failed);
+    ASSERT_EQ(fe.notices.size(), 1u);
+    journal::contents j = journal::parse(ws.read("util/" + std::string(journal::file_name)));
+    ASSERT_TRUE(j.slots.has_value());
+    std::string own(8, '\0');
+    own[0] = char(29123 & 0xff);
+    own[1] = char(29123 >> 8);
+    EXPECT_EQ(j.slots->bytes, own);
+
+    engine next(ed(), fe, native_host());
+    configure(next);
+    field(test::workspace::field(2), &next);
+    ASSERT_EQ(evaluate(&next), 0);
+    EXPECT_EQ(slots(2), (std::vector<std::uint32_t>{28830, 29961}));
 }
 
 // The grid memory is only taken for the save it describes: a damaged one, one of another saved
