@@ -125,10 +125,22 @@ std::string race_and_event(engine& e, int race) {
     return "race " + season_tools::race_text(race) + (event.empty() ? "" : " (" + event + ")");
 }
 
+// An undo or a new season that a crash cut short is completed, as the next start of a program
+// would, and the command stops there: it was what the user had asked for. Nothing when none was.
+std::optional<int> finish_interrupted(engine& e) {
+    journal::contents j = e.journal_read();
+    if (j.session_open() || (!j.undo && !j.archive)) return std::nullopt;
+    if (e.complete_season_tools() != 0) return status_not_done;
+    std::printf("veltora: %s that was cut short is now complete; nothing else was changed\n",
+                j.archive ? "the new season" : "the undo");
+    return status_done;
+}
+
 int run_undo(host& h, const command_line& c, const edition& ed) {
     cli::console_frontend fe;
     engine e(ed, fe, h);
     if (!start(e)) return status_not_done;
+    if (auto done = finish_interrupted(e)) return *done;
     if (e.race_number >= 2 && !e.journal_read().session_open() && !c.yes &&
         !cli::confirm("Take back the standings of " + race_and_event(e, e.race_number - 1) +
                       "? The season goes back to before them; the race report stays.")) {
@@ -142,6 +154,7 @@ int run_new_season(host& h, const command_line& c, const edition& ed) {
     cli::console_frontend fe;
     engine e(ed, fe, h);
     if (!start(e)) return status_not_done;
+    if (auto done = finish_interrupted(e)) return *done;
     const int scored = e.race_number - 1;
     if (!e.journal_read().session_open() && !c.yes &&
         !season_tools::season_files(h, e.current_dir).empty()) {

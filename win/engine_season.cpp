@@ -22,6 +22,8 @@ std::string shorter(const std::string& file, const std::string& util, const std:
 }  // namespace
 
 std::vector<std::string> engine_season::check_season() {
+    // The check works in the util directory, whatever a session left current.
+    e_.hs.change_directory(e_.current_dir);
     season_check::result r = season_check::check(e_.hs, e_.ed);
     std::vector<std::string> lines;
     for (season_check::problem p : r.problems) {

@@ -7,9 +7,11 @@ and `page` at the start of a season, which change no file.
 usage: veltora_cli_check.py VELTORA MAKE_DEMO STAND_IN
 """
 import os
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 
 def snapshot(root):
@@ -20,6 +22,15 @@ def snapshot(root):
             with open(p, "rb") as fh:
                 out[os.path.relpath(p, root)] = fh.read()
     return out
+
+
+def journal_record(kind, payload):
+    """One record of veltora.jnl: "VJ", the kind, the payload's length, the payload, a CRC-32."""
+    framed = b"VJ" + bytes([kind]) + struct.pack("<I", len(payload)) + payload
+    return framed + struct.pack("<I", zlib.crc32(framed))
+
+
+UNDO_RECORD = 5
 
 
 def main():
@@ -80,6 +91,21 @@ def main():
         r = run("page", util)
         check("page refused", r.returncode == 1 and "no race" in r.stderr, r.stderr)
         check("refusals change no file", snapshot(root) == before)
+
+        # An undo of race 1 cut short after the state file went back: the command finishes it
+        # (the season file goes, as the copy kept before race 1 is empty) and stops there.
+        for name, data in (("veltora.pts", b"175  7  Some Driver\r\n"), ("01undo.pts", b""),
+                           ("01stand.stn", b"standings\r\n"),
+                           ("veltora.jnl", journal_record(UNDO_RECORD, struct.pack("<I", 1)))):
+            with open(os.path.join(util, name), "wb") as f:
+                f.write(data)
+        r = run("undo", util, "--yes")
+        check("an interrupted undo completed", r.returncode == 0 and "cut short" in r.stdout,
+              r.stdout + r.stderr)
+        for name, present in (("veltora.pts", False), ("01stand.stn", False),
+                              ("veltora.jnl", False), ("01undo.pts", True)):
+            check("after the interrupted undo: %s" % name,
+                  os.path.exists(os.path.join(util, name)) == present)
 
         r = run("check", os.path.join(root, "nowhere"))
         check("a missing folder", r.returncode == 1 and "no such folder" in r.stderr, r.stderr)
