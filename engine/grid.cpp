@@ -130,7 +130,10 @@ int engine::write_grid() {
     const std::size_t count =
         std::min({std::size_t(std::max(counter, 0)), qual_order.size(), drivers_data.size()});
     const bool speed_mode = time_speed != 0;
+    // The session found the saved game; one that cannot be opened for writing cannot take the
+    // grid, and qualifying must not be reported as done.
     file_id saved = hs.open(bin_path, open_mode::read_write);
+    if (saved == no_file) return write_failed(bin_path);
 
     // The player's own result against the lap time the simulator stored for him: the track's
     // length (speed mode) or the player's time as a whole percentage of it (time mode).
@@ -168,7 +171,7 @@ int engine::write_grid() {
         d.timed = true;
         slots_end = std::max(slots_end, d.offset + std::int32_t(saved_game::slot_size));
     }
-    if (saved != no_file) {
+    {
         int r = patch_slots(saved, count, slots_end);
         hs.close(saved);
         if (r != 0) return r;
