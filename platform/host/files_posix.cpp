@@ -59,12 +59,14 @@ class posix_host final : public host {
                 flags |= O_RDONLY;
                 break;
             case open_mode::create_truncate:
-                flags |= O_RDWR | O_CREAT | O_TRUNC;
+                // What is created is a file of this directory (a temporary file, the journal,
+                // a first state file): never a link, wherever it points.
+                flags |= O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW;
                 break;
         }
         int fd = ::open(native->c_str(), flags, 0666);
         if (fd < 0) {
-            fail(errno);
+            fail(errno == ELOOP && mode == open_mode::create_truncate ? no_reason_link : errno);
             return no_file;
         }
         struct stat st {};

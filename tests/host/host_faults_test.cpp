@@ -90,6 +90,10 @@ TEST_F(host_faults, links_that_lead_outside_are_not_written_through) {
         EXPECT_NE(h.rename(dos("new.tmp"), dos(name)), 0);
         EXPECT_EQ(h.last_error(), "a link that points outside");
     }
+    // What is created is never a link, even one that stays in the directory.
+    EXPECT_EQ(h.open(dos("in.trk"), open_mode::create_truncate), no_file);
+    EXPECT_EQ(h.last_error(), "a link that points outside");
+    EXPECT_EQ(slurp(ws.util / "own.trk"), "own");
     EXPECT_NE(h.set_read_only(dos("out.trk"), true), 0);
     EXPECT_EQ(slurp(outside / "victim.trk"), "victim");
     EXPECT_FALSE(fs::exists(outside / "nothing.trk"));
