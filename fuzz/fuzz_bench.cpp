@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "formats.hpp"
+#include "grid_memory.hpp"
 #include "result_files.hpp"
 #include "season_page.hpp"
 #include "season_reports.hpp"
@@ -114,6 +115,8 @@ std::string fuzz_bench::path_of(target t) const {
             return u(journal::file_name);
         case target::season_page:
             return u("season.html");
+        case target::grid_memory:
+            return u(grid_memory::file_name);
     }
     return {};
 }
@@ -213,6 +216,7 @@ void run(target t, std::string_view input) {
         case target::saved_game:
         case target::qual_results:
         case target::real_qual:
+        case target::grid_memory:
             e.stn_qual_path += "01qual.stn";
             e.bin_path += std::string(ed.saved_game);
             if (e.read_drivers2() != 0) return;
@@ -237,7 +241,7 @@ std::string seed(target t, int edition_index) {
     if (it != b.disk.files.end()) return out + it->second;
     // The reports the views read, as the engine writes them in this weekend.
     if (b.start()) {
-        if (t == target::qual_order_report) {
+        if (t == target::qual_order_report || t == target::grid_memory) {
             evaluate_qualifying(b.e);
         } else if (t == target::standings_report) {
             b.e.standings();

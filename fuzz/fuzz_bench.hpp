@@ -28,6 +28,7 @@ enum class target {
     qual_order_report,
     standings_report,
     journal,
+    grid_memory,
     season_page  // the three reports of races 1 and 2, read, charted and written as the page
 };
 
