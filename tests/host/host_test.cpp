@@ -92,6 +92,24 @@ TEST_F(host_files, read_write_at_offsets_and_length) {
     EXPECT_FALSE(h.last_error().empty());
 }
 
+// A directory is made under the name given; one that is there (of any letter case) is it; a file
+// in its place is an error, and so is a link (on POSIX), whatever it points to.
+TEST_F(host_files, make_directory_makes_new_and_takes_existing_directories) {
+    EXPECT_EQ(h.make_directory(dos("seasons")), 0);
+    EXPECT_TRUE(fs::is_directory(ws.util / "seasons"));
+    EXPECT_EQ(h.make_directory(dos("seasons")), 0);
+    EXPECT_EQ(h.make_directory(dos("SEASONS\\1")), 0);
+    EXPECT_TRUE(fs::is_directory(ws.util / "seasons" / "1"));
+    ws.write("util/plain", "x");
+    EXPECT_NE(h.make_directory(dos("plain")), 0);
+    EXPECT_NE(h.make_directory(dos("nowhere\\deeper")), 0);
+#ifndef _WIN32
+    fs::create_directories(ws.root / "elsewhere");
+    fs::create_directory_symlink(ws.root / "elsewhere", ws.util / "linked");
+    EXPECT_NE(h.make_directory(dos("linked")), 0);
+#endif
+}
+
 TEST_F(host_files, rename_replaces_and_remove_deletes) {
     ws.write("util/new.tmp", "new");
     ws.write("util/old.pts", "old");
