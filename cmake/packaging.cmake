@@ -7,7 +7,7 @@
 #     velsim, season_page, the veltora-demo launcher), share/veltora/demo/ (what the launcher
 #     makes the demo workspace from), share/doc/veltora/, the manual pages, a desktop entry and
 #     its icon. `cmake --install build/native --prefix DIR` lays out the same; the programs are
-#     installed stripped.
+#     installed stripped, their debug info kept in build/native/debug/.
 set(CPACK_PACKAGE_NAME veltora)
 set(CPACK_PACKAGE_VENDOR "The Veltora team")
 set(CPACK_PACKAGE_CONTACT "The Veltora team <team@veltora.example.org>")
@@ -34,6 +34,15 @@ function(veltora_install_program program destination)
   install(TARGETS ${program} RUNTIME DESTINATION ${destination} COMPONENT programs)
   if(CMAKE_STRIP AND NOT VELTORA_SANITIZE)
     set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${program}>")
+    # The debug info stays beside the build, in build/TREE/debug/PROGRAM.debug, for a crash
+    # report from an installed program.
+    if(CMAKE_OBJCOPY AND NOT VELTORA_WINDOWS)
+      set(debug_file ${CMAKE_BINARY_DIR}/debug/${program}.debug)
+      install(CODE "file(MAKE_DIRECTORY \"${CMAKE_BINARY_DIR}/debug\")
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --only-keep-debug
+                                \"$<TARGET_FILE:${program}>\" \"${debug_file}\")"
+              COMPONENT programs)
+    endif()
     install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"${installed}\")"
             COMPONENT programs)
   endif()
