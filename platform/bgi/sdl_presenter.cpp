@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cstring>
-#include <iostream>
 #include <vector>
 
 #include "graphics.hpp"
@@ -50,8 +49,9 @@ sdl_presenter::~sdl_presenter() {
 
 bool sdl_presenter::open() {
     if (window_ != nullptr) return true;
+    failure_.clear();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::cerr << "SDL: " << SDL_GetError() << "\n";
+        failure_ = std::string("SDL: ") + SDL_GetError();
         return false;
     }
     // Without a display SDL falls back to drivers that show nothing; a window nobody can see is
@@ -61,7 +61,7 @@ bool sdl_presenter::open() {
     bool invisible = driver != nullptr &&
                      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (invisible && (asked == nullptr || *asked == '\0')) {
-        std::cerr << "SDL: no display to show the window on\n";
+        failure_ = "SDL: no display to show the window on";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -76,7 +76,7 @@ bool sdl_presenter::open() {
                                      SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height);
     }
     if (texture_ == nullptr) {
-        std::cerr << "SDL: " << SDL_GetError() << "\n";
+        failure_ = std::string("SDL: ") + SDL_GetError();
         close();
         return false;
     }

@@ -15,6 +15,7 @@ std::string dos_text_encode(std::string_view text) {
 }
 
 std::string dos_text_decode(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find(dos_end_of_file));
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
