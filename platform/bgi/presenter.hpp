@@ -79,14 +79,12 @@ class presenter {
     // Told each time a frame is on show (the start-up measurement ends the program at the first).
     std::function<void()> on_frame;
 
-<<<<<<< HEAD
+    // Why the last open() failed, in the words of what lies beneath (empty when it has none).
+    const std::string& failure() const { return failure_; }
+
     // Clicks come as scan_click keys when set; last_click is where, in screen pixels.
     bool report_clicks = false;
     click_point last_click;
-=======
-    // Why the last open() failed, in the words of what lies beneath (empty when it has none).
-    const std::string& failure() const { return failure_; }
->>>>>>> main
 
   protected:
     void frame_shown() const {
