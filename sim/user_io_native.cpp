@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "console_dialog.hpp"
 #include "presenter.hpp"
@@ -28,17 +29,20 @@ bool display_named() {
 }  // namespace
 
 int run_interactive(host& h, std::string_view sim_dir, const control& c, const inputs& in) {
+    std::string why;  // why a display that is named could not be used
     if (display_named()) {
         bgi::sdl_presenter window("Simulator stand-in", 1);
         bgi::use_presenter(&window);
         int status = window_dialog(h, sim_dir, c, in);
         bgi::use_presenter(nullptr);
         if (status >= 0) return status;
+        why = window.failure();
     }
     if (isatty(STDIN_FILENO) != 0) return console_dialog(h, sim_dir, c, in, std::cin, std::cout);
     std::fprintf(stderr,
-                 "velsim: no display to open a window on and no terminal to ask on; start it "
-                 "from a desktop or a terminal\n");
+                 "velsim: no display to open a window on%s%s%s and no terminal to ask on; start "
+                 "it from a desktop or a terminal\n",
+                 why.empty() ? "" : " (", why.c_str(), why.empty() ? "" : ")");
     return exit_no_user;
 }
 
