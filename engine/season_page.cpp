@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 
 #include "binary_field.hpp"
 #include "car_file.hpp"
@@ -122,7 +123,12 @@ int engine::season_page() {
     // The page is a view of the season, not part of it: a write the disk refuses leaves the
     // previous page and the season files as they were, and says nothing, so the standings flow
     // and its notices stay what they are. The next standings write the whole page again.
-    season::write_season_files(hs, current_dir, race_number, trucks, nullptr);
+    // Nothing the page meets may stop a start or a standings: the recovery makes it again at
+    // every start while a merge mark stands, so a page that cannot be made is skipped.
+    try {
+        season::write_season_files(hs, current_dir, race_number, trucks, nullptr);
+    } catch (const std::exception&) {
+    }
     return 0;
 }
 
