@@ -40,25 +40,6 @@ constexpr std::size_t stride = VELTORA_FAULT_STRIDE;
 constexpr std::size_t stride = 1;
 #endif
 
-// Runs `f` with the standard output sent nowhere: the stand-in tells what it did there.
-template <typename F>
-int quietly(F f) {
-#if defined(_WIN32)
-    return f();
-#else
-    std::fflush(stdout);
-    int saved = ::dup(1);
-    int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::close(null);
-    int r = f();
-    std::fflush(stdout);
-    ::dup2(saved, 1);
-    ::close(saved);
-    return r;
-#endif
-}
-
 [[maybe_unused]] bool write_failed_notice(const notice& n) {
     return n.text.starts_with("Veltora could not write the file\n") ||
            (!n.lines.empty() && n.lines[0] == "Veltora could not write the file");
