@@ -186,7 +186,8 @@ class engine {
     // Writes season.html and season.csv into the util directory from the reports of races 1 to
     // race_number; called after each successful standings. A failed write leaves the file it
     // would have replaced as it was and is told like any other (3); nothing to show is 0.
-    int season_page();
+    // `season_in_table`: drivers_data holds the standings just written (the standings' own call).
+    int season_page(bool season_in_table = false);
 
     // ---- Notices (notices.cpp) ----
     // Shows one row of a notice table with the texts of this edition; returns the answer.

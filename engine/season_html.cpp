@@ -91,19 +91,20 @@ std::string row_open(bool player) {
     return player ? "<tr class=\"player\">" : "<tr>";
 }
 
-template <class Row>
-const Row* find_row(const std::vector<Row>& rows, const std::string& key) {
-    if (key.empty()) return nullptr;
-    for (const Row& r : rows)
-        if (name_key(r.name) == key) return &r;
-    return nullptr;
+// A driver's first row in a report, through its index by name.
+template <class Report>
+const auto* find_row(const Report& report, const std::string& key) {
+    using row = typename decltype(report.rows)::value_type;
+    if (key.empty()) return static_cast<const row*>(nullptr);
+    auto it = report.by_name.find(key);
+    return it == report.by_name.end() ? nullptr : &report.rows[it->second];
 }
 
 // Season points of a driver after a race: none when that race's standings report is missing,
 // 0 before his first start.
 std::optional<int> points_after(const race_reports& r, const std::string& key) {
     if (!r.stand.found) return std::nullopt;
-    const stand_row* row = find_row(r.stand.rows, key);
+    const stand_row* row = find_row(r.stand, key);
     return row ? row->points : 0;
 }
 
@@ -186,9 +187,9 @@ std::string player_section(const season_view& s, const std::string& player) {
     std::string rows;
     for (std::size_t i = 0; i < s.races.size(); ++i) {
         const race_reports& r = s.races[i];
-        const qual_row* q = find_row(r.qual.rows, player);
-        const race_row* res = find_row(r.result.rows, player);
-        const stand_row* st = r.stand.found ? find_row(r.stand.rows, player) : nullptr;
+        const qual_row* q = find_row(r.qual, player);
+        const race_row* res = find_row(r.result, player);
+        const stand_row* st = r.stand.found ? find_row(r.stand, player) : nullptr;
         start.values.push_back(res ? std::optional<int>(res->start) : std::nullopt);
         finish.values.push_back(res ? std::optional<int>(res->finish) : std::nullopt);
         rows += "<tr>" + td(num(r.race)) + td(race_place(r), "name");

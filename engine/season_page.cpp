@@ -3,11 +3,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "binary_field.hpp"
 #include "car_file.hpp"
+#include "columns.hpp"
 #include "engine.hpp"
 #include "formats.hpp"
+#include "standings_report.hpp"
 #include "text_file.hpp"
 #include "web_text.hpp"
 
@@ -52,7 +55,8 @@ std::string report_name(int race, std::string_view suffix) {
     return std::string(digits) + std::string(suffix);
 }
 
-season_view read_season(host& h, std::string_view util_dir, int last_race, std::string player) {
+season_view read_season(host& h, std::string_view util_dir, int last_race, std::string player,
+                        stand_report* just_scored) {
     season_view s;
     s.last_race = last_race;
     s.player = std::move(player);
@@ -61,7 +65,10 @@ season_view read_season(host& h, std::string_view util_dir, int last_race, std::
         r.race = race;
         r.qual = read_qual_report(h, join(util_dir, report_name(race, qual_suffix)));
         r.result = read_race_report(h, join(util_dir, report_name(race, race_suffix)));
-        r.stand = read_stand_report(h, join(util_dir, report_name(race, stand_suffix)));
+        if (race == last_race && just_scored != nullptr)
+            r.stand = std::move(*just_scored);
+        else
+            r.stand = read_stand_report(h, join(util_dir, report_name(race, stand_suffix)));
         s.races.push_back(std::move(r));
     }
     return s;
@@ -95,10 +102,11 @@ std::string season_csv(const stand_report& standings) {
 }
 
 bool write_season_files(host& h, std::string_view util_dir, int last_race,
-                        std::string_view trucks_dir, std::string* failed_path) {
+                        std::string_view trucks_dir, std::string* failed_path,
+                        stand_report* just_scored) {
     if (last_race < 1) return false;
     std::string player = player_name(h, util_dir, last_race, trucks_dir);
-    season_view s = read_season(h, util_dir, last_race, std::move(player));
+    season_view s = read_season(h, util_dir, last_race, std::move(player), just_scored);
     const stand_report& now = s.races.back().stand;
     if (!now.found || now.rows.empty()) return false;
     std::string csv = season_csv(now);
@@ -116,13 +124,41 @@ bool write_season_files(host& h, std::string_view util_dir, int last_race,
 
 namespace velt {
 
-int engine::season_page() {
+int engine::season_page(bool season_in_table) {
     // Without an entry list path there is no TRUCKS directory to find the player's truck in.
     std::string trucks = drivers_path.empty() ? std::string() : trucks_dir();
+    // Right after the standings the season is in drivers_data, in the order and with the values
+    // the standings report was just written from: the page takes it from there.
+    std::optional<season::stand_report> now;
+    if (season_in_table) {
+        now.emplace();
+        now->found = true;
+        now->event = event_name;
+        now->track = track_file;
+        for (int k = 0; k < counter; ++k) {
+            const drivers& d = drivers_data[std::size_t(k)];
+            season::stand_row& r = now->rows.emplace_back();
+            r.position = k + 1;
+            r.number = standings_report::number_text(d.driver_number);
+            r.name = columns::name(d.driver_name, 0);
+            r.points = d.points;
+            r.starts = d.starts;
+            r.wins = d.wins;
+            r.poles = d.poles;
+            r.laps_completed = d.laps_completed;
+            r.laps_led = d.laps_led;
+            r.top_5 = d.top_5;
+            r.top_10 = d.top_10;
+            r.best = d.best;
+            r.worst = d.worst;
+        }
+        season::index_names(*now);
+    }
     // The page is a view of the season, not part of it: a write the disk refuses leaves the
     // previous page and the season files as they were, and says nothing, so the standings flow
     // and its notices stay what they are. The next standings write the whole page again.
-    season::write_season_files(hs, current_dir, race_number, trucks, nullptr);
+    season::write_season_files(hs, current_dir, race_number, trucks, nullptr,
+                               now ? &*now : nullptr);
     return 0;
 }
 

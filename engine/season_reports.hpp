@@ -5,11 +5,15 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host.hpp"
 
 namespace velt::season {
+
+// A report's rows by driver (name_key below): the index of the first row of each name.
+using name_index = std::unordered_map<std::string, std::size_t>;
 
 // One row of the qualifying order report.
 struct qual_row {
@@ -21,6 +25,7 @@ struct qual_row {
 
 struct qual_report {
     bool found = false;
+    name_index by_name;  // filled by the readers, and by index_names
     bool speed_mode = true;
     std::vector<qual_row> rows;
 };
@@ -37,6 +42,7 @@ struct race_row {
 
 struct race_report {
     bool found = false;
+    name_index by_name;  // filled by the readers, and by index_names
     std::string event, track;
     std::vector<race_row> rows;
 };
@@ -60,6 +66,7 @@ struct stand_row {
 
 struct stand_report {
     bool found = false;
+    name_index by_name;  // filled by the readers, and by index_names
     std::string event, track;
     std::vector<stand_row> rows;
 };
@@ -68,6 +75,11 @@ struct stand_report {
 qual_report read_qual_report(host& h, std::string_view dos_path);
 race_report read_race_report(host& h, std::string_view dos_path);
 stand_report read_stand_report(host& h, std::string_view dos_path);
+
+// Fills a report's by_name from its rows.
+void index_names(qual_report& r);
+void index_names(race_report& r);
+void index_names(stand_report& r);
 
 // A driver's name as every report's name field holds it (up to 25 characters, ending before two
 // consecutive blanks, no blanks around it): the key that finds one driver in all the reports.

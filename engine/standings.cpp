@@ -164,7 +164,7 @@ int engine::standings() {
     }
     // The season at a glance; it never changes the season files, and a failure to write it is
     // silent.
-    season_page();
+    season_page(true);
     return 0;
 }
 
