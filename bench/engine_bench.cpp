@@ -41,6 +41,10 @@ struct program {
     engine e;
 };
 
+struct fixture;
+extern fixture* the_fixture;
+void next_phase();
+
 // An operation: `prepare` brings the files and the engine to where the operation starts (not
 // timed), `run` is the operation (timed) and returns its outcome.
 struct operation {
@@ -69,7 +73,7 @@ std::vector<operation> weekend_operations() {
              e.copy_file(e.stn_race_path);
              return 0;
          }},
-        {"weekend", nothing, weekend},
+        {"weekend", nothing, [](engine& e) { return weekend(e, next_phase); }},
     };
 }
 
@@ -77,9 +81,18 @@ struct fixture {
     const edition ed = edition::veltwin();
     season_workspace weekend_ws{ed};
     season_workspace season_ws{ed};
+    season_workspace long_ws{ed};
     recording_host host{native_host()};
 };
 fixture* the_fixture = nullptr;
+
+void next_phase() {
+    ++the_fixture->host.phase;
+}
+
+// The floors a trace is measured against: the replay of the engine's own calls (its overhead
+// floor), and the physical floor (trace.hpp).
+enum class floor_kind { overhead, physical };
 
 // One untimed preparation: the files back to the start of race 5, a new engine, `prepare`.
 std::unique_ptr<program> prepared(season_workspace& w, const operation& op, benchmark::State& s) {
@@ -119,9 +132,11 @@ trace record(season_workspace& w, const operation& op, benchmark::State& state) 
     return std::move(h.trace);
 }
 
-void run_floor(benchmark::State& state, season_workspace& w, const operation& op) {
-    const trace t = record(w, op, state);
-    replayer floor(t);
+void run_floor(benchmark::State& state, season_workspace& w, const operation& op,
+               floor_kind kind = floor_kind::overhead) {
+    const trace recorded = record(w, op, state);
+    const trace t = kind == floor_kind::physical ? physical_floor(recorded) : recorded;
+    replayer floor(t, kind == floor_kind::overhead);
     for (auto _ : state) {
         state.PauseTiming();
         auto p = prepared(w, op, state);
@@ -150,38 +165,75 @@ operation standings_of_race() {
             [](engine& e) { return e.standings(); }};
 }
 
+// Runs the engine (kind empty) or one of its floors.
+void run_kind(benchmark::State& state, season_workspace& w, const operation& op,
+              std::optional<floor_kind> kind) {
+    if (kind)
+        run_floor(state, w, op, *kind);
+    else
+        run_engine(state, w, op);
+}
+
 // The standings over a season file of state.range(0) drivers.
-void season_family(benchmark::State& state, bool floor) {
+void season_family(benchmark::State& state, std::optional<floor_kind> kind) {
     const int drivers = int(state.range(0));
     season_workspace& w = the_fixture->season_ws;
     w.season_of(drivers);
-    if (floor)
-        run_floor(state, w, standings_of_race());
-    else
-        run_engine(state, w, standings_of_race());
+    run_kind(state, w, standings_of_race(), kind);
     state.SetComplexityN(drivers);
 }
 
+// The whole weekend over a season file of state.range(0) drivers.
+void weekend_family(benchmark::State& state, std::optional<floor_kind> kind) {
+    season_workspace& w = the_fixture->season_ws;
+    w.season_of(int(state.range(0)));
+    run_kind(state, w, weekend_operations().back(), kind);
+}
+
+constexpr int long_results_lines = 100000;
+
+// The weekend with results files of 100,000 lines.
+void long_weekend(benchmark::State& state, std::optional<floor_kind> kind) {
+    run_kind(state, the_fixture->long_ws, weekend_operations().back(), kind);
+}
+
+struct kind_name {
+    const char* prefix;
+    std::optional<floor_kind> kind;
+};
+const kind_name kinds[] = {{"engine/", std::nullopt},
+                           {"floor/", floor_kind::overhead},
+                           {"physical/", floor_kind::physical}};
+
 void register_all() {
-    for (const operation& op : weekend_operations()) {
-        benchmark::RegisterBenchmark(
-            ("engine/" + op.name).c_str(),
-            [op](benchmark::State& s) { run_engine(s, the_fixture->weekend_ws, op); })
+    the_fixture->long_ws.long_results(long_results_lines);
+    for (const kind_name& k : kinds) {
+        auto kind = k.kind;
+        for (const operation& op : weekend_operations()) {
+            benchmark::RegisterBenchmark(
+                (k.prefix + op.name).c_str(),
+                [op, kind](benchmark::State& s) { run_kind(s, the_fixture->weekend_ws, op, kind); })
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
+        }
+        benchmark::RegisterBenchmark((std::string(k.prefix) + "weekend_season").c_str(),
+                                     [kind](benchmark::State& s) { weekend_family(s, kind); })
+            ->Arg(40)
+            ->Arg(1000)
+            ->Arg(10000)
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(
-            ("floor/" + op.name).c_str(),
-            [op](benchmark::State& s) { run_floor(s, the_fixture->weekend_ws, op); })
+        benchmark::RegisterBenchmark((std::string(k.prefix) + "weekend_long_results").c_str(),
+                                     [kind](benchmark::State& s) { long_weekend(s, kind); })
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
-    }
-    for (bool floor : {false, true}) {
-        benchmark::RegisterBenchmark(floor ? "floor/standings" : "engine/standings",
-                                     [floor](benchmark::State& s) { season_family(s, floor); })
+        benchmark::RegisterBenchmark((std::string(k.prefix) + "standings").c_str(),
+                                     [kind](benchmark::State& s) { season_family(s, kind); })
             ->Arg(40)
             ->Arg(100)
             ->Arg(400)
             ->Arg(1000)
+            ->Arg(10000)
             ->Complexity()
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);

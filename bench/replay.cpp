@@ -32,7 +32,8 @@ bool ok(std::int64_t recorded, std::int64_t now) {
 
 }  // namespace
 
-replayer::replayer(const bench::trace& t) : trace_(t), fds_(std::size_t(t.files), -1) {
+replayer::replayer(const bench::trace& t, bool exact)
+    : trace_(t), fds_(std::size_t(t.files), -1), exact_(exact) {
     std::uint64_t largest = 0;
     for (const event& e : t.events)
         if (e.call == call::read) largest = std::max(largest, e.size);
@@ -110,9 +111,9 @@ int replayer::run() {
         }
         if (e.call == call::close) continue;
         // Reads and writes must move the same bytes; the others must succeed or fail alike.
-        bool same = (e.call == call::read || e.call == call::write || e.call == call::length)
-                        ? now == e.result
-                        : ok(e.result, now);
+        bool exact =
+            e.call == call::write || (exact_ && (e.call == call::read || e.call == call::length));
+        bool same = exact ? now == e.result : ok(e.result, now);
         if (!same && differing++ < 3)
             std::fprintf(stderr, "replay: %s %s: %lld, recorded %lld\n", call_name(e.call),
                          e.path.c_str(), static_cast<long long>(now),

@@ -12,7 +12,9 @@ namespace velt::bench {
 
 class replayer {
   public:
-    explicit replayer(const bench::trace& t);
+    // `exact`: reads must move the bytes the engine's did; otherwise (a physical floor, whose
+    // reads cover what several of the engine's did) they must only succeed.
+    explicit replayer(const bench::trace& t, bool exact = true);
     // Does every call of the trace once. Returns how many calls came out otherwise than they
     // did for the engine (a file that could not be opened, a short read, ...): 0 when the floor
     // did the same work.
@@ -22,6 +24,7 @@ class replayer {
     const bench::trace& trace_;
     std::vector<int> fds_;
     std::vector<std::uint8_t> buffer_;
+    bool exact_;
 };
 
 }  // namespace velt::bench

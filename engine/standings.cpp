@@ -138,6 +138,11 @@ int engine::standings() {
             return 2;
         }
         season = merge_season(old_season, drivers_data, std::size_t(counter), ed);
+        // A season file read only in part would lose the drivers of the rest.
+        if (old_season.failed()) {
+            show(standings_notice::season_not_read(pts_path, hs.last_error()));
+            return 2;
+        }
         counter = load_season(season, drivers_data, ed);
         sort_points(0, counter);
     }

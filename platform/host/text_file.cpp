@@ -1,5 +1,6 @@
 #include "text_file.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace velt {
@@ -14,13 +15,32 @@ std::string dos_text_encode(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// Appends `bytes` decoded: each "\r\n" becomes "\n". Whole stretches between carriage returns
+// are copied at once.
+void decode_into(std::string& out, std::string_view bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t cr = bytes.find('\r', at);
+        if (cr == std::string_view::npos) {
+            out.append(bytes.substr(at));
+            return;
+        }
+        out.append(bytes.substr(at, cr - at));
+        if (cr + 1 >= bytes.size() || bytes[cr + 1] != '\n') out += '\r';
+        at = cr + 1;
+    }
+}
+
+constexpr std::size_t text_chunk = 64 * 1024;
+
+}  // namespace
+
 std::string dos_text_decode(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-        out += bytes[i];
-    }
+    decode_into(out, bytes);
     return out;
 }
 
@@ -82,21 +102,72 @@ std::string dos_directory_of(std::string_view dos_path) {
     return std::string(dos_path.substr(0, cut));
 }
 
-text_reader::text_reader(host& h, std::string_view dos_path) {
-    std::string bytes;
-    open_ = read_whole_file(h, dos_path, bytes);
-    if (open_) text_ = dos_text_decode(bytes);
+text_reader::text_reader(host& h, std::string_view dos_path) : h_(h) {
+    f_ = h.open(dos_path, open_mode::read_only);
+    if (f_ == no_file) return;
+    open_ = true;
+    // The first chunk is read at once, so that a file that cannot be read is not open, as before
+    // any line is asked for.
+    fill();
+    if (failed_) {
+        open_ = false;
+        failed_ = false;
+    }
+}
+
+text_reader::~text_reader() {
+    if (f_ != no_file) h_.close(f_);
+}
+
+void text_reader::rewind() {
+    if (!open_) return;
+    at_ = 0;
+    text_.clear();
+    pos_ = 0;
+    cr_held_ = end_ = failed_ = false;
+    fill();
+}
+
+bool text_reader::fill() {
+    if (end_ || failed_) return false;
+    std::string raw(text_chunk, '\0');
+    std::int64_t n = h_.read_at(
+        f_, at_, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(raw.data()), raw.size()));
+    if (n < 0) {
+        failed_ = true;
+        return false;
+    }
+    raw.resize(std::size_t(n));
+    at_ += std::uint64_t(n);
+    if (std::size_t(n) < text_chunk) end_ = true;
+    text_.erase(0, pos_);
+    pos_ = 0;
+    if (cr_held_) raw.insert(raw.begin(), '\r');
+    // A "\r" that ends the chunk waits for the next one: it may be the first half of a line end.
+    cr_held_ = !end_ && !raw.empty() && raw.back() == '\r';
+    if (cr_held_) raw.pop_back();
+    decode_into(text_, raw);
+    return !raw.empty() || cr_held_;
 }
 
 bool text_reader::next_line(std::string& line, std::size_t max_chars) {
     line.clear();
-    if (!open_ || pos_ >= text_.size() || max_chars == 0) return false;
-    while (pos_ < text_.size() && line.size() < max_chars) {
-        char c = text_[pos_++];
-        line += c;
-        if (c == '\n') break;
+    if (!open_ || max_chars == 0) return false;
+    while (line.size() < max_chars) {
+        if (pos_ >= text_.size() && !fill()) break;
+        if (pos_ >= text_.size()) continue;
+        std::size_t want = max_chars - line.size();
+        std::size_t avail = std::min(want, text_.size() - pos_);
+        std::size_t lf = text_.find('\n', pos_);
+        if (lf != std::string::npos && lf < pos_ + avail) {
+            line.append(text_, pos_, lf + 1 - pos_);
+            pos_ = lf + 1;
+            return true;
+        }
+        line.append(text_, pos_, avail);
+        pos_ += avail;
     }
-    return true;
+    return !line.empty();
 }
 
 }  // namespace velt
