@@ -61,6 +61,7 @@ class posix_host final : public host {
             fail(errno);
             return no_file;
         }
+        if (mode == open_mode::create_truncate) posix::note_created(*native);
         struct stat st {};
         if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
             ::close(fd);
@@ -127,14 +128,19 @@ class posix_host final : public host {
     int remove(std::string_view dos_path) override {
         auto native = posix::resolve(dos_path);
         if (!native) return fail(ENOENT);
-        return ::unlink(native->c_str()) == 0 ? 0 : fail(errno);
+        if (::unlink(native->c_str()) != 0) return fail(errno);
+        posix::note_removed(*native);
+        return 0;
     }
 
     int rename(std::string_view from, std::string_view to) override {
         auto src = posix::resolve(from);
         auto dst = posix::resolve(to);  // an existing file of another case is replaced, not doubled
         if (!src || !dst) return fail(ENOENT);
-        return ::rename(src->c_str(), dst->c_str()) == 0 ? 0 : fail(errno);
+        if (::rename(src->c_str(), dst->c_str()) != 0) return fail(errno);
+        posix::note_removed(*src);
+        posix::note_created(*dst);
+        return 0;
     }
 
     int set_read_only(std::string_view dos_path, bool read_only) override {
@@ -172,6 +178,8 @@ class posix_host final : public host {
         pid_t pid = 0;
         int rc = ::posix_spawn(&pid, here->c_str(), nullptr, nullptr, argv.data(), environ);
         if (rc != 0) return fail(rc);
+        // The program may make or remove files anywhere (the simulator's results).
+        posix::forget_directories();
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0) {
             if (errno != EINTR) return fail(errno);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "dos_path.hpp"
 #include "host.hpp"
 #include "memory_host.hpp"
 #include "text_file.hpp"
@@ -77,6 +78,36 @@ TEST_F(host_files, exact_names_win_over_names_differing_in_case) {
     EXPECT_EQ(read("Races\\05\\grid.txt"), "upper dir");
     EXPECT_EQ(read("races\\05\\GRID.TXT"), "upper file");
     EXPECT_EQ(read("RACES\\05\\grid.txt"), "upper dir");
+}
+
+// A directory's entries are read once in the run: what the host itself creates, renames or
+// removes is known at once, in every letter case; a name another program makes is known after
+// the host forgets its directories (it does after each program it starts).
+TEST_F(host_files, directories_are_read_once_and_follow_the_hosts_own_names) {
+    ws.write("util/Trucks/Ab01.TRK", "first");
+    ws.write("util/Trucks/aB01.trk", "second");
+    auto read = [&](const std::string& rel) {
+        std::string bytes;
+        return read_whole_file(h, dos(rel), bytes) ? bytes : std::string("(none)");
+    };
+    EXPECT_EQ(read("trucks\\ab01.trk"), "first");  // 'A' sorts before 'a'
+    EXPECT_EQ(read("trucks\\aB01.trk"), "second");
+    ASSERT_TRUE(write_whole_file(h, dos("trucks\\New.Lst"), "made"));
+    EXPECT_EQ(read("TRUCKS\\new.lst"), "made");
+    ASSERT_EQ(h.rename(dos("trucks\\new.lst"), dos("trucks\\Moved.LST")), 0);
+    EXPECT_TRUE(fs::exists(ws.util / "Trucks" / "Moved.LST"));
+    EXPECT_EQ(read("trucks\\moved.lst"), "made");
+    EXPECT_FALSE(h.exists(dos("trucks\\new.lst")));
+    ASSERT_EQ(h.remove(dos("trucks\\MOVED.lst")), 0);
+    EXPECT_FALSE(h.exists(dos("trucks\\moved.lst")));
+    // A file made beside the host: its exact name is found, another spelling only once the
+    // host has read the directory again.
+    ws.write("util/Trucks/Late.TRK", "late");
+    EXPECT_EQ(read("trucks\\Late.TRK"), "late");
+    EXPECT_EQ(read("trucks\\late.trk"), "(none)");
+    posix::forget_directories();
+    EXPECT_EQ(read("trucks\\late.trk"), "late");
+    EXPECT_EQ(read("trucks\\ab01.trk"), "first");
 }
 #endif
 
