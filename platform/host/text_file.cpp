@@ -76,13 +76,21 @@ bool write_whole_file(host& h, std::string_view dos_path, std::string_view bytes
     return n == std::int64_t(bytes.size());
 }
 
-bool replace_whole_file(host& h, std::string_view dos_path, std::string_view temp_path,
-                        std::string_view bytes) {
-    file_id f = h.open(temp_path, open_mode::create_truncate);
-    if (f == no_file) return false;
+namespace {
+
+bool write_all_at(host& h, file_id f, std::uint64_t at, std::string_view bytes) {
     std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                        bytes.size());
-    bool ok = h.write_at(f, 0, data) == std::int64_t(bytes.size()) && h.sync(f) == 0;
+    return h.write_at(f, at, data) == std::int64_t(bytes.size());
+}
+
+// The temporary file is filled by `fill` (false on a failure), synced and renamed over the file.
+template <class Fill>
+bool replace_through_temp(host& h, std::string_view dos_path, std::string_view temp_path,
+                          Fill fill) {
+    file_id f = h.open(temp_path, open_mode::create_truncate);
+    if (f == no_file) return false;
+    bool ok = fill(f) && h.sync(f) == 0;
     h.close(f);
     // A read-only file is replaced all the same (Windows refuses to rename over one).
     if (ok && h.exists(dos_path)) ok = h.set_read_only(dos_path, false) == 0;
@@ -92,6 +100,45 @@ bool replace_whole_file(host& h, std::string_view dos_path, std::string_view tem
         return false;
     }
     return h.sync_directory(dos_directory_of(dos_path)) == 0;
+}
+
+constexpr std::size_t copy_chunk = 64 * 1024;
+
+}  // namespace
+
+bool replace_whole_file(host& h, std::string_view dos_path, std::string_view temp_path,
+                        std::string_view bytes) {
+    return replace_through_temp(h, dos_path, temp_path,
+                                [&](file_id f) { return write_all_at(h, f, 0, bytes); });
+}
+
+bool replace_with_copy(host& h, std::string_view dos_path, std::string_view temp_path,
+                       std::string_view head, std::string_view source_path) {
+    return replace_through_temp(h, dos_path, temp_path, [&](file_id f) {
+        if (!write_all_at(h, f, 0, head)) return false;
+        file_id source = h.open(source_path, open_mode::read_only);
+        if (source == no_file) return true;
+        std::string chunk(copy_chunk, '\0');
+        std::span<std::uint8_t> buf(reinterpret_cast<std::uint8_t*>(chunk.data()), chunk.size());
+        std::uint64_t from = 0, to = head.size();
+        bool ok = true;
+        for (;;) {
+            std::int64_t n = h.read_at(source, from, buf);
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            if (n > 0 && !write_all_at(h, f, to, std::string_view(chunk.data(), std::size_t(n)))) {
+                ok = false;
+                break;
+            }
+            from += std::uint64_t(n);
+            to += std::uint64_t(n);
+            if (std::size_t(n) < copy_chunk) break;
+        }
+        h.close(source);
+        return ok;
+    });
 }
 
 std::string dos_directory_of(std::string_view dos_path) {

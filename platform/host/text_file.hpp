@@ -62,6 +62,11 @@ bool write_whole_file(host& h, std::string_view dos_path, std::string_view bytes
 bool replace_whole_file(host& h, std::string_view dos_path, std::string_view temp_path,
                         std::string_view bytes);
 
+// The same with `head` followed by the bytes of the file at `source_path`, copied in chunks (a
+// source that cannot be opened gives `head` alone). False also when a read of the source fails.
+bool replace_with_copy(host& h, std::string_view dos_path, std::string_view temp_path,
+                       std::string_view head, std::string_view source_path);
+
 // The directory part of a DOS path, without its closing "\" ("c:\a\b.txt" -> "c:\a").
 std::string dos_directory_of(std::string_view dos_path);
 
