@@ -1,6 +1,7 @@
 // The Win32 backend: the window procedure of our windows, the message loops with the keyboard
 // and hint handling of the VCL, and the system dialogs.
 #include "win32_internal.hpp"
+#include "win32_late_dlls.hpp"
 
 #include <commdlg.h>
 
@@ -224,7 +225,9 @@ bool backend_impl::open_dialog(TOpenDialog& d) {
     ofn.lpstrTitle = d.Title.c_str();
     // The util directory stays the current one whatever folder the user browses to.
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameA(&ofn)) return false;
+    auto get_open_file_name = late<decltype(&GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA");
+    // Without the dialog's DLL the prompt ends as if the user had cancelled it.
+    if (get_open_file_name == nullptr || !get_open_file_name(&ofn)) return false;
     d.FileName = file;
     return true;
 }
