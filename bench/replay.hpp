@@ -20,11 +20,18 @@ class replayer {
     // did the same work.
     int run();
 
+    // One call at a time, for a trace streamed from a file of `files` opens: false when the call
+    // came out otherwise. finish() closes what the trace left open and returns the count.
+    explicit replayer(int files, bool exact = true);
+    bool step(const event& e);
+    int finish();
+
   private:
-    const bench::trace& trace_;
+    const bench::trace* trace_ = nullptr;
     std::vector<int> fds_;
     std::vector<std::uint8_t> buffer_;
     bool exact_;
+    int differing_ = 0;
 };
 
 }  // namespace velt::bench
