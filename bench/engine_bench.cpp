@@ -18,6 +18,7 @@
 #include "recording_host.hpp"
 #include "replay.hpp"
 #include "season_workspace.hpp"
+#include "trace_file.hpp"
 
 using namespace velt;
 using namespace velt::bench;
@@ -240,10 +241,34 @@ void register_all() {
     }
 }
 
+// The disk work of a program's start in the current directory (a util directory), saved as a
+// trace for trace_replay: the floor of a start-up row that does the start's own disk work.
+// The start as the front-ends make it: load_state, recover, check_race_start, make_car_patches.
+int record_start(const std::string& edition_name, const std::string& out_path) {
+    const edition ed = edition_name == "corvel_t"  ? edition::corvel_t()
+                       : edition_name == "veltdos" ? edition::veltdos()
+                                                   : edition::veltwin();
+    recording_host h(native_host());
+    silent_frontend f;
+    engine e(ed, f, h);
+    h.start_recording();
+    int rc = e.load_state();
+    if (rc == 0) rc = e.recover();
+    if (rc == 0) rc = e.check_race_start();
+    if (rc == 0) rc = e.make_car_patches();
+    h.recording = false;
+    e.close_state_file();
+    if (rc != 0) std::fprintf(stderr, "engine_bench: the start failed (%d)\n", rc);
+    return rc == 0 && save_trace(h.trace, out_path) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && is_peak_memory_mode(argv[1])) return peak_memory_main(argc, argv);
+    // engine_bench --record-start EDITION OUT.trace (in the util directory to start in)
+    if (argc == 4 && std::string_view(argv[1]) == "--record-start")
+        return record_start(argv[2], argv[3]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     try {

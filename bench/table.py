@@ -98,23 +98,39 @@ def main():
                       f"{t10000 / t1000:.2f}x", t10000 / t1000 <= 10.0))
     for path in sorted(glob.glob(os.path.join(out, "startup_*.json"))):
         s = json.load(open(path))
+
+        def shown(key):
+            cv = s.get(key + "_cv")
+            return ms(s[key + "_s"] * 1e6) + (f" ±{cv:.0f}%" if cv is not None else "")
+
         ratio = s["veltora_s"] / s["floor_s"]
         mratio = s["veltora_kb"] / s["floor_kb"] if s["floor_kb"] else float("nan")
-        rows.append((s["name"] + " (start-up)", ms(s["veltora_s"] * 1e6), ms(s["floor_s"] * 1e6),
-                     f"{ratio:.2f}", "", "", f"{mem(s['veltora_kb'])} / {mem(s['floor_kb'])}"))
-        if "headless" in s["name"]:
-            goals.append((s["name"] + ": start-up within 1.5x of a bare process", f"{ratio:.2f}x",
-                          ratio <= 1.5))
-        elif "SDL2" in s["name"]:
-            goals.append((s["name"] + ": start-up within 1.2x", f"{ratio:.2f}x", ratio <= 1.2))
+        plain = s.get("plain_s")
+        pratio = s["veltora_s"] / plain if plain else None
+        peak = f"{mem(s['veltora_kb'])} / {mem(s['floor_kb'])}"
+        if plain:
+            peak += f" / {mem(s['plain_kb'])}"
+        rows.append((s["name"] + " (start-up)", shown("veltora"), shown("floor"), f"{ratio:.2f}",
+                     shown("plain") if plain else "", f"{pratio:.2f}" if plain else "", peak))
+        name = s["name"]
+        if "headless" in name:
+            goals.append((name + ": start-up within 1.5x of the start's replayed disk work",
+                          f"{ratio:.2f}x", ratio <= 1.5))
+        elif "SDL2" in name:
+            goals.append((name + ": start-up within 1.2x of the empty SDL2 window",
+                          f"{ratio:.2f}x", ratio <= 1.2))
         else:
-            goals.append((s["name"] + ": start-up within 1.3x of the plain empty window",
-                          f"{ratio:.2f}x", ratio <= 1.3))
-            goals.append((s["name"] + ": peak memory within 1.4x", f"{mratio:.2f}x",
-                          mratio <= 1.4))
+            goals.append((name + ": within 1.2x of an empty window with the same imports",
+                          f"{ratio:.2f}x", ratio <= 1.2))
+            if pratio is not None:
+                goals.append((name + ": within 1.3x of the plain empty window", f"{pratio:.2f}x",
+                              pratio <= 1.3))
+            goals.append((name + ": peak memory within 1.4x", f"{mratio:.2f}x", mratio <= 1.4))
 
-    head = ("operation", "Veltora", "overhead replay", "ratio", "physical floor", "ratio",
-            "peak memory (Veltora / floor)")
+    # Engine rows: the overhead replay and the physical floor. Start-up rows: the floor that
+    # does what the program must (same imports, or the start's disk work) and the plain one.
+    head = ("operation", "Veltora", "floor 1: replay / same imports", "ratio",
+            "floor 2: physical / plain", "ratio", "peak memory (Veltora / floor 1 / floor 2)")
     widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(len(head))]
     line = lambda r: "| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |"
     print(line(head))
