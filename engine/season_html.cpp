@@ -1,6 +1,7 @@
 // The season page itself: the standings, the points chart, the player's season and every race's
 // qualifying order and result, as one HTML file with its CSS and SVG inline and no script.
 #include <array>
+#include <cstdio>
 #include <optional>
 
 #include "season_chart.hpp"
@@ -9,8 +10,6 @@
 
 namespace velt::season {
 namespace {
-
-inline constexpr std::size_t chart_drivers = 10;  // the top ten of the standings are drawn
 
 // Line colours of the points chart, one per place of the top ten; the player has his own.
 inline constexpr std::array<std::string_view, chart_drivers> palette = {
@@ -141,14 +140,32 @@ std::string standings_section(const season_view& s, const std::string& player) {
     out += th_row({"Pos", "#", "Driver", "Points", "Starts", "Wins", "Poles", "Top 5", "Top 10",
                    "Best", "Worst", "Laps", "Led"});
     out += "<tbody>\n";
+    // A season may hold thousands of drivers: each row is appended in place.
+    auto cell = [&out](int v) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", v);
+        out += "<td>";
+        out += text;
+        out += "</td>";
+    };
     for (const stand_row& r : now.rows) {
-        bool me = !player.empty() && name_key(r.name) == player;
-        out += row_open(me) + td(num(r.position)) + td(esc(r.number)) + name_cell(r.name, me) +
-               td(num(r.points)) + td(num(r.starts)) + td(num(r.wins)) + td(num(r.poles)) +
-               td(num(r.top_5)) + td(num(r.top_10)) + td(num(r.best)) + td(num(r.worst)) +
-               td(num(r.laps_completed)) + td(num(r.laps_led)) + "</tr>\n";
+        std::string key = name_key(r.name);
+        bool me = !player.empty() && key == player;
+        out += row_open(me);
+        cell(r.position);
+        out += "<td>";
+        out += esc(r.number);
+        out += "</td><td class=\"name\">";
+        out += esc(key);
+        if (me) out += "<span class=\"you\">you</span>";
+        out += "</td>";
+        for (int v : {r.points, r.starts, r.wins, r.poles, r.top_5, r.top_10, r.best, r.worst,
+                      r.laps_completed, r.laps_led})
+            cell(v);
+        out += "</tr>\n";
     }
-    return out + "</tbody>\n</table>\n</section>\n";
+    out += "</tbody>\n</table>\n</section>\n";
+    return out;
 }
 
 std::string chart_section(const season_view& s, const std::string& player) {

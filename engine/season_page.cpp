@@ -60,16 +60,33 @@ season_view read_season(host& h, std::string_view util_dir, int last_race, std::
     season_view s;
     s.last_race = last_race;
     s.player = std::move(player);
+    if (last_race < 1) return s;
     for (int race = 1; race <= last_race; ++race) {
-        race_reports r;
+        race_reports& r = s.races.emplace_back();
         r.race = race;
         r.qual = read_qual_report(h, join(util_dir, report_name(race, qual_suffix)));
         r.result = read_race_report(h, join(util_dir, report_name(race, race_suffix)));
-        if (race == last_race && just_scored != nullptr)
-            r.stand = std::move(*just_scored);
-        else
-            r.stand = read_stand_report(h, join(util_dir, report_name(race, stand_suffix)));
-        s.races.push_back(std::move(r));
+    }
+    stand_report& now = s.races.back().stand;
+    if (just_scored != nullptr)
+        now = std::move(*just_scored);
+    else
+        now = read_stand_report(h, join(util_dir, report_name(last_race, stand_suffix)));
+    // Of the standings after an earlier race the page shows only some drivers' points: the
+    // leaders and the player in the chart, the player's season, and the drivers of that race's
+    // result and the next one's (the points each scored are the difference of the standings
+    // around the race). Only their rows are kept, so a long season costs its reading alone.
+    name_set wanted;
+    for (std::size_t i = 0; i < now.rows.size() && i < chart_drivers; ++i)
+        wanted.insert(name_key(now.rows[i].name));
+    if (std::string key = name_key(s.player); !key.empty()) wanted.insert(key);
+    for (int race = 1; race < last_race; ++race) {
+        name_set these = wanted;
+        for (int around : {race, race + 1})
+            for (const race_row& row : s.races[std::size_t(around - 1)].result.rows)
+                these.insert(name_key(row.name));
+        s.races[std::size_t(race - 1)].stand =
+            read_stand_report(h, join(util_dir, report_name(race, stand_suffix)), &these);
     }
     return s;
 }
@@ -93,9 +110,16 @@ std::string season_csv(const stand_report& standings) {
     for (const stand_row& r : standings.rows) {
         const int counts[] = {r.points, r.laps_completed, r.laps_led, r.starts, r.wins,
                               r.poles,  r.top_5,          r.top_10,   r.best,   r.worst};
-        out += std::to_string(r.position) + "," + web_text::csv(r.number) + "," +
-               web_text::csv(name_key(r.name));
-        for (int c : counts) out += "," + std::to_string(c);
+        char number[16];
+        std::snprintf(number, sizeof number, "%d,", r.position);
+        out += number;
+        out += web_text::csv(r.number);
+        out += ',';
+        out += web_text::csv(name_key(r.name));
+        for (int c : counts) {
+            std::snprintf(number, sizeof number, ",%d", c);
+            out += number;
+        }
         out += "\r\n";
     }
     return out;

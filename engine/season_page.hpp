@@ -19,6 +19,9 @@ inline constexpr std::string_view page_temp_name = "season.html.tmp";
 inline constexpr std::string_view csv_name = "season.csv";
 inline constexpr std::string_view csv_temp_name = "season.csv.tmp";
 
+// The standings after the last race draw the points of this many leaders, and the player's.
+inline constexpr std::size_t chart_drivers = 10;
+
 // The three reports of one race; a report that is not there has found = false.
 struct race_reports {
     int race = 0;

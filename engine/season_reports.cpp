@@ -101,7 +101,8 @@ bool event_and_track(std::string_view line, std::string& event, std::string& tra
 
 // The leading fields of a standings row, found as the report writes them: the position, the
 // truck number after the position's gap and the name field name_gap blanks after the number, all
-// at any width; the ten counts follow the name. False when the line is not a driver's row.
+// at any width; the ten counts follow the name (stand_counts). False when the line is not a
+// driver's row.
 template <class Report>
 void index_rows(Report& r) {
     r.by_name.clear();
@@ -109,7 +110,7 @@ void index_rows(Report& r) {
     for (std::size_t i = 0; i < r.rows.size(); ++i) r.by_name.emplace(name_key(r.rows[i].name), i);
 }
 
-bool stand_fields(std::string_view line, stand_row& row) {
+bool stand_leading_fields(std::string_view line, stand_row& row, std::size_t& name_at) {
     std::size_t at = skip_blanks(line, 0);
     row.position = count_at(line, at);
     at = skip_word(line, at);
@@ -117,15 +118,17 @@ bool stand_fields(std::string_view line, stand_row& row) {
     std::size_t number_at = skip_blanks(line, at);
     std::size_t number_end = skip_word(line, number_at);
     row.number = std::string(line.substr(number_at, number_end - number_at));
-    std::size_t name_at = number_end + standings_report::row::name_gap;
+    name_at = number_end + standings_report::row::name_gap;
     row.name = columns::name(line, name_at);
-    if (row.number.empty() || trim(row.name).empty()) return false;
+    return !row.number.empty() && !trim(row.name).empty();
+}
+
+void stand_counts(std::string_view line, stand_row& row, std::size_t name_at) {
     std::vector<std::string_view> counts = words(line, name_at + row.name.size());
     int* fields[] = {&row.points,   &row.starts, &row.wins,   &row.poles, &row.laps_completed,
                      &row.laps_led, &row.top_5,  &row.top_10, &row.best,  &row.worst};
     for (std::size_t i = 0; i < std::size(fields) && i < counts.size(); ++i)
         *fields[i] = count_at(counts[i], 0);
-    return true;
 }
 
 }  // namespace
@@ -205,7 +208,7 @@ race_report read_race_report(host& h, std::string_view dos_path) {
     return r;
 }
 
-stand_report read_stand_report(host& h, std::string_view dos_path) {
+stand_report read_stand_report(host& h, std::string_view dos_path, const name_set* wanted) {
     stand_report r;
     text_reader in(h, dos_path);
     if (!in.is_open()) return r;
@@ -219,7 +222,10 @@ stand_report read_stand_report(host& h, std::string_view dos_path) {
             continue;
         }
         stand_row row;
-        if (!stand_fields(line, row)) break;
+        std::size_t name_at = 0;
+        if (!stand_leading_fields(line, row, name_at)) break;
+        if (wanted != nullptr && wanted->count(name_key(row.name)) == 0) continue;
+        stand_counts(line, row, name_at);
         r.rows.push_back(std::move(row));
     }
     index_names(r);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "host.hpp"
@@ -74,7 +75,11 @@ struct stand_report {
 // A missing or unreadable file gives a report with found = false.
 qual_report read_qual_report(host& h, std::string_view dos_path);
 race_report read_race_report(host& h, std::string_view dos_path);
-stand_report read_stand_report(host& h, std::string_view dos_path);
+// `wanted` (when given) keeps only the rows of those drivers (name_key); the others are read
+// past, not kept.
+using name_set = std::unordered_set<std::string>;
+stand_report read_stand_report(host& h, std::string_view dos_path,
+                               const name_set* wanted = nullptr);
 
 // Fills a report's by_name from its rows.
 void index_names(qual_report& r);

@@ -27,11 +27,11 @@ int flag(bool b) {
 bool next_line(std::string_view text, std::size_t& pos, std::string& line, std::size_t max_chars) {
     line.clear();
     if (pos >= text.size()) return false;
-    while (pos < text.size() && line.size() < max_chars) {
-        char c = text[pos++];
-        line += c;
-        if (c == '\n') break;
-    }
+    std::size_t end = std::min(text.size(), pos + max_chars);
+    std::size_t lf = text.find('\n', pos);
+    if (lf != std::string_view::npos && lf < end) end = lf + 1;
+    line.assign(text.substr(pos, end - pos));
+    pos = end;
     return true;
 }
 

@@ -8,9 +8,16 @@ namespace velt {
 std::string dos_text_encode(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
+    // Whole lines at once, each "\n" after its "\r".
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t lf = text.find('\n', at);
+        if (lf == std::string_view::npos) {
+            out.append(text.substr(at));
+            break;
+        }
+        out.append(text.substr(at, lf - at));
+        out += "\r\n";
+        at = lf + 1;
     }
     return out;
 }
