@@ -37,7 +37,11 @@ std::string name_of(std::string_view line) {
 }
 
 bool same_driver(std::string_view line_name, std::string_view driver_name) {
-    return trim_trailing_blanks(line_name) == trim_trailing_blanks(driver_name);
+    return compared_name(line_name) == compared_name(driver_name);
+}
+
+std::string_view compared_name(std::string_view driver_name) {
+    return trim_trailing_blanks(driver_name);
 }
 
 void add_line(drivers& d, std::string_view line, const edition& ed) {

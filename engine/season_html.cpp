@@ -1,7 +1,7 @@
 // The season page itself: the standings, the points chart, the player's season and every race's
 // qualifying order and result, as one HTML file with its CSS and SVG inline and no script.
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <optional>
 
 #include "season_chart.hpp"
@@ -143,9 +143,9 @@ std::string standings_section(const season_view& s, const std::string& player) {
     // A season may hold thousands of drivers: each row is appended in place.
     auto cell = [&out](int v) {
         char text[16];
-        std::snprintf(text, sizeof text, "%d", v);
+        auto end = std::to_chars(text, text + sizeof text, v).ptr;
         out += "<td>";
-        out += text;
+        out.append(text, end);
         out += "</td>";
     };
     for (const stand_row& r : now.rows) {

@@ -1,6 +1,7 @@
 // Gathers the season's reports, finds the player, and writes the season page and its CSV file.
 #include "season_page.hpp"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -111,14 +112,14 @@ std::string season_csv(const stand_report& standings) {
         const int counts[] = {r.points, r.laps_completed, r.laps_led, r.starts, r.wins,
                               r.poles,  r.top_5,          r.top_10,   r.best,   r.worst};
         char number[16];
-        std::snprintf(number, sizeof number, "%d,", r.position);
-        out += number;
+        out.append(number, std::to_chars(number, number + sizeof number, r.position).ptr);
+        out += ',';
         out += web_text::csv(r.number);
         out += ',';
         out += web_text::csv(name_key(r.name));
         for (int c : counts) {
-            std::snprintf(number, sizeof number, ",%d", c);
-            out += number;
+            out += ',';
+            out.append(number, std::to_chars(number, number + sizeof number, c).ptr);
         }
         out += "\r\n";
     }

@@ -1,6 +1,7 @@
 // The standings: the race report is scored with the points table and the lap-leader bonuses, the
 // race is merged into the season points file, and the standings report is written.
 #include <algorithm>
+#include <unordered_map>
 
 #include "checksum.hpp"
 #include "columns.hpp"
@@ -43,24 +44,25 @@ std::string merge_season(text_reader& old_season, std::vector<drivers>& drivers_
     std::string season;
     std::string line;
     std::vector<bool> known(race_count, false);
-    auto first = drivers_data.begin();
-    auto last = first + std::ptrdiff_t(race_count);
+    // The race's drivers by name, as same_driver compares them: each line finds its drivers at
+    // once, however long the season file.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> by_name;
+    for (std::size_t j = 0; j < race_count; ++j)
+        by_name[season_file::compared_name(drivers_data[j].driver_name)].push_back(j);
     while (old_season.next_line(line, season_file::merge_line_chars)) {
         const std::string name = season_file::name_of(line);
-        for (std::size_t j = 0; j < race_count; ++j)
-            if (!known[j] && season_file::same_driver(name, drivers_data[j].driver_name))
-                known[j] = true;
+        auto found = by_name.find(season_file::compared_name(name));
+        if (found != by_name.end())
+            for (std::size_t j : found->second) known[j] = true;
         // A blank line names no driver; it is dropped rather than loaded as an empty one.
         if (columns::empty_line(line)) continue;
-        auto d = std::find_if(first, last, [&](const drivers& r) {
-            return season_file::same_driver(name, r.driver_name);
-        });
-        if (d == last) {
+        if (found == by_name.end()) {
             season += line;
             continue;
         }
-        season_file::add_line(*d, line, ed);
-        season += season_file::line(*d);
+        drivers& d = drivers_data[found->second.front()];
+        season_file::add_line(d, line, ed);
+        season += season_file::line(d);
     }
     // A last line without its line end would run into the first new driver's line.
     if (!season.empty() && season.back() != '\n') season += '\n';
