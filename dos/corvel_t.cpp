@@ -180,7 +180,9 @@ int corvel_t_program::race_session() {
 int corvel_t_program::standings_session() {
     move_highlight(standings_option);
     int scored = eng.standings();
-    if (scored == outcome_write_failed) return 0;
+    // Only a race without its report sends the user back to the race; any other failure the
+    // engine has told, and the menu stays where it is.
+    if (scored != 0 && scored != outcome_no_race_report) return 0;
     if (scored != 0) {
         show(standings_impossible);
         kit.show_option(standings_option, option_text[standings_option]);

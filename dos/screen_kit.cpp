@@ -111,20 +111,21 @@ int tw(std::string_view s) {
 }
 
 void screen_kit::initialize_graphic_mode() {
-    int r = registerbgidriver(egavga_driver);
-    if (r < 0) {
-        out_ << "Graphics error: " << grapherrormsg(r) << "\n" << std::flush;
+    // The library's text, and on a line of its own what the display layer said, if anything.
+    auto fail = [this](int code) {
+        out_ << "Graphics error: " << grapherrormsg(code) << "\n";
+        if (std::string detail = graphics_failure_detail(); !detail.empty()) out_ << detail << "\n";
+        out_ << std::flush;
         throw program_end{1};
-    }
+    };
+    int r = registerbgidriver(egavga_driver);
+    if (r < 0) fail(r);
     registerbgifont(small_font);
     int driver = DETECT, mode = 0;
     detectgraph(&driver, &mode);
     initgraph(&driver, &mode, "");
     int e = graphresult();
-    if (e != grOk) {
-        out_ << "Graphics error: " << grapherrormsg(e) << "\n" << std::flush;
-        throw program_end{1};
-    }
+    if (e != grOk) fail(e);
     maxx = std::int16_t(getmaxx());
 }
 

@@ -81,7 +81,13 @@ int engine::check_race_start() {
 
     if (!hs.exists(nascar_path)) return end_with(calendar_notice::carset_missing());
 
-    drivers_path = nascar_path.substr(0, nascar_path.find("ct1999")) + "veltora.lst";
+    // The entry list goes beside the base carset: the cut is made in the carset's file name, so
+    // that a simulator folder such as c:\games\ct1999sim keeps its own trucks folder.
+    std::size_t name_at = nascar_path.rfind('\\');
+    name_at = name_at == std::string::npos ? 0 : name_at + 1;
+    std::size_t carset_at = nascar_path.find("ct1999", name_at);
+    drivers_path =
+        nascar_path.substr(0, carset_at == std::string::npos ? name_at : carset_at) + "veltora.lst";
     if (!hs.exists(drivers_path)) return end_with(calendar_notice::entry_list_missing());
 
     change_path(current_dir);

@@ -26,6 +26,11 @@ struct notice_text;  // one row of a notice table (notices.hpp)
 // notice and leave their session flags as they are.
 inline constexpr int outcome_write_failed = 3;
 
+// Outcome of standings without the race report: the race has not been run. Of its outcomes this
+// is the one the front-ends follow with a notice of their own; every other failure has been told
+// whole by the engine (the season file could not be read: 2; a write failed: 3).
+inline constexpr int outcome_no_race_report = 1;
+
 // When the missing-trucks report is given.
 enum class missing_occasion { qualifying, race };
 
@@ -153,7 +158,11 @@ class engine {
     int get_qualify_times();
     int write_grid();  // 0, or 3 when a write failed
     // The timed entries' lap times into the open saved game, guarded by the slot record.
-    int patch_slots(file_id saved, std::size_t count, std::int32_t slots_end);
+    // `simulator_game` is the saved game as the simulator wrote it, `on_disk` as it is now.
+    int patch_slots(file_id saved, std::size_t count, std::int32_t slots_end,
+                    std::string_view simulator_game, std::string_view on_disk);
+    // Writes the grid memory (grid_memory.hpp) of the grid now in the saved game: 0, or 3.
+    int remember_grid(std::size_t count, std::string_view simulator_game, std::string_view patched);
     void sort_qualify(int start, int count);
 
     // ---- Race car settings (race_settings.cpp) ----

@@ -8,6 +8,7 @@
 
 #include "columns.hpp"
 #include "engine.hpp"
+#include "grid_memory.hpp"
 #include "grid_notices.hpp"
 #include "le.hpp"
 #include "qual_files.hpp"
@@ -27,12 +28,38 @@ constexpr int strength_base = 200;  // the player's speed is scaled by (200 - AI
 constexpr double percent = 0.01;
 constexpr std::uint32_t percent_scale = 100;
 
-// The lap time stored in a slot; 0 when the slot cannot be read.
-std::uint32_t read_slot(host& h, file_id f, std::int32_t offset) {
-    std::uint8_t b[saved_game::slot_size] = {};
-    if (f == no_file || offset <= no_slot) return 0;
-    if (h.read_at(f, std::uint64_t(offset), b) != std::int64_t(sizeof b)) return 0;
-    return le::get_u32(b, 0);
+// Whether a saved game of `size` bytes holds the whole slot at `offset`.
+bool holds_slot(std::size_t size, std::int32_t offset) {
+    return offset > no_slot && std::size_t(offset) <= size &&
+           size - std::size_t(offset) >= saved_game::slot_size;
+}
+
+// The lap time stored in a slot of the saved game's bytes; 0 when the game has no such slot.
+std::uint32_t read_slot(std::string_view game, std::int32_t offset) {
+    if (!holds_slot(game.size(), offset)) return 0;
+    std::span<const std::uint8_t> b(reinterpret_cast<const std::uint8_t*>(game.data()),
+                                    game.size());
+    return le::get_u32(b, std::size_t(offset));
+}
+
+// The bytes of `game` from `from` up to `to`, or up to its end when it is shorter.
+std::string_view slot_area(std::string_view game, std::size_t from, std::size_t to) {
+    if (from >= game.size() || to <= from) return {};
+    return game.substr(from, to - from);
+}
+
+// The slot at `offset` of the bytes `game`, when the game holds it.
+void put_slot(std::string& game, std::int32_t offset, std::uint32_t lap) {
+    if (!holds_slot(game.size(), offset)) return;
+    le::put_u32(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(game.data()), game.size()),
+                std::size_t(offset), lap);
+}
+
+// The grid memory in the util directory; nothing when there is none or it is damaged.
+std::optional<grid_memory::record> load_grid_memory(host& h, const std::string& path) {
+    std::string bytes;
+    if (!h.exists(path) || !read_whole_file(h, path, bytes)) return std::nullopt;
+    return grid_memory::parse(bytes);
 }
 
 // The slot is written whole: a lap of 65.536 s or more keeps its upper half. False when the
@@ -131,6 +158,13 @@ int engine::write_grid() {
         std::min({std::size_t(std::max(counter, 0)), qual_order.size(), drivers_data.size()});
     const bool speed_mode = time_speed != 0;
     file_id saved = hs.open(bin_path, open_mode::read_write);
+    // The grid is scaled from the saved game as the simulator wrote it: when an earlier
+    // evaluation of this same save has put its grid into the slots, the grid memory gives the
+    // simulator's values back, and the same save gives the same grid however often it is used.
+    std::string on_disk;
+    if (saved != no_file) read_whole_file(hs, bin_path, on_disk);
+    const std::string game = grid_memory::simulator_game(
+        load_grid_memory(hs, util_file(grid_memory::file_name)), bin_path, ed.slot_base, on_disk);
 
     // The player's own result against the lap time the simulator stored for him: the track's
     // length (speed mode) or the player's time as a whole percentage of it (time mode).
@@ -138,7 +172,7 @@ int engine::write_grid() {
     std::uint32_t stored = 0;
     if (count > 0) {
         drivers& player = drivers_data[0];
-        stored = read_slot(hs, saved, player.offset);
+        stored = read_slot(game, player.offset);
         if (speed_mode) {
             track_len =
                 double(stored) * double(player.qual_speed) / ms_per_second / seconds_per_hour;
@@ -169,7 +203,7 @@ int engine::write_grid() {
         slots_end = std::max(slots_end, d.offset + std::int32_t(saved_game::slot_size));
     }
     if (saved != no_file) {
-        int r = patch_slots(saved, count, slots_end);
+        int r = patch_slots(saved, count, slots_end, game, on_disk);
         hs.close(saved);
         if (r != 0) return r;
     }
@@ -190,22 +224,28 @@ int engine::write_grid() {
             ed, no, track_file, std::span<const drivers>(qual_order.data(), count), speed_mode)));
 }
 
-int engine::patch_slots(file_id saved, std::size_t count, std::int32_t slots_end) {
+int engine::patch_slots(file_id saved, std::size_t count, std::int32_t slots_end,
+                        std::string_view simulator_game, std::string_view on_disk) {
     if (slots_end <= std::int32_t(ed.slot_base)) return 0;  // no entry has a lap time
     // The slots as the simulator stored them go into the journal before the grid is written.
-    journal::slots_record record{bin_path, ed.slot_base, {}};
-    std::string before(std::size_t(slots_end) - ed.slot_base, '\0');
-    std::span<std::uint8_t> into(reinterpret_cast<std::uint8_t*>(before.data()), before.size());
-    std::int64_t n = hs.read_at(saved, ed.slot_base, into);
-    record.bytes = before.substr(0, n < 0 ? 0 : std::size_t(n));
+    journal::slots_record record{
+        bin_path, ed.slot_base,
+        std::string(slot_area(simulator_game, ed.slot_base, std::size_t(slots_end)))};
     if (journal_append(journal::encode(record)) != 0) return outcome_write_failed;
 
     bool ok = true;
-    for (std::size_t k = 0; ok && k < count; ++k)
-        if (drivers_data[k].timed)
-            ok = write_slot(hs, saved, drivers_data[k].offset, drivers_data[k].qual_time);
-    if (ok && hs.sync(saved) == 0) return journal_drop(journal::record_kind::slots);
-    int r = write_failed(bin_path);
+    std::string patched(on_disk);
+    for (std::size_t k = 0; ok && k < count; ++k) {
+        if (!drivers_data[k].timed) continue;
+        ok = write_slot(hs, saved, drivers_data[k].offset, drivers_data[k].qual_time);
+        put_slot(patched, drivers_data[k].offset, drivers_data[k].qual_time);
+    }
+    int r = ok && hs.sync(saved) == 0 ? 0 : write_failed(bin_path);
+    // The grid is remembered while the journal still holds the simulator's slots: whether a
+    // crash leaves the grid or the simulator's slots in the saved game, the next evaluation
+    // finds the simulator's values.
+    if (r == 0) r = remember_grid(count, simulator_game, patched);
+    if (r == 0) return journal_drop(journal::record_kind::slots);
     // The simulator's own slots go back where the disk lets them; the journal keeps them for the
     // next start otherwise.
     std::span<const std::uint8_t> back(reinterpret_cast<const std::uint8_t*>(record.bytes.data()),
@@ -213,6 +253,16 @@ int engine::patch_slots(file_id saved, std::size_t count, std::int32_t slots_end
     if (hs.write_at(saved, ed.slot_base, back) == std::int64_t(back.size()) && hs.sync(saved) == 0)
         journal_drop(journal::record_kind::slots);
     return r;
+}
+
+int engine::remember_grid(std::size_t count, std::string_view simulator_game,
+                          std::string_view patched) {
+    std::string_view slots =
+        slot_area(simulator_game, ed.slot_base, ed.slot_base + saved_game::slot_size * count);
+    std::optional<grid_memory::record> memory =
+        grid_memory::remember(bin_path, ed.slot_base, slots.size(), simulator_game, patched);
+    if (!memory) return 0;  // no slot lies in the saved game: there is nothing to scale from
+    return replace_file(util_file(grid_memory::file_name), grid_memory::encode(*memory));
 }
 
 // A bubble sort followed step by step: in speed mode the order of equal speeds depends on it.

@@ -9,7 +9,9 @@ namespace {
 constexpr std::size_t base_chars = 8;
 constexpr std::size_t extension_chars = 3;
 constexpr std::size_t longest_name = base_chars + 1 + extension_chars;
-constexpr std::string_view extra_characters = "_-$~!#&";
+// Every punctuation character a DOS short name may hold; none of them separates, names a drive
+// or a device, or means anything to the host calls (no shell ever sees a name).
+constexpr std::string_view extra_characters = "!#$%&'()-@^_`{}~";
 
 constexpr std::array<std::string_view, 4> plain_devices = {"con", "prn", "aux", "nul"};
 constexpr std::array<std::string_view, 2> numbered_devices = {"com", "lpt"};

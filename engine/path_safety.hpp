@@ -17,9 +17,11 @@ enum class name_kind {
     directory  // a track directory: 1 to 8 characters, no extension
 };
 
-// The characters a name may hold: ASCII letters, digits and "_", "-", "$", "~", "!", "#", "&".
-// No separators, drive colons, blanks, dots other than the one before an extension, control
-// characters or bytes above 0x7e.
+// The characters a name may hold: those of a DOS short name in ASCII, that is letters, digits
+// and ! # $ % & ' ( ) - @ ^ _ ` { } ~. No separators, drive colons, blanks, dots other than the
+// one before an extension, control characters, the characters DOS refuses (" * + , / : ; < = >
+// ? [ \ ] |) or bytes above 0x7e (code-page letters, which name other characters on other
+// systems).
 bool name_character(char c);
 
 // Whether the base name (before any ".") is a DOS device (CON, PRN, AUX, NUL, COM1 to COM9,

@@ -6,6 +6,7 @@
 #include "checksum.hpp"
 #include "engine.hpp"
 #include "field_notices.hpp"
+#include "grid_memory.hpp"
 #include "path_safety.hpp"
 #include "qual_report.hpp"
 #include "race_report.hpp"
@@ -45,6 +46,7 @@ int engine::remove_leftovers() {
         temp_name(util_file(nn + std::string(standings_report::file_ending))),
         temp_name(util_file(field_notices::missing_file_name)),
         temp_name(journal_path()),
+        temp_name(util_file(grid_memory::file_name)),
         util_file(season::page_temp_name),
         util_file(season::csv_temp_name),
         temp_name(game_path + "trucks\\" + std::string(entry_list::file_name)),

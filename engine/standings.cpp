@@ -96,7 +96,7 @@ int engine::standings() {
         std::min({std::size_t(number_of_cars), points.size(), drivers_data.size()});
     if (!race_report::read_rows(hs, new_path, max_rows, ed, rows)) {
         show(standings_notice::race_report_missing(race_report_name));
-        return 1;
+        return outcome_no_race_report;
     }
 
     // Points by the row's place in the results, not by the position number it carries.

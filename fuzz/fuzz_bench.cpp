@@ -1,6 +1,7 @@
 #include "fuzz_bench.hpp"
 
 #include "formats.hpp"
+#include "grid_memory.hpp"
 #include "result_files.hpp"
 #include "season_reports.hpp"
 #include "text_file.hpp"
@@ -108,6 +109,8 @@ std::string fuzz_bench::path_of(target t) const {
             return u("01stand.stn");
         case target::journal:
             return u(journal::file_name);
+        case target::grid_memory:
+            return u(grid_memory::file_name);
     }
     return {};
 }
@@ -155,6 +158,7 @@ void run(target t, std::string_view input) {
         case target::saved_game:
         case target::qual_results:
         case target::real_qual:
+        case target::grid_memory:
             e.stn_qual_path += "01qual.stn";
             e.bin_path += std::string(ed.saved_game);
             if (e.read_drivers2() != 0) return;
@@ -178,7 +182,7 @@ std::string seed(target t, int edition_index) {
     if (it != b.disk.files.end()) return out + it->second;
     // The reports the views read, as the engine writes them in this weekend.
     if (b.start()) {
-        if (t == target::qual_order_report) {
+        if (t == target::qual_order_report || t == target::grid_memory) {
             b.e.stn_qual_path += "01qual.stn";
             b.e.bin_path += std::string(b.e.ed.saved_game);
             b.e.read_drivers2();

@@ -26,7 +26,8 @@ enum class target {
     season_file,
     qual_order_report,
     standings_report,
-    journal
+    journal,
+    grid_memory
 };
 
 struct fuzz_bench {

@@ -16,7 +16,7 @@ struct named {
     target t;
     std::string_view name;
 };
-constexpr std::array<named, 14> targets = {{{target::state_file, "state_file"},
+constexpr std::array<named, 15> targets = {{{target::state_file, "state_file"},
                                             {target::calendar, "calendar"},
                                             {target::entry_list, "entry_list"},
                                             {target::car_file, "car_file"},
@@ -29,7 +29,8 @@ constexpr std::array<named, 14> targets = {{{target::state_file, "state_file"},
                                             {target::season_file, "season_file"},
                                             {target::qual_order_report, "qual_order_report"},
                                             {target::standings_report, "standings_report"},
-                                            {target::journal, "journal"}}};
+                                            {target::journal, "journal"},
+                                            {target::grid_memory, "grid_memory"}}};
 
 }  // namespace
 

@@ -126,11 +126,9 @@ void TMainForm::ButtonOption3Click() {
         return;
     }
     int scored = engine_->standings();
-    if (scored == outcome_write_failed) return;
-    if (scored != 0) {
-        show(messages::race_not_over);
-        return;
-    }
+    // Only a race without its report is "not over"; any other failure the engine has told.
+    if (scored == outcome_no_race_report) show(messages::race_not_over);
+    if (scored != 0) return;
     display_standings();
     message({std::string(messages::standings_made_title),
              messages::standings_made_text(engine_->no() + "stand.stn"),

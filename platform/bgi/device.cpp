@@ -87,39 +87,52 @@ int graphresult() {
     return r;
 }
 
+// The library's own words for its result codes, so that "Graphics error: %s" reads as programs
+// written for it expect.
 const char* grapherrormsg(int errorcode) {
     switch (errorcode) {
         case grOk:
             return "No error";
         case grNoInitGraph:
-            return "Graphics mode is not initialized";
+            return "(BGI) graphics not installed (use initgraph)";
         case grNotDetected:
-            return "No graphics display detected";
+            return "Graphics hardware not detected";
         case grFileNotFound:
-            return "Display driver file not found";
+            return "Device driver file not found";
         case grInvalidDriver:
-            return "Invalid display driver";
+            return "Invalid device driver file";
         case grNoLoadMem:
-            return "Not enough memory for the display driver";
+            return "Not enough memory to load driver";
+        case grNoScanMem:
+            return "Out of memory in scan fill";
+        case grNoFloodMem:
+            return "Out of memory in flood fill";
         case grFontNotFound:
             return "Font file not found";
         case grNoFontMem:
-            return "Not enough memory for the font";
+            return "Not enough memory to load font";
         case grInvalidMode:
-            return "Invalid graphics mode for this driver";
+            return "Invalid graphics mode for selected driver";
         case grError:
             return "Graphics error";
         case grIOerror:
-            return "Graphics input/output error";
+            return "Graphics I/O error";
         case grInvalidFont:
-            return "Invalid font";
+            return "Invalid font file";
         case grInvalidFontNum:
             return "Invalid font number";
+        case grInvalidDeviceNum:
+            return "Invalid device number";
         case grInvalidVersion:
-            return "Invalid driver or font version";
+            return "Invalid version number";
         default:
             return "Unknown graphics error";
     }
+}
+
+std::string graphics_failure_detail() {
+    presenter* p = dev().shown_by;
+    return p != nullptr ? p->failure() : std::string();
 }
 
 bool in_graphics_mode() {

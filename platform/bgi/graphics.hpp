@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace velt::bgi {
 
@@ -32,6 +33,8 @@ inline constexpr int grNotDetected = -2;
 inline constexpr int grFileNotFound = -3;
 inline constexpr int grInvalidDriver = -4;
 inline constexpr int grNoLoadMem = -5;
+inline constexpr int grNoScanMem = -6;
+inline constexpr int grNoFloodMem = -7;
 inline constexpr int grFontNotFound = -8;
 inline constexpr int grNoFontMem = -9;
 inline constexpr int grInvalidMode = -10;
@@ -39,6 +42,7 @@ inline constexpr int grError = -11;
 inline constexpr int grIOerror = -12;
 inline constexpr int grInvalidFont = -13;
 inline constexpr int grInvalidFontNum = -14;
+inline constexpr int grInvalidDeviceNum = -15;
 inline constexpr int grInvalidVersion = -18;
 
 // The sixteen colours of the standard palette.
@@ -111,6 +115,9 @@ void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver);
 void closegraph();
 int graphresult();  // the last result code, then grOk again
 const char* grapherrormsg(int errorcode);
+// Not of the BGI: the presenter's own words for why the display could not be opened (SDL's
+// reason), or nothing. Printed on a line of its own after the library's text.
+std::string graphics_failure_detail();
 bool in_graphics_mode();
 
 int getmaxx();

@@ -3,6 +3,7 @@
 namespace velt::bgi {
 
 bool headless_presenter::open() {
+    failure_ = open_fails ? open_failure : std::string();
     if (open_fails) return false;
     ++opens;
     is_open = true;

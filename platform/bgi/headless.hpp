@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,8 +30,9 @@ class headless_presenter : public presenter {
     }
     std::size_t keys_left() const { return script_.size(); }
 
-    // When set, open() fails as with no display to open.
+    // When set, open() fails as with no display to open, giving `open_failure` as its reason.
     bool open_fails = false;
+    std::string open_failure;
     // Called with the screen each time the program waits for a key, before the key is given. It
     // may answer the screen itself by putting keys into keyboard(); the script is then left as
     // it is.

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 namespace velt::bgi {
 
@@ -69,10 +70,14 @@ class presenter {
     // Told each time a frame is on show (the start-up measurement ends the program at the first).
     std::function<void()> on_frame;
 
+    // Why the last open() failed, in the words of what lies beneath (empty when it has none).
+    const std::string& failure() const { return failure_; }
+
   protected:
     void frame_shown() const {
         if (on_frame) on_frame();
     }
+    std::string failure_;
 };
 
 // The presenter initgraph opens and the console reads from; the caller keeps it alive.

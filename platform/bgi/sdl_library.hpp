@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace velt::bgi {
 
 // The SDL functions the presenter calls.
@@ -38,8 +40,8 @@ struct sdl_library {
 #undef VELTORA_SDL_POINTER
 };
 
-// The library with every function found, loaded on the first call; nullptr (and a line on
-// standard error saying why) when it cannot be loaded.
-const sdl_library* sdl();
+// The library with every function found, loaded on the first call; nullptr when it cannot be
+// loaded, with the reason in `why`.
+const sdl_library* sdl(std::string& why);
 
 }  // namespace velt::bgi

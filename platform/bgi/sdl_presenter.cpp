@@ -1,7 +1,6 @@
 #include "sdl_presenter.hpp"
 
 #include <cstring>
-#include <iostream>
 #include <vector>
 
 #include "graphics.hpp"
@@ -49,10 +48,11 @@ sdl_presenter::~sdl_presenter() {
 
 bool sdl_presenter::open() {
     if (window_ != nullptr) return true;
-    lib_ = sdl();
+    failure_.clear();
+    lib_ = sdl(failure_);
     if (lib_ == nullptr) return false;
     if (lib_->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::cerr << "SDL: " << lib_->SDL_GetError() << "\n";
+        failure_ = std::string("SDL: ") + lib_->SDL_GetError();
         return false;
     }
     // Without a display SDL falls back to drivers that show nothing; a window nobody can see is
@@ -62,7 +62,7 @@ bool sdl_presenter::open() {
     bool invisible = driver != nullptr &&
                      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (invisible && (asked == nullptr || *asked == '\0')) {
-        std::cerr << "SDL: no display to show the window on\n";
+        failure_ = "SDL: no display to show the window on";
         lib_->SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -79,7 +79,7 @@ bool sdl_presenter::open() {
                                     SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height);
     }
     if (texture_ == nullptr) {
-        std::cerr << "SDL: " << lib_->SDL_GetError() << "\n";
+        failure_ = std::string("SDL: ") + lib_->SDL_GetError();
         close();
         return false;
     }

@@ -45,6 +45,7 @@ constexpr std::size_t text_chunk = 64 * 1024;
 }  // namespace
 
 std::string dos_text_decode(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find(dos_end_of_file));
     std::string out;
     out.reserve(bytes.size());
     decode_into(out, bytes);
@@ -194,6 +195,11 @@ bool text_reader::fill() {
     raw.resize(std::size_t(n));
     at_ += std::uint64_t(n);
     if (std::size_t(n) < text_chunk) end_ = true;
+    // The end-of-file mark ends the text, as in the whole-file decoding.
+    if (std::size_t mark = raw.find(dos_end_of_file); mark != std::string::npos) {
+        raw.resize(mark);
+        end_ = true;
+    }
     text_.erase(0, pos_);
     pos_ = 0;
     if (cr_held_) raw.insert(raw.begin(), '\r');

@@ -1,6 +1,7 @@
 // Text files in DOS text mode on every host: writing turns each "\n" into "\r\n", reading turns
-// "\r\n" into "\n" (a lone "\r" stays). The util and simulator directories then hold the same
-// bytes whichever edition or host wrote them.
+// "\r\n" into "\n" (a lone "\r" stays) and ends at the first Ctrl-Z (0x1A), the end-of-file mark
+// DOS editors leave; writing never adds one. The util and simulator directories then hold the
+// same bytes whichever edition or host wrote them.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,8 @@
 #include "host.hpp"
 
 namespace velt {
+
+inline constexpr char dos_end_of_file = '\x1a';
 
 std::string dos_text_encode(std::string_view text);
 std::string dos_text_decode(std::string_view bytes);

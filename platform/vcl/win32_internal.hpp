@@ -18,6 +18,9 @@ namespace vcl::win32 {
 inline constexpr const char* panel_class = "TPanel";
 inline constexpr const char* group_box_class = "TGroupBox";
 inline constexpr const char* image_class = "TImage";
+// The application's own window: never seen itself, it owns the main form and carries the
+// application's title, so the task bar shows that title while the main form keeps its caption.
+inline constexpr const char* application_class = "TApplication";
 
 // Control identifiers start here (below are the system's IDOK and friends); menu items above.
 inline constexpr int first_control_id = 100;
@@ -58,6 +61,8 @@ class backend_impl final : public backend {
     void add_tooltip(TForm& f, TControl& c);
     void place(TControl& c);
     static void register_classes();
+    // The application window, made with the first form that is the main form.
+    HWND application_window();
 
     std::unordered_map<HWND, TControl*> controls_;
     std::map<int, TMenuItem*> menu_items_;
@@ -68,10 +73,14 @@ class backend_impl final : public backend {
     std::map<TColor, HBRUSH> brushes_;
     int next_menu_id_ = first_menu_id;
     TApplication* app_ = nullptr;
+    HWND application_window_ = nullptr;
+
+    friend LRESULT CALLBACK application_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 };
 
 backend_impl& the_backend();
 LRESULT CALLBACK shared_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK application_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 
 // Painting (win32_paint.cpp).
 void paint_button(backend_impl& b, const DRAWITEMSTRUCT& d, TControl& c);

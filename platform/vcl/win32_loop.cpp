@@ -110,6 +110,15 @@ LRESULT backend_impl::window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
                 }
             }
             break;
+        case WM_SYSCOMMAND:
+            // The main form goes down with the application window, whose task-bar entry brings
+            // both back.
+            if ((wp & 0xFFF0) == SC_MINIMIZE && application_window_ &&
+                GetWindow(w, GW_OWNER) == application_window_) {
+                ShowWindow(application_window_, SW_MINIMIZE);
+                return 0;
+            }
+            break;
         case WM_CLOSE:
             if (c && c->kind == control_kind::form) {
                 static_cast<TForm*>(c)->Close();

@@ -102,6 +102,50 @@ void backend_impl::register_classes() {
     }
 }
 
+// As in the VCL: a popup of no size in the middle of the screen, shown with the main form. The
+// task bar names it; what the user does to it (close, restore, activate) goes to the main form.
+HWND backend_impl::application_window() {
+    if (application_window_ && IsWindow(application_window_)) return application_window_;
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    if (!GetClassInfoExA(instance(), application_class, &wc)) {
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = application_proc;
+        wc.hInstance = instance();
+        wc.hIcon = LoadIconA(instance(), "MAINICON");
+        wc.lpszClassName = application_class;
+        RegisterClassExA(&wc);
+    }
+    const std::string title = app_ ? app_->Title : std::string();
+    application_window_ =
+        CreateWindowExA(0, application_class, title.c_str(),
+                        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                        GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                        nullptr, nullptr, instance(), nullptr);
+    return application_window_;
+}
+
+LRESULT CALLBACK application_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    backend_impl& b = the_backend();
+    TForm* main = b.app_ ? b.app_->MainForm : nullptr;
+    HWND main_window = main ? b.window_of(*main) : nullptr;
+    switch (msg) {
+        case WM_CLOSE:
+            if (main_window) PostMessageA(main_window, WM_CLOSE, 0, 0);
+            return 0;
+        case WM_SETFOCUS:
+            // The task bar activated the application: the main form (or its open dialog) takes it.
+            if (main_window && IsWindowVisible(main_window)) {
+                HWND popup = GetLastActivePopup(main_window);
+                SetActiveWindow(popup && IsWindowEnabled(popup) ? popup : main_window);
+            }
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcA(w, msg, wp, lp);
+}
+
 void backend_impl::create(TForm& f) {
     register_classes();
     app_ = &f.Application();
@@ -130,9 +174,11 @@ void backend_impl::create(TForm& f) {
         x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
         y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
     }
-    // Dialogs are owned by the main window, so they stay above it and share its task-bar entry.
+    // The main form is owned by the application window, which alone has the task-bar entry;
+    // dialogs are owned by the main form, so they stay above it.
     TForm* main = app_->MainForm;
     HWND owner = main && main != &f && main->peer ? window_of(*main) : nullptr;
+    if (main == &f) owner = application_window();
     HWND hw = CreateWindowExA(ex, f.ClassName.c_str(), f.Caption().c_str(), style, x, y, w, h,
                               owner, menu, instance(), nullptr);
     f.peer = hw;
@@ -345,6 +391,8 @@ void backend_impl::focus(TControl& c) {
 void backend_impl::show(TForm& f) {
     if (!f.peer) create(f);
     HWND w = window_of(f);
+    if (HWND owner = GetWindow(w, GW_OWNER); owner && owner == application_window_)
+        ShowWindow(owner, SW_SHOWNOACTIVATE);
     ShowWindow(w, SW_SHOW);
     UpdateWindow(w);
     TControl* first = f.ActiveControl;

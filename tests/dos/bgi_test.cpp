@@ -29,7 +29,7 @@ TEST_F(bgi_test, InitgraphNeedsTheRegisteredDriverAndADisplay) {
     initgraph(&driver, &mode, "");
     EXPECT_EQ(driver, grNotDetected);
     EXPECT_EQ(graphresult(), grNotDetected);
-    EXPECT_STRNE(grapherrormsg(grNotDetected), grapherrormsg(grOk));
+    EXPECT_STREQ(grapherrormsg(grNotDetected), "Graphics hardware not detected");
 
     screen.open_fails = false;
     driver = DETECT;
@@ -42,6 +42,34 @@ TEST_F(bgi_test, InitgraphNeedsTheRegisteredDriverAndADisplay) {
     EXPECT_EQ(screen.opens, 1);
     closegraph();
     EXPECT_EQ(screen.closes, 1);
+}
+
+// Each result code has the library's own text, so "Graphics error: %s" reads as it should.
+TEST_F(bgi_test, EachResultCodeHasTheLibrarysText) {
+    struct code_text {
+        int code;
+        const char* text;
+    };
+    const code_text cases[] = {
+        {grOk, "No error"},
+        {grNoInitGraph, "(BGI) graphics not installed (use initgraph)"},
+        {grNotDetected, "Graphics hardware not detected"},
+        {grFileNotFound, "Device driver file not found"},
+        {grInvalidDriver, "Invalid device driver file"},
+        {grNoLoadMem, "Not enough memory to load driver"},
+        {grNoScanMem, "Out of memory in scan fill"},
+        {grNoFloodMem, "Out of memory in flood fill"},
+        {grFontNotFound, "Font file not found"},
+        {grNoFontMem, "Not enough memory to load font"},
+        {grInvalidMode, "Invalid graphics mode for selected driver"},
+        {grError, "Graphics error"},
+        {grIOerror, "Graphics I/O error"},
+        {grInvalidFont, "Invalid font file"},
+        {grInvalidFontNum, "Invalid font number"},
+        {grInvalidDeviceNum, "Invalid device number"},
+        {grInvalidVersion, "Invalid version number"},
+    };
+    for (const code_text& c : cases) EXPECT_STREQ(grapherrormsg(c.code), c.text) << c.code;
 }
 
 TEST_F(bgi_test, DetectgraphWithoutAnyDisplayFindsNothing) {

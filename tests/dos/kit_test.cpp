@@ -29,6 +29,20 @@ TEST_F(kit_test, GraphicsThatCannotStartEndTheProgramWithTheLibrarysText) {
     EXPECT_EQ(out.str(), std::string("Graphics error: ") + grapherrormsg(grNotDetected) + "\n");
 }
 
+// What the display layer says about the failure comes on a second line, after the library's text.
+TEST_F(kit_test, TheDisplayLayersReasonFollowsOnItsOwnLine) {
+    closegraph();
+    screen.open_fails = true;
+    screen.open_failure = "SDL: No available video device";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        out.str("");
+        EXPECT_THROW(kit.initialize_graphic_mode(), program_end);
+        EXPECT_EQ(
+            out.str(),
+            "Graphics error: Graphics hardware not detected\nSDL: No available video device\n");
+    }
+}
+
 TEST_F(kit_test, WriteHeaderClearsTheScreenAndDrawsTheBanner) {
     setcolor(MAGENTA);
     for (int y = 0; y < 480; y += 2) line(0, y, 639, y);

@@ -6,6 +6,7 @@
 
 #include "formats.hpp"
 #include "program_fixture.hpp"
+#include "result_files.hpp"
 
 namespace velt::dos::test {
 namespace {
@@ -86,6 +87,22 @@ TEST_F(program_test, AFailedWriteReturnsToTheMenuWithoutAFurtherMessage) {
     steps.push_back({"menu 0", escape});
     EXPECT_EQ(run(steps), 0);
     EXPECT_EQ(out.str(), farewell_text);
+}
+
+// The race was run but the season file cannot be read (a folder stands where it goes): the
+// engine's notice is the only one, the race is not offered again and the season stays.
+TEST_F(program_test, AnUnreadableSeasonFileIsToldOnceAndTheMenuStays) {
+    velt::test::race_report(ws, 1, {{1, 1, 3, "Ann Archer", 200, 120}});
+    std::filesystem::create_directories(ws.util / "veltora.pts");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::vector<step> steps = {started, {"menu 0", "3"}};
+        steps.push_back(
+            {"message Error !!!: Following file (season points) could not be read:", " "});
+        steps.push_back({"menu 2", escape});
+        EXPECT_EQ(run(steps), 0) << attempt;
+        EXPECT_EQ(race_in_state_file(ws), 1);
+        EXPECT_FALSE(ws.exists("util/01stand.stn"));
+    }
 }
 
 TEST_F(program_test, EnterOnEachOptionDoesWhatItsKeyDoes) {
@@ -262,7 +279,7 @@ TEST_F(program_test, ADamagedStateFileEndsWithStatusOne) {
 TEST_F(program_test, GraphicsThatCannotStartEndTheProgramAtOnce) {
     screen.open_fails = true;
     EXPECT_EQ(run({}), 1);
-    EXPECT_EQ(out.str(), "Graphics error: No graphics display detected\n");
+    EXPECT_EQ(out.str(), "Graphics error: Graphics hardware not detected\n");
     EXPECT_TRUE(seen.empty());
 }
 
@@ -280,7 +297,7 @@ TEST_F(program_test, GraphicsLostAfterTheSimulatorStillRestoreTheOptions) {
                    {"message Info !: Now the game will start", " "},
                    {"editor 150: ", enter}}),
               1);
-    EXPECT_EQ(out.str(), "Graphics error: No graphics display detected\n");
+    EXPECT_EQ(out.str(), "Graphics error: Graphics hardware not detected\n");
     EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
     EXPECT_EQ(race_in_state_file(ws), 1);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine_test.hpp"
 
 #include "edition_param.hpp"
@@ -106,6 +108,32 @@ TEST_P(calendar_test, event_names_end_at_a_pair_of_blanks_or_after_20_characters
     EXPECT_EQ(e.event_name, "Word");
 }
 
+// The entry list lies beside the base carset, in the simulator's trucks folder, whatever the
+// simulator folder is called: only the carset's own file name is cut, never a "ct1999" in a
+// folder name.
+TEST_P(calendar_test, a_simulator_folder_named_like_the_carset_keeps_its_entry_list) {
+    namespace fs = std::filesystem;
+    const std::string race_list = ws.read("util/races/01/veltora.lst");
+    for (const char* folder : {"ct1999sim", "ct1999", "n2ct1999"}) {
+        SCOPED_TRACE(folder);
+        fs::rename(ws.sim, ws.root / folder);
+        const std::string sim_dos = ws.sim_dos.substr(0, ws.sim_dos.rfind('\\') + 1) + folder;
+        ws.state_file(1, engine::lower(sim_dos + "\\" + ws.exe_name));
+        ws.write(std::string(folder) + "/trucks/veltora.lst", "a stale list");
+        fe.notices.clear();
+        engine e(ed(), fe, native_host());
+        ASSERT_EQ(e.load_state(), 0);
+        EXPECT_EQ(e.check_race_start(), 0);
+        EXPECT_TRUE(fe.notices.empty()) << only_notice();
+        EXPECT_EQ(e.drivers_path, engine::lower(sim_dos + "\\trucks\\veltora.lst"));
+        EXPECT_EQ(e.make_car_patches(), 0);
+        EXPECT_EQ(ws.read(std::string(folder) + "/trucks/veltora.lst"), race_list);
+        EXPECT_FALSE(ws.exists("veltora.lst"));
+        EXPECT_FALSE(ws.exists("n2veltora.lst"));
+        fs::rename(ws.root / folder, ws.sim);
+    }
+}
+
 // The checks in their order: each missing piece stops the start with its own notice, and the
 // state file is closed but kept.
 TEST_P(calendar_test, each_missing_piece_ends_the_start_with_its_notice) {
@@ -170,6 +198,45 @@ TEST_P(calendar_test, the_calendar_needs_its_count_plus_two_lines) {
         engine e(ed(), fe, native_host());
         ASSERT_EQ(e.load_state(), 0);
         EXPECT_EQ(e.check_race_start(), 0) << lines;
+    }
+}
+
+// A calendar saved by a DOS editor ends with a Ctrl-Z: the mark is no race line. One line short,
+// the calendar has too few races (not a race with an unknown track); whole, it starts, and what
+// follows the mark is never read.
+TEST_P(calendar_test, a_ctrl_z_ends_the_calendar) {
+    test::race_entry r;
+    r.cars = 3;
+    const std::string race = test::race_line(1, r);
+    ws.state_file(3);
+    ws.write_text("util/veltora.cal", "3\nheader\n" + race + "\n" + race + "\n");
+    ws.write("util/veltora.cal", ws.read("util/veltora.cal") + "\x1a");
+    EXPECT_EQ(start(), 1);
+    EXPECT_NE(only_notice().find("You don't have enough races in your calendar !!!"),
+              std::string::npos)
+        << only_notice();
+
+    ws.write_text("util/veltora.cal", "3\nheader\n" + race + "\n" + race + "\n" + race + "\n");
+    ws.write("util/veltora.cal", ws.read("util/veltora.cal") + "\x1a" + "3 garbage\r\n");
+    fe.notices.clear();
+    engine e(ed(), fe, native_host());
+    ASSERT_EQ(e.load_state(), 0);
+    EXPECT_EQ(e.check_race_start(), 0) << only_notice();
+}
+
+// Every name DOS gives a folder is a track name: its punctuation too.
+TEST_P(calendar_test, track_folders_may_have_any_dos_name) {
+    for (const char* track : {"mich@99", "o'hare", "(road)", "{x}~1", "100%", "a^b`c", "1999"}) {
+        SCOPED_TRACE(track);
+        test::race_entry r;
+        r.track = track;
+        ws.standard(1, test::workspace::field(3), r);
+        fe.notices.clear();
+        engine e(ed(), fe, native_host());
+        ASSERT_EQ(e.load_state(), 0);
+        EXPECT_EQ(e.check_race_start(), 0) << only_notice();
+        EXPECT_EQ(e.track_file, track);
+        EXPECT_EQ(e.bin_path, engine::lower(ws.sim_dos + "\\tracks\\" + track + "\\"));
     }
 }
 

@@ -5,6 +5,8 @@
 #include "edition_param.hpp"
 #include "engine.hpp"
 #include "engine_paths.hpp"
+#include "faulty_host.hpp"
+#include "journal.hpp"
 #include "result_files.hpp"
 #include "scripted_frontend.hpp"
 #include "text_file.hpp"
@@ -21,31 +23,42 @@ class grid_test : public test::engine_test {
   protected:
     void SetUp() override {
         ws.enter();
-        eng.get_util_path();
-        eng.no = "05";
-        eng.track_file = "tst";
-        eng.AI_factor = 100;
-        eng.bin_path = test::saved_game_path(ws, "tst");
-        eng.stn_qual_path = test::qual_results_path(ws, 5);
-        eng.qual_path = test::real_qual_path(ws, 5);
+        configure(eng);
         field(test::workspace::field(4));
     }
+    // The race's paths and values as the start leaves them.
+    void configure(engine& e) {
+        e.get_util_path();
+        e.no = "05";
+        e.track_file = "tst";
+        e.AI_factor = 100;
+        e.bin_path = test::saved_game_path(ws, "tst");
+        e.stn_qual_path = test::qual_results_path(ws, 5);
+        e.qual_path = test::real_qual_path(ws, 5);
+    }
     // The race's entries as read_drivers2 leaves them.
-    void field(const std::vector<test::truck>& trucks) {
+    void field(const std::vector<test::truck>& trucks, engine* e = nullptr) {
+        engine& to = e != nullptr ? *e : eng;
         for (std::size_t i = 0; i < trucks.size(); ++i) {
-            eng.drivers_data[i].driver_name = trucks[i].full_name;
-            eng.drivers_data[i].short_name = trucks[i].short_name;
-            eng.drivers_data[i].driver_number = trucks[i].number;
+            to.drivers_data[i].driver_name = trucks[i].full_name;
+            to.drivers_data[i].short_name = trucks[i].short_name;
+            to.drivers_data[i].driver_number = trucks[i].number;
         }
-        eng.number_of_cars = std::uint32_t(trucks.size());
-        eng.counter = std::int32_t(trucks.size());
+        to.number_of_cars = std::uint32_t(trucks.size());
+        to.counter = std::int32_t(trucks.size());
     }
     // The evaluation as the front-ends run it after a qualifying session.
-    int evaluate() {
-        eng.read_player_speed();
-        int result = eng.get_qualify_times();
-        if (result == 0) eng.write_grid();
+    int evaluate(engine* e = nullptr) {
+        engine& on = e != nullptr ? *e : eng;
+        on.read_player_speed();
+        int result = on.get_qualify_times();
+        if (result == 0) result = on.write_grid();
         return result;
+    }
+    std::vector<std::uint32_t> slots(std::size_t n) {
+        std::vector<std::uint32_t> v;
+        for (std::size_t k = 0; k < n; ++k) v.push_back(test::saved_slot(ws, "tst", k));
+        return v;
     }
     std::string report() { return ws.read("util/05qual_r.stn"); }
     std::string title() {
@@ -136,6 +149,170 @@ TEST_P(grid_test, time_mode_worked_example) {
                               "1      Pat Player                              28.830\n"
                               "2      Driver Number1                          29.961\n"
                               "3      Driver Number2                          70.500\n"));
+}
+
+// The player qualifies again and saves nothing new: the earlier results count, and the grid is
+// scaled from the slots the simulator stored, not from the grid written into them. Each later
+// evaluation of that save, in the same run or the next, gives the grid of the first; a new save
+// of the simulator is its own again.
+TEST_P(grid_test, an_evaluation_run_again_on_the_same_save_gives_the_same_grid) {
+    struct case_t {
+        const char* form;
+        bool time;
+        std::vector<test::qual_result> results;
+        std::vector<std::string> real;
+        std::vector<std::uint32_t> grid;      // from the save {29123, 0x00012345, 30000, 30000}
+        std::vector<std::uint32_t> new_grid;  // from a new save {30500, ...}
+    };
+    const case_t cases[] = {
+        {"speed",
+         false,
+         {{"P.Player", "123.456"}},
+         {test::real_qual_line(1, "01", "Driver Number1", "120.000"),
+          test::real_qual_line(2, "03", "Driver Number3", "100.000"),
+          test::real_qual_line(3, "02", "Driver Number2", "99.999")},
+         {26475, 29961, 35954, 35954},
+         {27727, 31378, 37654, 37654}},
+        {"time",
+         true,
+         {{"P.Player", "29.123"}},
+         {test::real_qual_line(1, "01", "Driver Number1", "28.875"),
+          test::real_qual_line(2, "03", "Driver Number3", "29.250"),
+          test::real_qual_line(3, "02", "Driver Number2", "29.500")},
+         {28830, 28875, 29500, 29250},
+         {27665, 28875, 29500, 29250}},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.form);
+        ws.remove("util/veltora.grd");
+        test::qual_results(ws, 5, c.results, c.time);
+        test::real_qual(ws, 5, c.real);
+        test::saved_game(ws, "tst", {29123, 0x00012345, 30000, 30000});
+        const std::string simulators = test::saved_game_bytes(ws, "tst");
+
+        engine first(ed(), fe, native_host());
+        configure(first);
+        first.AI_factor = 90;
+        field(test::workspace::field(4), &first);
+        ASSERT_EQ(evaluate(&first), 0);
+        EXPECT_EQ(slots(4), c.grid);
+        const std::string report_of_first = report();
+        const std::string game_of_first = test::saved_game_bytes(ws, "tst");
+
+        // Again in the same run, and in a run of its own.
+        ASSERT_EQ(evaluate(&first), 0);
+        EXPECT_EQ(slots(4), c.grid);
+        EXPECT_EQ(report(), report_of_first);
+        for (int run = 0; run < 2; ++run) {
+            engine next(ed(), fe, native_host());
+            configure(next);
+            next.AI_factor = 90;
+            field(test::workspace::field(4), &next);
+            ASSERT_EQ(evaluate(&next), 0) << run;
+            EXPECT_EQ(slots(4), c.grid) << run;
+            EXPECT_EQ(report(), report_of_first) << run;
+            EXPECT_EQ(test::saved_game_bytes(ws, "tst"), game_of_first) << run;
+        }
+
+        // The simulator saves the game again: its new slots are the ones to scale from.
+        test::saved_game(ws, "tst", {30500, 0x00012345, 30000, 30000});
+        ASSERT_EQ(evaluate(&first), 0);
+        EXPECT_EQ(slots(4), c.new_grid);
+        ASSERT_EQ(evaluate(&first), 0);
+        EXPECT_EQ(slots(4), c.new_grid);
+        EXPECT_NE(simulators, test::saved_game_bytes(ws, "tst"));
+    }
+    EXPECT_TRUE(fe.notices.empty());
+}
+
+// A grid that cannot be written over an earlier one is told, and the journal keeps the
+// simulator's own slots for the next start (not the earlier grid); the next evaluation of the
+// save gives the first grid still.
+TEST_P(grid_test, a_failed_grid_keeps_the_simulators_slots_in_the_journal) {
+    test::qual_results(ws, 5, {{"P.Player", "29.123"}}, true);
+    test::real_qual(ws, 5, {test::real_qual_line(1, "01", "Driver Number1", "29.961")});
+    field(test::workspace::field(2));
+    test::saved_game(ws, "tst", {29123, 0});
+    ASSERT_EQ(evaluate(), 0);
+    ASSERT_EQ(slots(2), (std::vector<std::uint32_t>{28830, 29961}));
+
+    test::faulty_host disk(native_host());
+    disk.break_writes_to = std::string(ed().saved_game);
+    engine broken(ed(), fe, disk);
+    configure(broken);
+    field(test::workspace::field(2), &broken);
+    EXPECT_EQ(evaluate(&broken), outcome_write_failed);
+    ASSERT_EQ(fe.notices.size(), 1u);
+    journal::contents j = journal::parse(ws.read("util/" + std::string(journal::file_name)));
+    ASSERT_TRUE(j.slots.has_value());
+    std::string own(8, '\0');
+    own[0] = char(29123 & 0xff);
+    own[1] = char(29123 >> 8);
+    EXPECT_EQ(j.slots->bytes, own);
+
+    engine next(ed(), fe, native_host());
+    configure(next);
+    field(test::workspace::field(2), &next);
+    ASSERT_EQ(evaluate(&next), 0);
+    EXPECT_EQ(slots(2), (std::vector<std::uint32_t>{28830, 29961}));
+}
+
+// The grid memory is only taken for the save it describes: a damaged one, one of another saved
+// game, or a save the simulator changed outside the slots leaves the saved game as it is.
+TEST_P(grid_test, a_grid_memory_of_another_save_is_not_taken) {
+    test::qual_results(ws, 5, {{"P.Player", "29.123"}}, true);
+    test::real_qual(ws, 5, {test::real_qual_line(1, "01", "Driver Number1", "29.961")});
+    field(test::workspace::field(2));
+    test::saved_game(ws, "tst", {29123, 0});
+    ASSERT_EQ(evaluate(), 0);
+    const std::string memory = ws.read("util/veltora.grd");
+    ASSERT_FALSE(memory.empty());
+    std::string patched = test::saved_game_bytes(ws, "tst");
+
+    struct case_t {
+        const char* name;
+        std::string memory;
+        std::size_t changed_byte;  // 0: the saved game as the first evaluation left it
+    };
+    std::string damaged = memory;
+    damaged[damaged.size() / 2] ^= 1;
+    const case_t cases[] = {
+        {"damaged memory", damaged, 0},
+        {"cut memory", memory.substr(0, memory.size() - 1), 0},
+        {"no memory", "", 0},
+        {"changed outside the slots", memory, 3},
+        {"a slot stored anew", memory, ed().slot_base + 7},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.memory.empty())
+            ws.remove("util/veltora.grd");
+        else
+            ws.write("util/veltora.grd", c.memory);
+        std::string game = patched;
+        if (c.changed_byte != 0) game[c.changed_byte] ^= 0x40;
+        ws.write("sim/tracks/tst/" + std::string(ed().saved_game), game);
+        engine e(ed(), fe, native_host());
+        configure(e);
+        field(test::workspace::field(2), &e);
+        ASSERT_EQ(evaluate(&e), 0);
+        // Scaled from 28830 as the simulator's own value: 29122 ms is 101 % of it.
+        EXPECT_EQ(test::saved_slot(ws, "tst", 0), 29413u);
+    }
+}
+
+// Both qualifying files may end with the Ctrl-Z of a DOS editor: it is no line of a driver, and
+// the evaluation goes on to the grid without a notice.
+TEST_P(grid_test, a_ctrl_z_ends_the_qualifying_files) {
+    test::qual_results(ws, 5, {{"P.Player", "123.456"}}, false);
+    test::real_qual(ws, 5, {test::real_qual_line(1, "01", "Driver Number1", "120.000")});
+    for (const char* rel : {"sim/05qual.stn", "util/races/05/05qual.txt"})
+        ws.write(rel, ws.read(rel) + "\x1a" + "\r\n 9   P.Player   Nobody Known  150.000\r\n");
+    test::saved_game(ws, "tst", {29123, 0, 0, 0});
+    EXPECT_EQ(evaluate(), 0);
+    EXPECT_TRUE(fe.notices.empty()) << (fe.notices.empty() ? "" : shown(fe.notices[0]));
+    EXPECT_FLOAT_EQ(eng.drivers_data[0].qual_speed, 123.456f);
+    EXPECT_EQ(test::saved_slot(ws, "tst", 1), 29961u);
 }
 
 // The player's stored lap is read whole in every edition: 70000 ms is 0x11170, of which 16 bits

@@ -220,15 +220,15 @@ TEST_P(journal_test, a_merge_mark_completes_the_season_step_once) {
 TEST_P(journal_test, leftover_temporary_files_are_removed) {
     season_points(ws, {"185  3  Ann Archer                200   120   1  1  0  1  1  1  1 "});
     std::string season = ws.read("util/veltora.pts");
-    for (const char* rel :
-         {"util/veltora.tmp", "util/01stand.st~", "util/01qual_r.st~", "util/01race.st~",
-          "util/missing.tx~", "util/veltora.jn~", "util/season.html.tmp", "sim/trucks/veltora.ls~"})
+    for (const char* rel : {"util/veltora.tmp", "util/01stand.st~", "util/01qual_r.st~",
+                            "util/01race.st~", "util/missing.tx~", "util/veltora.jn~",
+                            "util/veltora.gr~", "util/season.html.tmp", "sim/trucks/veltora.ls~"})
         ws.write(rel, "half a file");
     const std::string list = ws.read("sim/trucks/veltora.lst");
     EXPECT_EQ(start(eng), 0);
-    for (const char* rel :
-         {"util/veltora.tmp", "util/01stand.st~", "util/01qual_r.st~", "util/01race.st~",
-          "util/missing.tx~", "util/veltora.jn~", "util/season.html.tmp", "sim/trucks/veltora.ls~"})
+    for (const char* rel : {"util/veltora.tmp", "util/01stand.st~", "util/01qual_r.st~",
+                            "util/01race.st~", "util/missing.tx~", "util/veltora.jn~",
+                            "util/veltora.gr~", "util/season.html.tmp", "sim/trucks/veltora.ls~"})
         EXPECT_FALSE(ws.exists(rel)) << rel;
     EXPECT_EQ(ws.read("util/veltora.pts"), season);
     EXPECT_EQ(ws.read("sim/trucks/veltora.lst"), list);

@@ -129,10 +129,17 @@ class path_safety_test : public engine_test {
 };
 
 TEST(path_grammar, names_a_car_file_or_a_track_may_have) {
-    for (const char* good : {"tr01.trk", "T_PLAYER.TRK", "a", "abcdefgh.abc", "x-1$~!#&.t"})
+    for (const char* good : {"tr01.trk", "T_PLAYER.TRK", "a", "abcdefgh.abc", "x-1$~!#&.t",
+                             "mich@99.trk", "(a)'b{c}.%^`"})
         EXPECT_TRUE(path_safety::plain_name(good)) << good;
-    for (const char* good : {"dust", "lakes", "ABCDEFGH", "con1", "comx", "lpt10"})
+    for (const char* good : {"dust", "lakes", "ABCDEFGH", "con1", "comx", "lpt10", "mich@99",
+                             "o'hare", "(road)", "{x}~1", "100%", "a^b`c", "1999"})
         EXPECT_TRUE(path_safety::plain_name(good, path_safety::name_kind::directory)) << good;
+    // What DOS refuses in a short name stays refused, and so do code-page letters.
+    for (char bad : std::string_view("\"*+,/:;<=>?[\\]|\x7f\x80\xe9"))
+        EXPECT_FALSE(path_safety::plain_name(std::string("ab") + bad + "c",
+                                             path_safety::name_kind::directory))
+            << int(std::uint8_t(bad));
     EXPECT_FALSE(path_safety::plain_name("dust.trk", path_safety::name_kind::directory));
     for (const auto& c : hostile_names()) {
         EXPECT_FALSE(path_safety::plain_name(c.name)) << c.what;

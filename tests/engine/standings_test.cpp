@@ -297,6 +297,25 @@ TEST_P(standings_test, blank_lines_and_an_unended_last_line) {
     EXPECT_EQ(eng.counter, 3);
 }
 
+// Files edited with DOS editors end with a Ctrl-Z: reading stops there, so no driver is read
+// from behind it and none is written behind it into the new season file (where every later
+// reading would stop before him).
+TEST_P(standings_test, a_ctrl_z_ends_the_season_file_and_the_race_report) {
+    ws.write("util/veltora.pts",
+             "185  3  Ann Archer                200   120   1  1  0  1  1  1  1 \r\n\x1a");
+    race(6, 2);
+    ws.write("util/06race.stn",
+             test::race_report_bytes(ed(), 6, {{1, 1, 7, "Dee Newman", 198, 0}}) + "\x1a" +
+                 test::race_report_bytes(ed(), 6, {{2, 2, 8, "Hid Behind", 198, 0}}));
+    ASSERT_EQ(eng.standings(), 0);
+    EXPECT_EQ(
+        season(),
+        dos_text_encode("185  3  Ann Archer                200   120   1  1  0  1  1  1  1 \n"
+                        "180  7  Dee Newman                198   0     1  1  1  1  1  1  1 \n"));
+    EXPECT_EQ(eng.counter, 2);
+    EXPECT_EQ(report().find('\x1a'), std::string::npos);
+}
+
 // The race report as the race session files it from the simulator's results is what the
 // standings score.
 TEST_P(standings_test, the_race_report_filed_by_the_race_session) {

@@ -165,6 +165,36 @@ TEST_F(host_files, dos_text_mode) {
     EXPECT_EQ(lines, (std::vector<std::string>{"one\n", "two\r\n", "\n", "end"}));
 }
 
+// DOS text mode ends a file at its first Ctrl-Z, which DOS editors put at the end; what follows
+// it is never read. Writing never adds one.
+TEST_F(host_files, a_ctrl_z_ends_a_text_file) {
+    struct case_t {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const case_t cases[] = {
+        {"one\r\ntwo\r\n\x1a", {"one\n", "two\n"}},
+        {"one\r\ntwo\x1a\r\nthree\r\n", {"one\n", "two"}},
+        {"one\r\x1a\n", {"one\r"}},
+        {"\x1a"
+         "one\r\n",
+         {}},
+        {"one\r\n\x1a\x1a", {"one\n"}},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        ws.write("util/z.txt", c.bytes);
+        text_reader r(h, dos("z.txt"));
+        ASSERT_TRUE(r.is_open());
+        std::string line;
+        std::vector<std::string> lines;
+        while (r.next_line(line, 100)) lines.push_back(line);
+        EXPECT_EQ(lines, c.lines);
+    }
+    ASSERT_TRUE(write_text_file(h, dos("w.txt"), "one\ntwo\n"));
+    EXPECT_EQ(slurp(ws.util / "w.txt"), "one\r\ntwo\r\n");
+}
+
 // A line longer than the reader's width comes back in pieces, as a fixed-buffer line read does.
 TEST_F(host_files, long_lines_are_read_in_pieces) {
     ws.write_text("util/l.txt", "abcdefgh\nxy\n");
@@ -215,6 +245,15 @@ TEST(text_reader_chunks, lines_across_chunks_are_the_lines_of_the_whole_text) {
         EXPECT_FALSE(r.failed());
         EXPECT_EQ(lines, pieces(bytes, width)) << width;
     }
+    // A Ctrl-Z in a later chunk ends the text there too.
+    bytes[150000] = dos_end_of_file;
+    h.put("c:\\util\\t.txt", bytes);
+    text_reader r(h, "c:\\util\\t.txt");
+    std::vector<std::string> lines;
+    std::string line;
+    while (r.next_line(line, 149)) lines.push_back(line);
+    EXPECT_EQ(lines, pieces(bytes, 149));
+    EXPECT_LT(pieces(bytes, 149).size(), pieces(bytes.substr(0, 150000) + "x", 149).size() + 1);
 }
 
 // A host whose reads fail from a given offset on, and that counts the bytes read.

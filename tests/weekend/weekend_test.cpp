@@ -6,6 +6,7 @@
 #include "engine_test.hpp"
 #include "result_files.hpp"
 #include "season_workspace.hpp"
+#include "text_file.hpp"
 
 using namespace velt;
 namespace fs = std::filesystem;
@@ -107,6 +108,59 @@ TEST_P(weekend_test, a_season_of_two_races_with_the_stand_in) {
     ASSERT_EQ(f.notices.size(), 1u);
     EXPECT_EQ(f.notices[0].icon, notice_icon::warning);
     EXPECT_EQ(f.notices[0].title, ed().dos_frontend ? "Warning !!" : "Warning !");
+}
+
+// The player qualifies again and saves nothing new: the qualifying results and the saved game of
+// the first session count, and every evaluation of them, in the same run of the program or in
+// the next, gives the grid and the saved game of the first. Race 1 is run in speed form, race 2
+// in time form.
+TEST_P(weekend_test, qualifying_again_without_a_new_save_gives_the_same_grid) {
+    // A strength other than 100 scales the player's speed; the seed gives a player's time that
+    // its single-precision reading takes as a millisecond less than the saved game holds.
+    test::race_entry speed_race{.event = "Dust Bowl 200",
+                                .track = test::season_tracks[0],
+                                .cars = trucks_in_field,
+                                .ai_factor = 90,
+                                .qual_stat = 0};
+    test::race_entry time_race = speed_race;
+    time_race.event = "Lakeside 150";
+    time_race.track = test::season_tracks[1];
+    ws.calendar({speed_race, time_race});
+    constexpr int seed = 3;
+    for (int race : {1, 2}) {
+        SCOPED_TRACE("race " + std::to_string(race));
+        const std::string nn = test::two_digits(race);
+        std::string grid, game;
+        for (int run = 0; run < 2; ++run) {
+            test::scripted_frontend f;
+            engine e(ed(), f, native_host());
+            ASSERT_EQ(e.load_state(), 0);
+            ASSERT_EQ(e.check_race_start(), 0);
+            ASSERT_EQ(e.make_car_patches(), 0);
+            for (int pass = 0; pass < 2; ++pass) {
+                SCOPED_TRACE("run " + std::to_string(run) + ", pass " + std::to_string(pass));
+                const bool first = run == 0 && pass == 0;
+                ws.write_text(
+                    "sim/velsim.ctl",
+                    test::stand_in_control(ed(), race, "qualify", first ? "all" : "none", seed));
+                ASSERT_EQ(e.qualify(), 0);
+                ASSERT_EQ(e.read_drivers2(), 0);
+                e.read_player_speed();
+                ASSERT_EQ(e.get_qualify_times(), 0);
+                ASSERT_EQ(e.write_grid(), 0);
+                std::string saved;
+                ASSERT_TRUE(read_whole_file(native_host(), e.bin_path, saved));
+                if (first) {
+                    grid = ws.read("util/" + nn + "qual_r.stn");
+                    game = saved;
+                    continue;
+                }
+                EXPECT_EQ(ws.read("util/" + nn + "qual_r.stn"), grid);
+                EXPECT_EQ(saved, game);
+            }
+        }
+        if (race == 1) weekend(1, "speed");
+    }
 }
 
 // A race left unfinished in the simulator leaves the race values in the car files, so that it can

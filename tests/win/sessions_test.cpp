@@ -211,6 +211,21 @@ TEST_P(sessions_test, standings_without_race_results_leave_the_race_number) {
     EXPECT_FALSE(form().standings_done);
 }
 
+// The race was run but the season file could not be read: the engine has told so, and the
+// window adds no *race not over*; the season stays and the standings may be tried again.
+TEST_P(sessions_test, an_unreadable_season_file_is_told_by_the_engine_alone) {
+    script = [](scripted_season& s) { s.outcomes["standings"] = {2, 2}; };
+    ASSERT_TRUE(start());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::size_t m = mark();
+        ui.click(*form().ButtonOption3);
+        EXPECT_EQ(calls_since(m), (std::vector<std::string>{"standings"})) << attempt;
+        EXPECT_TRUE(ui.boxes.empty()) << attempt;
+        EXPECT_FALSE(form().standings_done);
+        EXPECT_FALSE(form().GroupBox1->Visible());
+    }
+}
+
 TEST_P(sessions_test, standings_advance_the_season_once) {
     ASSERT_TRUE(start());
     std::size_t m = mark();

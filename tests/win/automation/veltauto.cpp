@@ -5,6 +5,8 @@
 //
 //   start PROGRAM            start PROGRAM (a Windows path) in the current directory
 //   window CLASS             wait for a visible window of that class; print its caption
+//   owner CLASS              wait for a visible window of that class; print the class and the
+//                            caption of the window that owns it (the task bar's entry)
 //   box ANSWER               wait for a message box; print it; answer ok|retry|cancel|close
 //   dialog FILE              wait for an open dialog; print its title; choose FILE (a Windows
 //                            path), or leave it with Cancel when FILE is "-"
@@ -240,14 +242,23 @@ void run(const std::string& cmd, std::istringstream& args) {
     if (cmd == "start") {
         std::getline(args >> std::ws, a);
         start(a);
-    } else if (cmd == "window") {
+    } else if (cmd == "window" || cmd == "owner") {
         args >> a;
         HWND w = wait_for("window " + a, [&]() -> HWND {
             for (HWND t : top_windows())
                 if (class_of(t) == a) return t;
             return nullptr;
         });
-        transcript << "window " << a << " " << quoted(text_of(w)) << std::endl;
+        if (cmd == "window") {
+            transcript << "window " << a << " " << quoted(text_of(w)) << std::endl;
+        } else {
+            HWND o = GetWindow(w, GW_OWNER);
+            transcript << "owner " << a << " "
+                       << (o ? class_of(o) + " " + quoted(text_of(o)) +
+                                   (IsWindowVisible(o) ? "" : " hidden")
+                             : std::string("none"))
+                       << std::endl;
+        }
     } else if (cmd == "box") {
         args >> a;
         HWND box = wait_for("a message box", find_box);
