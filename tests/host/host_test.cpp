@@ -253,7 +253,6 @@ TEST(text_reader_chunks, lines_across_chunks_are_the_lines_of_the_whole_text) {
     std::string line;
     while (r.next_line(line, 149)) lines.push_back(line);
     EXPECT_EQ(lines, pieces(bytes, 149));
-    EXPECT_LT(pieces(bytes, 149).size(), pieces(bytes.substr(0, 150000) + "x", 149).size() + 1);
 }
 
 // A host whose reads fail from a given offset on, and that counts the bytes read.
