@@ -192,8 +192,10 @@ int corvel_t_program::standings_session() {
     }
     results.display_standings();
     show(standings_made, eng.no + "stand.stn");
-    // Not advanced: the menu stays, and the standings can be made again.
-    if (eng.store_next_race() == outcome_write_failed) return 0;
+    // A failed advance has been told; the race is in the season all the same, and the journal's
+    // merge mark lets the next start complete the advance. The run ends as after a successful
+    // one, so the standings of this race are never made twice.
+    eng.store_next_race();
     kit.current_option = exit_option;
     kit.show_menu();
     go_out = true;

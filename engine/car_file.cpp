@@ -52,7 +52,9 @@ write_result write_values(host& h, const std::string& dir, const std::string& na
     auto path = path_safety::child(dir, name);
     if (!path) return write_result::skipped;
     file_id f = h.open(*path, open_mode::read_write);
-    if (f == no_file) return write_result::skipped;
+    // A car file that is there but cannot be opened for writing (read-only, held by another
+    // program, a link that points outside TRUCKS) keeps the values it has: that is a failed write.
+    if (f == no_file) return h.exists(*path) ? write_result::refused : write_result::skipped;
     if (h.length(f) < std::int64_t(car_file::values + car_file::values_size)) {
         h.close(f);
         return write_result::skipped;

@@ -21,13 +21,20 @@ bool read(host& h, const std::string& path, const edition& ed, cars& c);
 enum class write_result {
     written,
     skipped,  // no such file, a name that is no plain file name, or a file too short
+    refused,  // the file is there but could not be opened for writing: nothing changed
     failed    // the write or its sync failed: the reason is in h.last_error()
 };
 
+// Whether the values did not go where they should: a refused or a failed write.
+inline bool write_failed(write_result r) {
+    return r == write_result::refused || r == write_result::failed;
+}
+
 // Writes the eight values of `c` at bytes 31 to 62 of the car file `name` in `dir` (and syncs
-// them when `sync` is set). A file that cannot be opened, or that is too short to hold the
-// values, is not written: writing into it would grow it into something the simulator never
-// made. A name that could lead out of `dir` never reaches the disk.
+// them when `sync` is set). A file that is not there, or that is too short to hold the values, is
+// not written: writing into it would grow it into something the simulator never made. A file
+// that is there but cannot be opened for writing is refused, which is a failed write too. A name
+// that could lead out of `dir` never reaches the disk.
 write_result write_values(host& h, const std::string& dir, const std::string& name, const cars& c,
                           bool sync = false);
 

@@ -74,18 +74,28 @@ bool write_image(host& h, file_id f, std::span<const std::uint8_t> bytes) {
 int engine::store_old_carset_name(std::uint8_t opt) {
     file_id f = hs.open(gameopts_path, open_mode::read_write);
     if (f == no_file) {
-        // The simulator runs with its options as they are; but options that were patched and
-        // cannot be put back are a failed write (the journal keeps them for the next start).
-        if (opt == 0 && options_journaled) return write_failed(gameopts_path);
+        // Without an options file the simulator runs with its own defaults and there is nothing
+        // to put back. One that is there but cannot be opened for writing would leave the
+        // simulator on the user's carset, or keep the patch: a failed write either way (the
+        // journal keeps the user's options for the next start).
+        if (hs.exists(gameopts_path) || (opt == 0 && options_journaled))
+            return write_failed(gameopts_path);
         return 0;
     }
     std::int64_t length = hs.length(f);
     std::size_t have = std::size_t(std::clamp<std::int64_t>(length, 0, options_file::image_size));
     if (opt != 0) {
-        std::int64_t n = hs.read_at(f, 0, std::span<std::uint8_t>(g_opts.data(), have));
-        std::size_t count = n < 0 ? 0 : std::size_t(n);
-        old_g_opts = g_opts;
-        old_g_opts_size = count;
+        std::size_t count = old_g_opts_size;
+        if (options_journaled) {
+            // A patch of this run could not be put back: the file holds the patch, and the user's
+            // own options are those the journal and old_g_opts keep.
+            g_opts = old_g_opts;
+        } else {
+            std::int64_t n = hs.read_at(f, 0, std::span<std::uint8_t>(g_opts.data(), have));
+            count = n < 0 ? 0 : std::size_t(n);
+            old_g_opts = g_opts;
+            old_g_opts_size = count;
+        }
         le::put_u32(g_opts, options_file::ai_strength, AI_strength);
         le::put_u32(g_opts, options_file::number_of_cars, number_of_cars);
         le::put_u32(g_opts, options_file::zero_field, 0);
@@ -100,7 +110,7 @@ int engine::store_old_carset_name(std::uint8_t opt) {
         // The user's own settings go into the journal before the patch touches them.
         journal::options_record rec{
             gameopts_path, std::string(reinterpret_cast<const char*>(old_g_opts.data()), count)};
-        if (journal_append(journal::encode(rec)) != 0) {
+        if (!options_journaled && journal_append(journal::encode(rec)) != 0) {
             hs.close(f);
             return outcome_write_failed;
         }
@@ -123,7 +133,8 @@ int engine::store_old_carset_name(std::uint8_t opt) {
     // Only what the patch saved goes back; a restore without a patch writes nothing.
     std::size_t count = std::min(have, old_g_opts_size);
     if (!options_journaled) {
-        hs.write_at(f, 0, std::span<const std::uint8_t>(g_opts.data(), count));
+        // No patch of this run stands (none was made, or a failed one was put back at once):
+        // there is nothing to write.
         hs.close(f);
         return 0;
     }
@@ -137,12 +148,15 @@ int engine::store_old_carset_name(std::uint8_t opt) {
 }
 
 int engine::restore_values() {
+    return restore_cars(std::min<std::uint32_t>(number_of_cars, max_field));
+}
+
+int engine::restore_cars(std::size_t limit) {
     std::string dir = trucks_dir();
-    std::uint32_t limit = std::min<std::uint32_t>(number_of_cars, max_field);
-    for (std::uint32_t i = 0; i < limit; ++i) {
+    for (std::size_t i = 0; i < limit; ++i) {
         car_file_io::write_result r =
             car_file_io::write_values(hs, dir, car[i].CAR_name, car_backup[i], true);
-        if (r == car_file_io::write_result::failed) return write_failed(dir + car[i].CAR_name);
+        if (car_file_io::write_failed(r)) return write_failed(dir + car[i].CAR_name);
     }
     // Every truck has its own values again: the car record has done its work.
     return journal_drop(journal::record_kind::cars);

@@ -43,17 +43,18 @@ journal::contents engine::journal_read(std::size_t* valid_end) {
 
 int engine::journal_append(const std::string& record) {
     const std::string path = journal_path();
-    const bool fresh = !hs.exists(path);
+    // A new journal's name must be on the disk before the change it guards. It is put in place
+    // as a replacement: Windows has no directory sync, and only the write-through rename commits
+    // a new name there (POSIX syncs the directory after the rename).
+    if (!hs.exists(path)) return replace_file(path, record);
     std::size_t end = 0;
-    if (!fresh) journal_read(&end);
-    file_id f = hs.open(path, fresh ? open_mode::create_truncate : open_mode::read_write);
+    journal_read(&end);
+    file_id f = hs.open(path, open_mode::read_write);
     if (f == no_file) return write_failed(path);
     std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(record.data()),
                                        record.size());
     bool ok = hs.write_at(f, end, data) == std::int64_t(record.size()) && hs.sync(f) == 0;
     hs.close(f);
-    // A new journal's name must be on the disk too before the change it guards.
-    if (ok && fresh) ok = hs.sync_directory(current_dir) == 0;
     return ok ? 0 : write_failed(path);
 }
 

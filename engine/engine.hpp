@@ -147,6 +147,8 @@ class engine {
     // Both return 0, or 3 when a write failed.
     int store_old_carset_name(std::uint8_t opt);
     int restore_values();
+    // restore_values for the first `count` trucks of the field.
+    int restore_cars(std::size_t count);
 
     // ---- Qualifying evaluation and starting grid (grid.cpp) ----
     std::uint8_t time_speed = 1;
@@ -181,6 +183,9 @@ class engine {
     std::string standing_res;  // the standings report
 
     int standings();
+    // Whether the journal's merge mark says this race is in the season file on the disk: the
+    // file has the size and checksum the mark gives for race_number.
+    bool race_in_season(const journal::contents& j);
     void sort_laps_led(int start, int count);
     void sort_points(int start, int count);
 
@@ -194,7 +199,8 @@ class engine {
     // ---- Season page (season_page.cpp) ----
     // Writes season.html and season.csv into the util directory from the reports of races 1 to
     // race_number; called after each successful standings. A failed write leaves the file it
-    // would have replaced as it was and is told like any other (3); nothing to show is 0.
+    // would have replaced as it was and says nothing: the page is a view of the season, and 0
+    // is returned whatever happened.
     // `season_in_table`: drivers_data holds the standings just written (the standings' own call).
     int season_page(bool season_in_table = false);
 

@@ -53,9 +53,10 @@ int engine::check_cars() {
         if (name.empty()) continue;  // names no file
         // The list comes from a downloaded race update and its names become paths that the race
         // settings write into: a name that could reach outside TRUCKS, or that no simulator car
-        // file could have, never reaches the file system; it counts as a missing truck.
+        // file could have, never reaches the file system; it counts as a missing truck. So does a
+        // car file that is a link leading out of TRUCKS.
         auto path = path_safety::child(dir, name);
-        if (path && hs.exists(*path)) continue;
+        if (path && hs.exists(*path) && !hs.link_outside(*path)) continue;
         if (!missing_cars.empty()) missing_cars += ", ";
         missing_cars += upper(name);
     }

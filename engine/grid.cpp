@@ -157,12 +157,15 @@ int engine::write_grid() {
     const std::size_t count =
         std::min({std::size_t(std::max(counter, 0)), qual_order.size(), drivers_data.size()});
     const bool speed_mode = time_speed != 0;
+    // The session found the saved game; one that cannot be opened for writing cannot take the
+    // grid, and qualifying must not be reported as done.
     file_id saved = hs.open(bin_path, open_mode::read_write);
+    if (saved == no_file) return write_failed(bin_path);
     // The grid is scaled from the saved game as the simulator wrote it: when an earlier
     // evaluation of this same save has put its grid into the slots, the grid memory gives the
     // simulator's values back, and the same save gives the same grid however often it is used.
     std::string on_disk;
-    if (saved != no_file) read_whole_file(hs, bin_path, on_disk);
+    read_whole_file(hs, bin_path, on_disk);
     const std::string game = grid_memory::simulator_game(
         load_grid_memory(hs, util_file(grid_memory::file_name)), bin_path, ed.slot_base, on_disk);
 
@@ -202,7 +205,7 @@ int engine::write_grid() {
         d.timed = true;
         slots_end = std::max(slots_end, d.offset + std::int32_t(saved_game::slot_size));
     }
-    if (saved != no_file) {
+    {
         int r = patch_slots(saved, count, slots_end, game, on_disk);
         hs.close(saved);
         if (r != 0) return r;

@@ -82,13 +82,14 @@ int engine::randomize_grid() {
     if (journal_append(journal::encode(record)) != 0) return outcome_write_failed;
 
     for (std::size_t i = 0; i < n; ++i) {
-        if (car_file_io::write_values(hs, dir, car[i].CAR_name, car[i]) !=
-            car_file_io::write_result::failed)
-            continue;
+        car_file_io::write_result written =
+            car_file_io::write_values(hs, dir, car[i].CAR_name, car[i]);
+        if (!car_file_io::write_failed(written)) continue;
         int r = write_failed(dir + car[i].CAR_name);
         // The trucks written so far get their own values back where the disk lets them; the
-        // journal keeps them for the next start otherwise.
-        restore_values();
+        // journal keeps them for the next start otherwise. A truck that refused the open was not
+        // changed, one whose write failed may have been.
+        restore_cars(written == car_file_io::write_result::refused ? i : i + 1);
         return r;
     }
     return 0;

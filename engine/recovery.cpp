@@ -23,24 +23,48 @@ std::string race_text(int race) {
     return race < 10 && race >= 0 ? "0" + std::to_string(race) : std::to_string(race);
 }
 
+enum class put_result { written, absent, failed };
+
 // Writes `bytes` at `offset` of an existing file and syncs them; a file that is not there is
-// not created.
-bool put_back(host& h, const std::string& path, std::uint64_t offset, const std::string& bytes) {
+// not created (nothing was put back).
+put_result put_back(host& h, const std::string& path, std::uint64_t offset,
+                    const std::string& bytes) {
     file_id f = h.open(path, open_mode::read_write);
-    if (f == no_file) return !h.exists(path);
+    if (f == no_file) return h.exists(path) ? put_result::failed : put_result::absent;
     std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                        bytes.size());
     bool ok = h.write_at(f, offset, data) == std::int64_t(bytes.size()) && h.sync(f) == 0;
     h.close(f);
-    return ok;
+    return ok ? put_result::written : put_result::failed;
 }
 
 }  // namespace
 
 int engine::remove_leftovers() {
     const std::string nn = race_text(race_number);
+    int result = 0;
+    // Without veltora.pts the season may live only in veltora.tmp (a writer that deletes and
+    // then renames, as an earlier version may have left it): it becomes the season file. The one
+    // exception is a file this version was writing when it ended, which a merge mark it does
+    // not match tells.
+    const std::string pts = util_file(season_file::name);
+    const std::string tmp = util_file(season_file::temp_name);
+    if (!hs.exists(pts) && hs.exists(tmp)) {
+        std::optional<journal::merge_record> mark = journal_read().merge;
+        std::string season;
+        bool half_written =
+            mark && (!read_whole_file(hs, tmp, season) || season.size() != mark->season_size ||
+                     crc32(season) != mark->season_crc);
+        if (!half_written) {
+            file_id f = hs.open(tmp, open_mode::read_write);
+            bool ok = f != no_file && hs.sync(f) == 0;
+            if (f != no_file) hs.close(f);
+            if (!ok || hs.rename(tmp, pts) != 0 || hs.sync_directory(current_dir) != 0)
+                return write_failed(pts);
+        }
+    }
     std::vector<std::string> temps = {
-        util_file(season_file::temp_name),
+        tmp,
         temp_name(util_file(nn + std::string(qual_report::file_ending))),
         temp_name(util_file(nn + std::string(race_report::file_ending))),
         temp_name(util_file(nn + std::string(standings_report::file_ending))),
@@ -51,7 +75,6 @@ int engine::remove_leftovers() {
         util_file(season::csv_temp_name),
         temp_name(game_path + "trucks\\" + std::string(entry_list::file_name)),
     };
-    int result = 0;
     for (const std::string& t : temps)
         if (hs.exists(t) && hs.remove(t) != 0 && result == 0) result = write_failed(t);
     return result;
@@ -74,9 +97,10 @@ int engine::recover() {
         const std::string options = simulator_dir + "\\race.cfg";
         if (j.options->path != options) {
             j.options.reset();
-        } else if (put_back(hs, options, 0, j.options->bytes)) {
+        } else if (put_result r = put_back(hs, options, 0, j.options->bytes);
+                   r != put_result::failed) {
             j.options.reset();
-            interrupted = true;
+            interrupted = interrupted || r == put_result::written;
         } else {
             failed(options);
         }
@@ -91,9 +115,10 @@ int engine::recover() {
         const std::string saved = dir ? *dir + "\\" + std::string(ed.saved_game) : std::string();
         if (!dir || j.slots->path != saved || j.slots->offset != ed.slot_base) {
             j.slots.reset();
-        } else if (put_back(hs, saved, j.slots->offset, j.slots->bytes)) {
+        } else if (put_result r = put_back(hs, saved, j.slots->offset, j.slots->bytes);
+                   r != put_result::failed) {
             j.slots.reset();
-            interrupted = true;
+            interrupted = interrupted || r == put_result::written;
         } else {
             failed(saved);
         }
@@ -114,8 +139,8 @@ int engine::recover() {
                     continue;
                 cars c;
                 car_file_io::take_values(c, e.original);
-                if (car_file_io::write_values(hs, trucks, e.name, c, true) ==
-                    car_file_io::write_result::failed) {
+                if (car_file_io::write_failed(
+                        car_file_io::write_values(hs, trucks, e.name, c, true))) {
                     failed(*path);
                     all = false;
                 }
@@ -125,18 +150,15 @@ int engine::recover() {
     }
 
     // A merge mark for this race whose season file is on the disk: the standings were made.
-    bool merged = false;
-    if (j.merge) {
-        std::string season;
-        merged = j.merge->race == race_number &&
-                 read_whole_file(hs, util_file(season_file::name), season) &&
-                 season.size() == j.merge->season_size && crc32(season) == j.merge->season_crc;
-        if (!merged) j.merge.reset();
-    }
+    const bool merged = race_in_season(j);
+    if (!merged) j.merge.reset();
 
     if (journal::encode(j) != on_disk)
         if (int r = journal_rewrite(j); r != 0 && result == 0) result = r;
-    if (interrupted) show(trust_notice::session_interrupted());
+    // The car files keep the race's values while the race is unfinished: the notice says so.
+    if (interrupted)
+        show(j.cars ? trust_notice::session_interrupted_race_kept()
+                    : trust_notice::session_interrupted());
     if (merged && result == 0) {
         drivers_path = game_path + "trucks\\" + std::string(entry_list::file_name);
         result = season_page();

@@ -1,6 +1,7 @@
 #include "season_chart.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "web_text.hpp"
@@ -27,20 +28,28 @@ std::string num(double v) {
     return buf;
 }
 
+inline constexpr std::int64_t most_position_ticks = 20;  // beyond this, wider steps
+
 // A step of 1, 2 or 5 times a power of ten that splits 0 to top_value into about five ticks.
-int nice_step(int top_value) {
-    for (int magnitude = 1;; magnitude *= 10)
-        for (int m : {1, 2, 5})
+// Any int a report holds fits: the arithmetic is 64-bit, and the step never passes 10^10.
+std::int64_t nice_step(std::int64_t top_value) {
+    for (std::int64_t magnitude = 1;; magnitude *= 10)
+        for (std::int64_t m : {1, 2, 5})
             if (m * magnitude * tick_target >= top_value) return m * magnitude;
 }
 
-struct axis {
-    int low = 0, high = 1;  // the values at the two ends
-    bool down = false;      // positions: low at the top
-    int height = points_height;
-    std::vector<int> ticks;
+// The smallest multiple of `step` that is at least `v` (v >= 0).
+std::int64_t round_up(std::int64_t v, std::int64_t step) {
+    return (v + step - 1) / step * step;
+}
 
-    double y(int v) const {
+struct axis {
+    std::int64_t low = 0, high = 1;  // the values at the two ends
+    bool down = false;               // positions: low at the top
+    int height = points_height;
+    std::vector<std::int64_t> ticks;
+
+    double y(std::int64_t v) const {
         const int plot_h = height - top - bottom;
         double f = double(v - low) / double(high - low);
         return down ? top + f * plot_h : top + (1.0 - f) * plot_h;
@@ -48,22 +57,25 @@ struct axis {
 };
 
 axis make_axis(const std::vector<chart_series>& series, chart_scale scale) {
-    int most = 0;
+    std::int64_t most = 0;
     for (const auto& s : series)
-        for (const auto& v : s.values) most = std::max(most, v.value_or(0));
+        for (const auto& v : s.values) most = std::max<std::int64_t>(most, v.value_or(0));
     axis a;
     if (scale == chart_scale::points) {
-        int step = nice_step(std::max(most, 1));
-        a.high = std::max(step, (most + step - 1) / step * step);
-        for (int t = 0; t <= a.high; t += step) a.ticks.push_back(t);
+        std::int64_t step = nice_step(std::max<std::int64_t>(most, 1));
+        a.high = std::max(step, round_up(most, step));
+        for (std::int64_t t = 0; t <= a.high; t += step) a.ticks.push_back(t);
     } else {
         a.low = 1;
         a.down = true;
         a.height = positions_height;
-        a.high =
-            std::max(position_step, (most + position_step - 1) / position_step * position_step);
+        // Steps of five as long as they stay few; a position no field has gets wider ones.
+        std::int64_t step = position_step;
+        if (round_up(most, step) / step > most_position_ticks)
+            step = std::max<std::int64_t>(step, nice_step(most));
+        a.high = std::max(step, round_up(most, step));
         a.ticks.push_back(1);
-        for (int t = position_step; t <= a.high; t += position_step) a.ticks.push_back(t);
+        for (std::int64_t t = step; t <= a.high; t += step) a.ticks.push_back(t);
     }
     return a;
 }
@@ -89,7 +101,7 @@ std::string line_chart(const std::vector<chart_series>& series, int races, chart
                       web_text::html(label) + "\" xmlns=\"http://www.w3.org/2000/svg\">\n";
 
     out += "<g class=\"grid\">\n";
-    for (int t : a.ticks) {
+    for (std::int64_t t : a.ticks) {
         std::string y = num(a.y(t));
         out += "<line x1=\"" + std::to_string(left) + "\" y1=\"" + y + "\" x2=\"" +
                std::to_string(width - right) + "\" y2=\"" + y + "\"/>";

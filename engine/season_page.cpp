@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <optional>
 
 #include "binary_field.hpp"
@@ -152,38 +153,43 @@ namespace velt {
 int engine::season_page(bool season_in_table) {
     // Without an entry list path there is no TRUCKS directory to find the player's truck in.
     std::string trucks = drivers_path.empty() ? std::string() : trucks_dir();
-    // Right after the standings the season is in drivers_data, in the order and with the values
-    // the standings report was just written from: the page takes it from there.
-    std::optional<season::stand_report> now;
-    if (season_in_table) {
-        now.emplace();
-        now->found = true;
-        now->event = event_name;
-        now->track = track_file;
-        for (int k = 0; k < counter; ++k) {
-            const drivers& d = drivers_data[std::size_t(k)];
-            season::stand_row& r = now->rows.emplace_back();
-            r.position = k + 1;
-            r.number = standings_report::number_text(d.driver_number);
-            r.name = columns::name(d.driver_name, 0);
-            r.points = d.points;
-            r.starts = d.starts;
-            r.wins = d.wins;
-            r.poles = d.poles;
-            r.laps_completed = d.laps_completed;
-            r.laps_led = d.laps_led;
-            r.top_5 = d.top_5;
-            r.top_10 = d.top_10;
-            r.best = d.best;
-            r.worst = d.worst;
-        }
-        season::index_names(*now);
-    }
     // The page is a view of the season, not part of it: a write the disk refuses leaves the
     // previous page and the season files as they were, and says nothing, so the standings flow
     // and its notices stay what they are. The next standings write the whole page again.
-    season::write_season_files(hs, current_dir, race_number, trucks, nullptr,
-                               now ? &*now : nullptr);
+    // Nothing the page meets may stop a start or a standings: the recovery makes it again at
+    // every start while a merge mark stands, so a page that cannot be made is skipped.
+    try {
+        // Right after the standings the season is in drivers_data, in the order and with the
+        // values the standings report was just written from: the page takes it from there.
+        std::optional<season::stand_report> now;
+        if (season_in_table) {
+            now.emplace();
+            now->found = true;
+            now->event = event_name;
+            now->track = track_file;
+            for (int k = 0; k < counter; ++k) {
+                const drivers& d = drivers_data[std::size_t(k)];
+                season::stand_row& r = now->rows.emplace_back();
+                r.position = k + 1;
+                r.number = standings_report::number_text(d.driver_number);
+                r.name = columns::name(d.driver_name, 0);
+                r.points = d.points;
+                r.starts = d.starts;
+                r.wins = d.wins;
+                r.poles = d.poles;
+                r.laps_completed = d.laps_completed;
+                r.laps_led = d.laps_led;
+                r.top_5 = d.top_5;
+                r.top_10 = d.top_10;
+                r.best = d.best;
+                r.worst = d.worst;
+            }
+            season::index_names(*now);
+        }
+        season::write_season_files(hs, current_dir, race_number, trucks, nullptr,
+                                   now ? &*now : nullptr);
+    } catch (const std::exception&) {
+    }
     return 0;
 }
 

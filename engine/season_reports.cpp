@@ -1,6 +1,8 @@
 #include "season_reports.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "columns.hpp"
 #include "formats.hpp"
@@ -81,8 +83,11 @@ std::vector<std::string_view> words(std::string_view line, std::size_t col) {
     return out;
 }
 
+// A number that does not fit an int (a hand-edited report) is held at the nearest end of the
+// range rather than wrapped.
 int count_at(std::string_view line, std::size_t col) {
-    return int(columns::number(line, col));
+    return int(std::clamp<std::int64_t>(columns::number(line, col), std::numeric_limits<int>::min(),
+                                        std::numeric_limits<int>::max()));
 }
 
 // Takes event and track from a title line; false when the line is not one.

@@ -128,8 +128,28 @@ int engine::standings() {
     }
     sort_points(0, counter);
 
+    standing_res = no + std::string(standings_report::file_ending);
+    auto write_report = [this] {
+        std::span<const drivers> table(drivers_data.data(), std::size_t(counter));
+        return replace_file(util_file(standing_res), dos_text_encode(standings_report::text(
+                                                         ed, no, event_name, track_file, table)));
+    };
     const std::string pts_path = util_file(season_file::name);
     std::string season;
+    if (race_in_season(journal_read())) {
+        // The race was merged already (a later write of the standings failed): the season file
+        // holds it, and merging it again would count it twice. The report is made from it.
+        std::string bytes;
+        if (!read_whole_file(hs, pts_path, bytes)) {
+            show(standings_notice::season_not_read(pts_path, hs.last_error()));
+            return 2;
+        }
+        counter = load_season(dos_text_decode(bytes), drivers_data, ed);
+        sort_points(0, counter);
+        if (int r = write_report(); r != 0) return r;
+        season_page();
+        return 0;
+    }
     if (!hs.exists(pts_path)) {
         for (std::size_t j = 0; j < std::size_t(counter); ++j)
             season += season_file::line(drivers_data[j]);
@@ -151,13 +171,7 @@ int engine::standings() {
 
     // The report goes first and the season file last: until the season file is replaced as a
     // whole, a failure leaves the season as it was and the standings can be made again.
-    standing_res = no + std::string(standings_report::file_ending);
-    const std::string report_path = util_file(standing_res);
-    std::span<const drivers> table(drivers_data.data(), std::size_t(counter));
-    if (int r = replace_file(report_path, dos_text_encode(standings_report::text(
-                                              ed, no, event_name, track_file, table)));
-        r != 0)
-        return r;
+    if (int r = write_report(); r != 0) return r;
     // The merge mark names the new season file by its checksum: once the replacement below has
     // happened, the next start knows this race is in the season even if the program ends before
     // store_next_race, and never merges it twice.
@@ -173,6 +187,13 @@ int engine::standings() {
     // silent.
     season_page(true);
     return 0;
+}
+
+bool engine::race_in_season(const journal::contents& j) {
+    if (!j.merge || j.merge->race != race_number) return false;
+    std::string season;
+    return read_whole_file(hs, util_file(season_file::name), season) &&
+           season.size() == j.merge->season_size && crc32(season) == j.merge->season_crc;
 }
 
 // Both sorts keep equal keys in their order, as exchanging neighbours only when the later one is

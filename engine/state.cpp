@@ -5,6 +5,7 @@
 #include "engine.hpp"
 #include "notices.hpp"
 #include "state_notices.hpp"
+#include "trust_notices.hpp"
 
 namespace velt {
 namespace {
@@ -126,7 +127,18 @@ int engine::load_state() {
         bgnsep = 1;
     } else {
         ini_file = hs.open(state, open_mode::read_write);
+        // A file that cannot be opened for writing (read-only, held by another program) is read
+        // all the same: only its bytes can show it damaged.
+        const bool writable = ini_file != no_file;
+        const std::string refused = writable ? std::string() : hs.last_error();
+        if (!writable) ini_file = hs.open(state, open_mode::read_only);
         std::int64_t size = ini_file == no_file ? -1 : hs.length(ini_file);
+        if (size < 0) {
+            // Neither its length nor its bytes can be had: nothing shows it damaged, so it stays.
+            show(trust_notice::write_failed(state, writable ? hs.last_error() : refused));
+            close_state_file();
+            return outcome_write_failed;
+        }
         std::vector<std::uint8_t> bytes;
         if (size > std::int64_t(state_file::min_length) - 1) {
             bytes.resize(std::size_t(size));
@@ -148,6 +160,13 @@ int engine::load_state() {
             hs.remove(state);
             return 1;
         }
+        if (!writable) {
+            // A sound state file the season cannot be advanced in: the start fails and the file
+            // stays as it is.
+            show(trust_notice::write_failed(state, refused));
+            close_state_file();
+            return outcome_write_failed;
+        }
         race_number = std::uint8_t(bytes[state_file::race_number] - state_file::race_bias);
         bgnsep = bytes[state_file::bgnsep];
         game_path = stored;
@@ -165,15 +184,18 @@ int engine::load_state() {
 }
 
 int engine::store_next_race() {
-    race_number = std::uint8_t(race_number + 1);
+    // The race number moves on only once the state file says so: after a failed write the merge
+    // mark of this race stays in the journal, and the next start completes the advance.
+    const std::uint8_t next = std::uint8_t(race_number + 1);
     const std::string state = state_path();
     file_id f = hs.open(state, open_mode::read_write);
     if (f == no_file) return write_failed(state);
-    bool ok = write_byte(hs, f, state_file::race_number,
-                         std::uint8_t(race_number + state_file::race_bias)) &&
-              hs.sync(f) == 0;
+    bool ok =
+        write_byte(hs, f, state_file::race_number, std::uint8_t(next + state_file::race_bias)) &&
+        hs.sync(f) == 0;
     hs.close(f);
     if (!ok) return write_failed(state);
+    race_number = next;
     // The season has moved on: the merge mark of the race just finished has done its work.
     return journal_drop(journal::record_kind::merge);
 }

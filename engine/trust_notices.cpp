@@ -17,6 +17,20 @@ notice_text session_interrupted() {
     return n;
 }
 
+notice_text session_interrupted_race_kept() {
+    notice_text n;
+    n.title_win = "Information !";
+    n.title_dos = "Info !";
+    n.text_veltwin =
+        "Veltora was stopped during a session.\nYour simulator options were put back as they were "
+        "before it.\nThe trucks keep this race's settings until the race is finished.\n";
+    n.lines = {"Veltora was stopped during the race", "Your simulator options were put back",
+               "The trucks keep the race settings until it ends", "Press any key to continue"};
+    n.colour = colour_white;
+    n.icon = notice_icon::information;
+    return n;
+}
+
 notice_text write_failed(const std::string& path, const std::string& reason) {
     notice_text n;
     n.title_win = "Error !";

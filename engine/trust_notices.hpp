@@ -9,6 +9,9 @@ namespace velt::trust_notice {
 
 // The program had ended inside a session; the start put the simulator's files back.
 notice_text session_interrupted();
+// The same when the race was left unfinished: the options were put back, the car files keep the
+// race's values until the race is finished.
+notice_text session_interrupted_race_kept();
 // A write to `path` failed for `reason` (the system's words).
 notice_text write_failed(const std::string& path, const std::string& reason);
 

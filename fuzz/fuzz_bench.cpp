@@ -1,9 +1,13 @@
 #include "fuzz_bench.hpp"
 
+#include <iterator>
+
 #include "formats.hpp"
 #include "grid_memory.hpp"
 #include "result_files.hpp"
+#include "season_page.hpp"
 #include "season_reports.hpp"
+#include "standings_report.hpp"
 #include "text_file.hpp"
 #include "workspace.hpp"
 
@@ -109,6 +113,8 @@ std::string fuzz_bench::path_of(target t) const {
             return u("01stand.stn");
         case target::journal:
             return u(journal::file_name);
+        case target::season_page:
+            return u("season.html");
         case target::grid_memory:
             return u(grid_memory::file_name);
     }
@@ -121,10 +127,62 @@ bool fuzz_bench::start() {
     return e.check_race_start() == 0;
 }
 
+namespace {
+
+constexpr int page_races = 2;
+constexpr std::string_view report_suffixes[] = {"qual_r.stn", "race.stn", "stand.stn"};
+
+// The season page from the reports in `input`, as the standings of race 2 make it.
+void season_page_run(fuzz_bench& b, std::string_view input) {
+    std::size_t k = 0;
+    while (k < page_races * std::size(report_suffixes)) {
+        std::size_t cut = input.find(report_separator);
+        std::string_view part = input.substr(0, cut);
+        int race = int(k / std::size(report_suffixes)) + 1;
+        b.disk.put(u(season::report_name(race, report_suffixes[k % std::size(report_suffixes)])),
+                   std::string(part));
+        ++k;
+        if (cut == std::string_view::npos) break;
+        input.remove_prefix(cut + 1);
+    }
+    season::write_season_files(b.disk, util, page_races, s("trucks\\"));
+}
+
+// The qualifying evaluation of the weekend, as the front-ends run it after the session.
+void evaluate_qualifying(engine& e) {
+    e.stn_qual_path += "01qual.stn";
+    e.bin_path += std::string(e.ed.saved_game);
+    e.read_drivers2();
+    e.read_player_speed();
+    e.get_qualify_times();
+    e.write_grid();
+}
+
+// The reports of the weekend, as the engine writes them, with the page target's framing.
+std::string page_reports(fuzz_bench& b) {
+    std::string out;
+    if (!b.start()) return out;
+    evaluate_qualifying(b.e);
+    b.e.standings();
+    for (int copy = 0; copy < page_races; ++copy)
+        for (std::string_view suffix : report_suffixes) {
+            auto it = b.disk.files.find(test::memory_host::key(u(season::report_name(1, suffix))));
+            if (it != b.disk.files.end()) out += it->second;
+            out += report_separator;
+        }
+    return out;
+}
+
+}  // namespace
+
 void run(target t, std::string_view input) {
     if (input.empty()) return;
     const edition ed = all_editions()[std::uint8_t(input[0]) % all_editions().size()];
     fuzz_bench b(ed);
+    if (t == target::season_page) {
+        season_page_run(b, input.substr(1));
+        return;
+    }
     b.disk.put(b.path_of(t), input.substr(1));
     engine& e = b.e;
     switch (t) {
@@ -178,17 +236,13 @@ void run(target t, std::string_view input) {
 std::string seed(target t, int edition_index) {
     fuzz_bench b(all_editions()[std::size_t(edition_index)]);
     std::string out(1, char(edition_index));
+    if (t == target::season_page) return out + page_reports(b);
     auto it = b.disk.files.find(test::memory_host::key(b.path_of(t)));
     if (it != b.disk.files.end()) return out + it->second;
     // The reports the views read, as the engine writes them in this weekend.
     if (b.start()) {
         if (t == target::qual_order_report || t == target::grid_memory) {
-            b.e.stn_qual_path += "01qual.stn";
-            b.e.bin_path += std::string(b.e.ed.saved_game);
-            b.e.read_drivers2();
-            b.e.read_player_speed();
-            b.e.get_qualify_times();
-            b.e.write_grid();
+            evaluate_qualifying(b.e);
         } else if (t == target::standings_report) {
             b.e.standings();
         } else if (t == target::journal) {
@@ -200,6 +254,54 @@ std::string seed(target t, int edition_index) {
     }
     it = b.disk.files.find(test::memory_host::key(b.path_of(t)));
     return it != b.disk.files.end() ? out + it->second : out;
+}
+
+}  // namespace velt::fuzz
+
+namespace velt::fuzz {
+
+std::vector<std::string> extreme_seeds(target t, int edition_index) {
+    if (t != target::season_page) return {};
+    const edition ed = all_editions()[std::size_t(edition_index)];
+    // Standings of values at the ends of an int and beyond it, and race rows whose positions are
+    // far beyond any field.
+    const std::int32_t extremes[][3] = {
+        {2147483647, 2147483000, -2147483647 - 1}, {0, -1, 2100000000}, {1000000000, 999999999, 5}};
+    std::vector<std::string> out;
+    for (const auto& values : extremes) {
+        std::vector<drivers> table(3);
+        std::vector<test::result_row> rows;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            table[i].driver_name = "Driver Number" + std::to_string(i + 1);
+            table[i].driver_number = std::int32_t(i + 1);
+            table[i].points = values[i];
+            table[i].starts = values[(i + 1) % 3];
+            table[i].best = values[(i + 2) % 3];
+            rows.push_back({values[i], values[(i + 1) % 3], int(i + 1), table[i].driver_name,
+                            values[(i + 2) % 3], 0});
+        }
+        std::string stand = dos_text_encode(standings_report::text(ed, "01", "E", "tst", table));
+        std::string race = test::race_report_bytes(ed, 1, rows);
+        std::string seed(1, char(edition_index));
+        for (int r = 0; r < page_races; ++r)
+            seed += std::string(1, report_separator) + race + report_separator + stand +
+                    report_separator;
+        out.push_back(seed);
+    }
+    // Numbers of twenty digits where the counts stand.
+    std::string long_numbers(1, char(edition_index));
+    std::string line =
+        " 1    3     Driver Number1              99999999999999999999    "
+        "99999999999999999999     1    1     200   120    1    1     1    1\n";
+    for (int r = 0; r < page_races; ++r)
+        long_numbers += std::string(1, report_separator) + report_separator +
+                        dos_text_encode(
+                            "          Season standings after Race No 01\n"
+                            "               at 'E' ('tst' track)\n\n\n\n" +
+                            line) +
+                        report_separator;
+    out.push_back(long_numbers);
+    return out;
 }
 
 }  // namespace velt::fuzz

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine.hpp"
 #include "memory_host.hpp"
@@ -27,7 +28,8 @@ enum class target {
     qual_order_report,
     standings_report,
     journal,
-    grid_memory
+    grid_memory,
+    season_page  // the three reports of races 1 and 2, read, charted and written as the page
 };
 
 struct fuzz_bench {
@@ -47,5 +49,12 @@ void run(target t, std::string_view input);
 
 // The seed of a target for an edition: the edition byte and the file as the weekend has it.
 std::string seed(target t, int edition_index);
+
+// Further seeds of a target for an edition: values at the ends of what a file can hold.
+std::vector<std::string> extreme_seeds(target t, int edition_index);
+
+// The season page target's input after its edition byte: the reports NNqual_r.stn, NNrace.stn
+// and NNstand.stn of race 1, then of race 2, each ended by this byte.
+inline constexpr char report_separator = '\x1e';
 
 }  // namespace velt::fuzz

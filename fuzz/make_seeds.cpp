@@ -1,5 +1,6 @@
 // fuzz_seeds DIR: writes the seed corpus of every fuzz target into DIR/<target>/, one seed per
-// edition, each the file as the test workspace's weekend has it.
+// edition, each the file as the test workspace's weekend has it (and, where a target has them,
+// seeds of values at the ends of what its files can hold).
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,7 @@ struct named {
     target t;
     std::string_view name;
 };
-constexpr std::array<named, 15> targets = {{{target::state_file, "state_file"},
+constexpr std::array<named, 16> targets = {{{target::state_file, "state_file"},
                                             {target::calendar, "calendar"},
                                             {target::entry_list, "entry_list"},
                                             {target::car_file, "car_file"},
@@ -30,7 +31,8 @@ constexpr std::array<named, 15> targets = {{{target::state_file, "state_file"},
                                             {target::qual_order_report, "qual_order_report"},
                                             {target::standings_report, "standings_report"},
                                             {target::journal, "journal"},
-                                            {target::grid_memory, "grid_memory"}}};
+                                            {target::grid_memory, "grid_memory"},
+                                            {target::season_page, "season_page"}}};
 
 }  // namespace
 
@@ -43,9 +45,15 @@ int main(int argc, char** argv) {
     for (const named& n : targets) {
         fs::path dir = fs::path(argv[1]) / std::string(n.name);
         fs::create_directories(dir);
-        for (int ed = 0; ed < 3; ++ed)
+        for (int ed = 0; ed < 3; ++ed) {
             std::ofstream(dir / ("seed_" + std::to_string(ed)), std::ios::binary)
                 << velt::fuzz::seed(n.t, ed);
+            int k = 0;
+            for (const std::string& extra : velt::fuzz::extreme_seeds(n.t, ed))
+                std::ofstream(dir / ("extreme_" + std::to_string(ed) + "_" + std::to_string(k++)),
+                              std::ios::binary)
+                    << extra;
+        }
     }
     return 0;
 }

@@ -136,7 +136,10 @@ void TMainForm::ButtonOption3Click() {
              notice_buttons::ok,
              {},
              0});
-    if (engine_->store_next_race() == outcome_write_failed) return;
+    // A failed advance has been told; the race is in the season all the same, and the journal's
+    // merge mark lets the next start complete the advance. Making the standings again in this
+    // run would count the race twice.
+    engine_->store_next_race();
     standings_done = true;
 }
 

@@ -44,6 +44,12 @@ class posix_host final : public host {
             fail(ENOENT);
             return no_file;
         }
+        // A file opened to be written must be a file of its directory: a planted link that
+        // leads elsewhere is refused.
+        if (mode != open_mode::read_only && leads_outside(*native)) {
+            fail(no_reason_link);
+            return no_file;
+        }
         int flags = O_CLOEXEC;
         switch (mode) {
             case open_mode::read_write:
@@ -53,12 +59,14 @@ class posix_host final : public host {
                 flags |= O_RDONLY;
                 break;
             case open_mode::create_truncate:
-                flags |= O_RDWR | O_CREAT | O_TRUNC;
+                // What is created is a file of this directory (a temporary file, the journal,
+                // a first state file): never a link, wherever it points.
+                flags |= O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW;
                 break;
         }
         int fd = ::open(native->c_str(), flags, 0666);
         if (fd < 0) {
-            fail(errno);
+            fail(errno == ELOOP && mode == open_mode::create_truncate ? no_reason_link : errno);
             return no_file;
         }
         if (mode == open_mode::create_truncate) posix::note_created(*native);
@@ -102,11 +110,13 @@ class posix_host final : public host {
         while (done < data.size()) {
             ssize_t n = ::pwrite(fd, data.data() + done, data.size() - done, off_t(offset + done));
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return done > 0 ? std::int64_t(done) : fail(errno);
-            if (n == 0) {
-                fail(ENOSPC);
-                break;
+            // A short write keeps the system's reason for the part that did not go down.
+            if (n < 0) {
+                if (errno == 0) return disk_full(done);
+                fail(errno);
+                return done > 0 ? std::int64_t(done) : -1;
             }
+            if (n == 0) return disk_full(done);
             done += std::size_t(n);
         }
         return std::int64_t(done);
@@ -137,6 +147,9 @@ class posix_host final : public host {
         auto src = posix::resolve(from);
         auto dst = posix::resolve(to);  // an existing file of another case is replaced, not doubled
         if (!src || !dst) return fail(ENOENT);
+        // Renaming over a link replaces the link, not what it points at; one that leads outside
+        // was planted, and the write is refused as the open of such a name is.
+        if (leads_outside(*src) || leads_outside(*dst)) return fail(no_reason_link);
         if (::rename(src->c_str(), dst->c_str()) != 0) return fail(errno);
         posix::note_removed(*src);
         posix::note_created(*dst);
@@ -147,6 +160,7 @@ class posix_host final : public host {
         auto native = posix::resolve(dos_path);
         struct stat st {};
         if (!native || ::stat(native->c_str(), &st) != 0) return fail(ENOENT);
+        if (leads_outside(*native)) return fail(no_reason_link);  // it would change that file
         mode_t write_bits = S_IWUSR | S_IWGRP | S_IWOTH;
         mode_t mode = read_only ? (st.st_mode & ~write_bits) : (st.st_mode | S_IWUSR);
         return ::chmod(native->c_str(), mode & 07777) == 0 ? 0 : fail(errno);
@@ -187,9 +201,36 @@ class posix_host final : public host {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::string last_error() override { return std::strerror(last_errno_); }
+    bool link_outside(std::string_view dos_path) override {
+        auto native = posix::resolve(dos_path);
+        return native && leads_outside(*native);
+    }
+
+    std::string last_error() override {
+        if (last_errno_ == no_reason_full) return std::string(disk_full_reason);
+        if (last_errno_ == no_reason_link) return std::string(outside_link_reason);
+        return std::strerror(last_errno_);
+    }
 
   private:
+    // Whether `native` is a symbolic link whose target (followed to its end) is not a file of
+    // the directory the link stands in. A link that cannot be followed to its end counts as
+    // leading outside: creating through it would make a file wherever it points.
+    static bool leads_outside(const std::string& native) {
+        struct stat st {};
+        if (::lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+        std::size_t cut = native.rfind('/');
+        std::string dir = cut == std::string::npos || cut == 0 ? "/" : native.substr(0, cut);
+        char real_dir[PATH_MAX];
+        char real_target[PATH_MAX];
+        if (::realpath(dir.c_str(), real_dir) == nullptr) return true;
+        if (::realpath(native.c_str(), real_target) == nullptr) return true;
+        std::string target = real_target;
+        std::size_t target_cut = target.rfind('/');
+        std::string target_dir = target_cut == 0 ? "/" : target.substr(0, target_cut);
+        return target_dir != real_dir;
+    }
+
     int fd_of(file_id f) const {
         auto it = fds_.find(f);
         return it == fds_.end() ? -1 : it->second;
@@ -198,6 +239,14 @@ class posix_host final : public host {
         last_errno_ = err;
         return -1;
     }
+    // A write that stopped short without a reason from the system.
+    std::int64_t disk_full(std::size_t done) {
+        last_errno_ = no_reason_full;
+        return done > 0 ? std::int64_t(done) : -1;
+    }
+    // Reasons of our own, kept apart from every errno value.
+    static constexpr int no_reason_full = -1;
+    static constexpr int no_reason_link = -2;
     std::string fail_text(std::string fallback) {
         last_errno_ = errno;
         return fallback;

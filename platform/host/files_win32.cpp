@@ -107,9 +107,15 @@ class win32_host final : public host {
             ov.Offset = DWORD(at & 0xffffffffu);
             ov.OffsetHigh = DWORD(at >> 32);
             DWORD n = 0;
-            if (!WriteFile(h, data.data() + done, DWORD(data.size() - done), &n, &ov))
-                return done > 0 ? std::int64_t(done) : fail();
-            if (n == 0) break;
+            // A short write keeps the system's reason for the part that did not go down.
+            if (!WriteFile(h, data.data() + done, DWORD(data.size() - done), &n, &ov)) {
+                fail();
+                return done > 0 ? std::int64_t(done) : -1;
+            }
+            if (n == 0) {
+                last_error_ = no_reason_full;
+                return done > 0 ? std::int64_t(done) : -1;
+            }
             done += n;
         }
         return std::int64_t(done);
@@ -188,6 +194,7 @@ class win32_host final : public host {
     }
 
     std::string last_error() override {
+        if (last_error_ == no_reason_full) return std::string(disk_full_reason);
         char buf[512] = {};
         DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                  nullptr, last_error_, 0, buf, sizeof buf, nullptr);
@@ -210,6 +217,9 @@ class win32_host final : public host {
         fail();
         return fallback;
     }
+
+    // A write that stopped short without a reason from the system: a value no system error has.
+    static constexpr DWORD no_reason_full = 0xffffffffu;
 
     std::map<file_id, HANDLE> handles_;
     file_id next_id_ = 1;

@@ -60,7 +60,20 @@ class host {
 
     // The system's words for the last failure of this host, for notices.
     virtual std::string last_error() = 0;
+
+    // Whether the path names a symbolic link that resolves outside the directory it stands in.
+    // Such a name is refused wherever Veltora writes: a planted link would send the write
+    // elsewhere. Hosts without links (Windows: reparse points are left to the system) say no.
+    virtual bool link_outside(std::string_view dos_path) {
+        (void)dos_path;
+        return false;
+    }
 };
+
+// The reason a host gives for a write that stopped short when the system gave none.
+inline constexpr std::string_view disk_full_reason = "the disk is full";
+// The reason given for a name refused by link_outside.
+inline constexpr std::string_view outside_link_reason = "a link that points outside";
 
 // The host of this machine: Win32 calls in the Windows builds, POSIX calls elsewhere.
 host& native_host();

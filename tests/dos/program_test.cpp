@@ -89,6 +89,43 @@ TEST_F(program_test, AFailedWriteReturnsToTheMenuWithoutAFurtherMessage) {
     EXPECT_EQ(out.str(), farewell_text);
 }
 
+// The season cannot be advanced after the standings (the state file cannot be written): the
+// failure is told and the run ends as after a successful advance, so the standings of the race
+// are never offered again; the next start completes the advance and counts the race once.
+TEST_F(program_test, AFailedAdvanceEndsTheRunAndTheNextStartCompletesIt) {
+    simulator_runs = {"qualify all", "race all"};
+    const fs::path state = ws.util / "corvel.ini";
+    std::string state_bytes;
+    auto simulator = hs.on_spawn;
+    hs.on_spawn = [&](const std::string& exe, const std::vector<std::string>& args) {
+        bool racing = simulator_runs.size() == 1;
+        int r = simulator(exe, args);
+        if (racing) {  // a folder where the state file was: every open for writing fails
+            state_bytes = ws.read("util/corvel.ini");
+            fs::remove(state);
+            fs::create_directory(state);
+        }
+        return r;
+    };
+    std::vector<step> steps = std::vector<step>{started, {"menu 0", "1"}} + qualifying_to_results +
+                              std::vector<step>{qualified_question} + race_to_results +
+                              std::vector<step>{raced_question, {"standings", " "}};
+    steps.push_back({"message Info !!: Standings were sucessfully generated", " "});
+    steps.push_back({"message Error !!!: Veltora could not write the file", " "});
+    EXPECT_EQ(run(steps), 0);
+    EXPECT_EQ(out.str(), farewell_text);
+    const std::string season = ws.read("util/veltora.pts");
+
+    fs::remove(state);
+    ws.write("util/corvel.ini", state_bytes);
+    hs.on_spawn = simulator;
+    out.str("");
+    EXPECT_EQ(run({started, {"menu 0", escape}}), 0);
+    EXPECT_EQ(program->eng.no, "02");
+    EXPECT_EQ(race_in_state_file(ws), 2);
+    EXPECT_EQ(ws.read("util/veltora.pts"), season);
+}
+
 // The race was run but the season file cannot be read (a folder stands where it goes): the
 // engine's notice is the only one, the race is not offered again and the season stays.
 TEST_F(program_test, AnUnreadableSeasonFileIsToldOnceAndTheMenuStays) {

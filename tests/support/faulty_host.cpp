@@ -5,6 +5,12 @@
 namespace velt::test {
 
 file_id faulty_host::open(std::string_view p, open_mode m) {
+    refused_ = false;
+    if (m != open_mode::read_only && !refuse_writing_to.empty() &&
+        p.find(refuse_writing_to) != std::string_view::npos) {
+        refused_ = true;
+        return no_file;
+    }
     file_id f = inner().open(p, m);
     if (f != no_file && !break_writes_to.empty() &&
         p.find(break_writes_to) != std::string_view::npos)
@@ -22,6 +28,10 @@ std::int64_t faulty_host::write_at(file_id f, std::uint64_t at,
     if (done > 0) it->second += std::uint64_t(done);
     if (done == std::int64_t(data.size())) return done;
     return done > 0 ? done : -1;
+}
+
+std::string faulty_host::last_error() {
+    return refused_ ? "Permission denied" : inner().last_error();
 }
 
 void faulty_host::close(file_id f) {

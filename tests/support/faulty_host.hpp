@@ -18,12 +18,19 @@ class faulty_host : public forwarding_host {
     std::string break_writes_to;
     std::uint64_t write_budget = 0;
 
+    // Opens for writing (read_write, create_truncate) of files whose DOS path contains this
+    // text fail as for a file the user may not write ("Permission denied"); opens for reading
+    // work. Empty: nothing is refused.
+    std::string refuse_writing_to;
+
     file_id open(std::string_view p, open_mode m) override;
+    std::string last_error() override;
     std::int64_t write_at(file_id f, std::uint64_t at, std::span<const std::uint8_t> data) override;
     void close(file_id f) override;
 
   private:
     std::map<file_id, std::uint64_t> written_;  // bytes written so far into each broken file
+    bool refused_ = false;                      // the last failure was a refused open
 };
 
 }  // namespace velt::test

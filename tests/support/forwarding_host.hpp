@@ -32,6 +32,7 @@ class forwarding_host : public host {
         return inner_.spawn_and_wait(program, args);
     }
     std::string last_error() override { return inner_.last_error(); }
+    bool link_outside(std::string_view p) override { return inner_.link_outside(p); }
 
   protected:
     host& inner() { return inner_; }

@@ -13,6 +13,7 @@ std::string lower(std::string_view s) {
 }
 
 constexpr const char* injected_reason = "Input/output error";
+constexpr const char* refused_reason = "Permission denied";
 
 }  // namespace
 
@@ -41,8 +42,17 @@ void recording_host::leave() {
 
 file_id recording_host::open(std::string_view p, open_mode m) {
     if (m != open_mode::create_truncate) {
+        std::size_t index = opens.size();
+        if (m == open_mode::read_write) {
+            opens.push_back({lower(p), false});
+            if (index == open_fault_at) {
+                injected = refused_ = true;
+                return no_file;
+            }
+        }
         file_id f = inner().open(p, m);
         if (f != no_file) paths_[f] = lower(p);
+        if (f != no_file && m == open_mode::read_write) open_of_[f] = index;
         return f;
     }
     if (enter("create", p)) return no_file;
@@ -64,6 +74,7 @@ std::int64_t recording_host::write_at(file_id f, std::uint64_t at,
         die();
     }
     std::int64_t n = inner().write_at(f, at, data);
+    if (auto it = open_of_.find(f); it != open_of_.end()) opens[it->second].written = true;
     dirty_.insert(path);
     leave();
     return n;
@@ -80,6 +91,7 @@ int recording_host::sync(file_id f) {
 
 void recording_host::close(file_id f) {
     paths_.erase(f);
+    open_of_.erase(f);
     inner().close(f);
 }
 
@@ -129,7 +141,8 @@ int recording_host::spawn_and_wait(std::string_view program, const std::vector<s
 
 std::string recording_host::last_error() {
     // The reason of the injected failure stays, as a host keeps the reason of its first failure.
-    return injected ? injected_reason : inner().last_error();
+    if (injected) return refused_ ? refused_reason : injected_reason;
+    return inner().last_error();
 }
 
 }  // namespace velt::test

@@ -3,7 +3,8 @@
 // rename, an attribute change). It checks that every rename is preceded by a sync of the file
 // renamed, and it can break one write point: end the process before it, after it or halfway
 // through a multi-byte write (through `die`, which the test gives), or fail it once with an
-// I/O error. Starts of the simulator can be broken the same way.
+// I/O error. Starts of the simulator can be broken the same way, and so can an open of an existing
+// file for writing.
 #pragma once
 
 #include <cstddef>
@@ -44,6 +45,15 @@ class recording_host : public forwarding_host {
     std::function<void(std::string_view program, const std::vector<std::string>& args)>
         spawn_detached;
 
+    // Opens of existing files for reading and writing (counted from 0 over this host's life): the
+    // one at `open_fault_at` fails once, as for a file the user may not write.
+    struct open_point {
+        std::string path;      // lower case
+        bool written = false;  // a write went through this open
+    };
+    std::vector<open_point> opens;
+    std::size_t open_fault_at = no_point;
+
     struct write_point {
         std::string op;         // "create", "write", "sync", "sync dir", "remove", "rename", "attr"
         std::string path;       // lower case
@@ -73,7 +83,9 @@ class recording_host : public forwarding_host {
     void leave();
 
     std::map<file_id, std::string> paths_;
-    std::set<std::string> dirty_;  // files written since their last sync
+    std::map<file_id, std::size_t> open_of_;  // the open point of each file opened read_write
+    bool refused_ = false;                    // the injected failure was a refused open
+    std::set<std::string> dirty_;             // files written since their last sync
     bool kill_after_ = false;
 };
 

@@ -5,13 +5,16 @@
 // simulator run; the program is started again and finishes the weekend with the same script,
 // and the util and simulator trees must equal those of the run without faults byte for byte.
 // Then each write point fails once with an I/O error: the *write failed* notice ends the run,
-// and a rerun finishes the weekend equal to the run without faults. A process crash is what
+// and a rerun finishes the weekend equal to the run without faults. The same again with the
+// failed handler run a second time in the same run, and with each open of an existing file for
+// writing refused once. A process crash is what
 // SIGKILL shows; a power cut, which can also lose what the system had not yet written, is not.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <random>
 
 #include "engine.hpp"
@@ -36,25 +39,6 @@ constexpr std::size_t stride = VELTORA_FAULT_STRIDE;
 #else
 constexpr std::size_t stride = 1;
 #endif
-
-// Runs `f` with the standard output sent nowhere: the stand-in tells what it did there.
-template <typename F>
-int quietly(F f) {
-#if defined(_WIN32)
-    return f();
-#else
-    std::fflush(stdout);
-    int saved = ::dup(1);
-    int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::close(null);
-    int r = f();
-    std::fflush(stdout);
-    ::dup2(saved, 1);
-    ::close(saved);
-    return r;
-#endif
-}
 
 [[maybe_unused]] bool write_failed_notice(const notice& n) {
     return n.text.starts_with("Veltora could not write the file\n") ||
@@ -84,6 +68,7 @@ class fault_injection : public trust_test {
         EXPECT_TRUE(h.unsynced_renames.empty()) << h.unsynced_renames.front();
         for (const notice& n : fe.notices) EXPECT_NE(n.icon, notice_icon::error) << n.title;
         points = h.points;
+        opens = h.opens;
         spawns = h.spawns;
         expected = take_snapshot(tree.root);
         ASSERT_FALSE(expected.count("util/" + std::string(journal::file_name)));
@@ -148,10 +133,47 @@ class fault_injection : public trust_test {
     }
 #endif
 
+    // A fresh tree played once with the host broken as `setup` says, the handler that fails
+    // clicked again when `again` is set.
+    struct broken_run {
+        recording_host h{native_host()};
+        scripted_frontend fe;
+        int outcome = 0;
+    };
+    template <typename Setup>
+    std::unique_ptr<broken_run> play_broken(Setup setup, bool again) {
+        fresh_tree();
+        auto run = std::make_unique<broken_run>();
+        run->h.real_syncs = false;
+        setup(run->h);
+        run->outcome = quietly([&] {
+            return again ? play_weekend_clicking_again(run->h, run->fe, ed(), tree, race)
+                         : play_weekend(run->h, run->fe, ed(), tree, race);
+        });
+        return run;
+    }
+
+    // A run broken by one failure: the fault was reached and told once as a failed write, and
+    // the run ended there (3, or 103 for the start's own open of the state file) or went on
+    // to the end of the weekend (0) after the handler was run again.
+    void expect_told_once(const recording_host& h, const scripted_frontend& fe, int outcome,
+                          const std::string& what) {
+        ASSERT_TRUE(h.injected) << what << ": not reached";
+        EXPECT_TRUE(outcome == 0 || outcome == outcome_write_failed ||
+                    outcome == 100 + outcome_write_failed)
+            << what << ": " << outcome;
+        EXPECT_TRUE(h.unsynced_renames.empty()) << what;
+        std::size_t told = 0;
+        for (const notice& n : fe.notices) told += write_failed_notice(n);
+        EXPECT_EQ(told, 1u) << what;
+    }
+
     std::vector<recording_host::write_point> points;
+    std::vector<recording_host::open_point> opens;
     std::size_t spawns = 0;
     snapshot expected;
-    std::size_t kill_runs = 0, io_runs = 0, files_compared = 0, bytes_differing = 0;
+    std::size_t kill_runs = 0, io_runs = 0, again_runs = 0, open_runs = 0, files_compared = 0,
+                bytes_differing = 0;
 };
 
 TEST_P(fault_injection, every_write_point_killed_and_failed_leaves_nothing_lost) {
@@ -195,13 +217,15 @@ TEST_P(fault_injection, every_write_point_killed_and_failed_leaves_nothing_lost)
     for (std::size_t k = 0; k < points.size(); k += stride) {
         std::string what = "I/O error at point " + std::to_string(k) + " (" + points[k].op + " " +
                            points[k].path + ")";
-        fresh_tree();
-        recording_host h(native_host());
-        h.real_syncs = false;
-        h.fault_at = k;
-        h.action = fault::io_error;
-        scripted_frontend fe;
-        int outcome = quietly([&] { return play_weekend(h, fe, ed(), tree, race); });
+        auto run = play_broken(
+            [k](recording_host& h) {
+                h.fault_at = k;
+                h.action = fault::io_error;
+            },
+            false);
+        const recording_host& h = run->h;
+        const scripted_frontend& fe = run->fe;
+        const int outcome = run->outcome;
         ++io_runs;
         if (season_page_point(points, k)) {
             // The season page is a view of the season: its failed write is silent and the
@@ -233,12 +257,48 @@ TEST_P(fault_injection, every_write_point_killed_and_failed_leaves_nothing_lost)
         finish_and_compare(what);
     }
 
+    // A failed write, and then the same handler clicked again in the same run (the start is
+    // the one handler that ends the run, so a restart is its "again"): the second try goes
+    // through, the weekend goes on in that run, and it never counts anything twice.
+    for (std::size_t k = 0; k < points.size(); k += stride) {
+        if (season_page_point(points, k)) continue;
+        std::string what = "I/O error and the handler again at point " + std::to_string(k) + " (" +
+                           points[k].op + " " + points[k].path + ")";
+        auto run = play_broken(
+            [k](recording_host& h) {
+                h.fault_at = k;
+                h.action = fault::io_error;
+            },
+            true);
+        ++again_runs;
+        expect_told_once(run->h, run->fe, run->outcome, what);
+        finish_and_compare(what);
+    }
+
+    // A failed open for writing at every place the engine opens an existing file to write (and
+    // the state file's open at the start), then the handler again, then a restart.
+    std::vector<std::size_t> write_opens;
+    for (std::size_t k = 0; k < opens.size(); ++k)
+        if (opens[k].written || opens[k].path.ends_with(engine::lower(ed().state_file)))
+            write_opens.push_back(k);
+    EXPECT_FALSE(write_opens.empty());
+    for (std::size_t i = 0; i < write_opens.size(); i += stride) {
+        const std::size_t k = write_opens[i];
+        std::string what = "refused open " + std::to_string(k) + " (" + opens[k].path + ")";
+        auto run = play_broken([k](recording_host& h) { h.open_fault_at = k; }, true);
+        ++open_runs;
+        expect_told_once(run->h, run->fe, run->outcome, what);
+        finish_and_compare(what);
+    }
+
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "fault injection (" << ed().name << "): write points " << points.size()
               << ", simulator runs " << spawns << ", kill runs " << kill_runs << ", I/O-error runs "
-              << io_runs << ", files compared " << files_compared << ", bytes differing "
-              << bytes_differing << " (" << seconds << " s)" << std::endl;
+              << io_runs << ", I/O errors with the handler again " << again_runs
+              << ", refused opens for writing " << open_runs << ", files compared "
+              << files_compared << ", bytes differing " << bytes_differing << " (" << seconds
+              << " s)" << std::endl;
     EXPECT_EQ(bytes_differing, 0u);
 #endif
 }

@@ -1,5 +1,6 @@
 #include "trust_fixture.hpp"
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -8,6 +9,11 @@
 #include "host.hpp"
 #include "result_files.hpp"
 #include "text_file.hpp"
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -24,6 +30,23 @@ snapshot take_snapshot(const fs::path& dir) {
         s[e.path().generic_string().substr(prefix)] = bytes.str();
     }
     return s;
+}
+
+int quietly(const std::function<int()>& f) {
+#if defined(_WIN32)
+    return f();
+#else
+    std::fflush(stdout);
+    int saved = ::dup(1);
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::close(null);
+    int r = f();
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    return r;
+#endif
 }
 
 tree_diff compare(const snapshot& expected, const snapshot& actual) {

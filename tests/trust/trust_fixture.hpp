@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct tree_diff {
     std::vector<std::string> differing;  // relative paths
 };
 tree_diff compare(const snapshot& expected, const snapshot& actual);
+
+// Runs `f` with the standard output sent nowhere: the stand-in tells what it did there.
+int quietly(const std::function<int()>& f);
 
 class trust_test : public ::testing::TestWithParam<edition> {
   protected:

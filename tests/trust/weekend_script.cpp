@@ -27,37 +27,89 @@ void stand_in_control(const weekend_tree& t, const edition& ed, int race,
     std::ofstream(t.root / "sim" / "velsim.ctl", std::ios::binary) << dos_text_encode(text);
 }
 
+namespace {
+
+// One run of the program over a weekend: its start, then the handlers of the front-ends as the
+// user clicks them, each as a front-end runs it (the standings handler refuses a second run once
+// it has tried to advance the season, as the front-ends' flags do).
+class weekend_run {
+  public:
+    weekend_run(host& h, scripted_frontend& fe, const edition& ed, const weekend_tree& t, int race)
+        : e_(ed, fe, h), ed_(ed), t_(t), race_(race) {
+        native_host().change_directory(t.util_dos());
+    }
+    ~weekend_run() { e_.close_state_file(); }
+
+    // 0: the weekend goes on; 1: nothing is left to do (the season is past this race); else the
+    // outcome that ended the run.
+    int start() {
+        if (int r = e_.load_state(); r != 0) return 100 + r;
+        if (int r = e_.recover(); r != 0) return r;
+        if (e_.race_number != race_) return 1;
+        if (int r = e_.check_race_start(); r != 0) return 200 + r;
+        if (int r = e_.make_car_patches(); r != 0) return r;
+        return 0;
+    }
+    bool qualified() const { return fs::exists(t_.root / "util" / (nn() + "qual_r.stn")); }
+    bool raced() const { return fs::exists(t_.root / "util" / (nn() + "race.stn")); }
+    int qualification() {
+        stand_in_control(t_, ed_, race_, "qualify");
+        if (int r = e_.qualify(); r != 0) return r;
+        if (int r = e_.read_drivers2(); r != 0) return 300 + r;
+        e_.read_player_speed();
+        if (int r = e_.get_qualify_times(); r != 0) return 400 + r;
+        return e_.write_grid();
+    }
+    int race_session() {
+        stand_in_control(t_, ed_, race_, "race");
+        if (int r = e_.race(); r != 0) return r;
+        return e_.copy_file(e_.stn_race_path);
+    }
+    int standings() {
+        if (standings_done_) return 0;
+        if (int r = e_.standings(); r != 0) return r;
+        int r = e_.store_next_race();
+        standings_done_ = true;
+        return r;
+    }
+
+  private:
+    std::string nn() const { return two_digits(race_); }
+    engine e_;
+    const edition& ed_;
+    const weekend_tree& t_;
+    int race_;
+    bool standings_done_ = false;
+};
+
+int play(host& h, scripted_frontend& fe, const edition& ed, const weekend_tree& t, int race,
+         bool again) {
+    weekend_run run(h, fe, ed, t, race);
+    if (int r = run.start(); r != 0) return r == 1 ? 0 : r;
+    // A handler that ended with a failed write is clicked again once in the same run.
+    auto click = [again](auto handler) {
+        int r = handler();
+        if (again && r == outcome_write_failed) r = handler();
+        return r;
+    };
+    if (!run.qualified())
+        if (int r = click([&] { return run.qualification(); }); r != 0) return r;
+    if (!run.raced())
+        if (int r = click([&] { return run.race_session(); }); r != 0) return r;
+    int r = click([&] { return run.standings(); });
+    return r;
+}
+
+}  // namespace
+
 int play_weekend(host& h, scripted_frontend& fe, const edition& ed, const weekend_tree& t,
                  int race) {
-    native_host().change_directory(t.util_dos());
-    engine e(ed, fe, h);
-    auto stop = [&e](int code) {
-        e.close_state_file();
-        return code;
-    };
-    if (int r = e.load_state(); r != 0) return stop(100 + r);
-    if (int r = e.recover(); r != 0) return stop(r);
-    if (e.race_number != race) return stop(0);
-    if (int r = e.check_race_start(); r != 0) return stop(200 + r);
-    if (int r = e.make_car_patches(); r != 0) return r;
+    return play(h, fe, ed, t, race, false);
+}
 
-    const fs::path util = t.root / "util";
-    const std::string nn = two_digits(race);
-    if (!fs::exists(util / (nn + "qual_r.stn"))) {
-        stand_in_control(t, ed, race, "qualify");
-        if (int r = e.qualify(); r != 0) return r;
-        if (int r = e.read_drivers2(); r != 0) return 300 + r;
-        e.read_player_speed();
-        if (int r = e.get_qualify_times(); r != 0) return 400 + r;
-        if (int r = e.write_grid(); r != 0) return r;
-    }
-    if (!fs::exists(util / (nn + "race.stn"))) {
-        stand_in_control(t, ed, race, "race");
-        if (int r = e.race(); r != 0) return r;
-        if (int r = e.copy_file(e.stn_race_path); r != 0) return r;
-    }
-    if (int r = e.standings(); r != 0) return r;
-    return e.store_next_race();
+int play_weekend_clicking_again(host& h, scripted_frontend& fe, const edition& ed,
+                                const weekend_tree& t, int race) {
+    return play(h, fe, ed, t, race, true);
 }
 
 }  // namespace velt::test

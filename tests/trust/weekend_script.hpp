@@ -31,4 +31,9 @@ void stand_in_control(const weekend_tree& t, const edition& ed, int race,
 int play_weekend(host& h, scripted_frontend& fe, const edition& ed, const weekend_tree& t,
                  int race);
 
+// The same, except that a handler that ends with a failed write (3) is run again once in the same
+// run, as a user clicks the button again: what it returns then decides the run.
+int play_weekend_clicking_again(host& h, scripted_frontend& fe, const edition& ed,
+                                const weekend_tree& t, int race);
+
 }  // namespace velt::test

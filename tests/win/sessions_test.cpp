@@ -294,12 +294,20 @@ TEST_P(sessions_test, a_failed_write_stops_the_handler_silently_and_keeps_the_fl
         EXPECT_FALSE(form().GroupBox1->Visible());
     }
 
-    // The standings made but the season not advanced: the button may be used again.
+    // The standings made but the season not advanced: the race is in the season, so the button
+    // refuses a second merge as after a successful advance (the next start completes it).
     ui = vcl::headless_backend();
     script = [](scripted_season& s) { s.outcomes["store_next_race"] = {outcome_write_failed}; };
     ASSERT_TRUE(start());
     ui.click(*form().ButtonOption3);
-    EXPECT_FALSE(form().standings_done);
+    EXPECT_TRUE(form().standings_done);
+    std::size_t m = mark();
+    ui.boxes.clear();
+    ui.click(*form().ButtonOption3);
+    EXPECT_TRUE(calls_since(m).empty());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].caption, "Warning !");
+    EXPECT_EQ(ui.boxes[0].text.rfind("Standings were already generated !", 0), 0u);
 }
 
 VELTORA_WINDOWS_EDITIONS(sessions_test);
