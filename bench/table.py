@@ -46,6 +46,7 @@ def mem(kb):
 
 def main():
     out = sys.argv[1]
+    smoke = "--smoke" in sys.argv[2:]
     rows, goals = [], []
     times, spread, fits = engine_times(os.path.join(out, "engine.json"))
 
@@ -141,6 +142,12 @@ def main():
         name, reason = open(path).read().rstrip("\n").split("\t", 1)
         print(f"skipped: {name}: {reason}")
     print()
+    if smoke:
+        # One run of each row says that everything runs, not how fast: no goal is judged.
+        print("smoke run: every row ran once; the figures are not judged against the goals")
+        for what, figure, _ in goals:
+            print(f"not judged  {what}: {figure}")
+        return
     for what, figure, ok in goals:
         print(f"{'met   ' if ok else 'MISSED'}  {what}: {figure}")
 

@@ -9,9 +9,16 @@ else()
 endif()
 include(GoogleTest)
 
-# Registers a GoogleTest executable with CTest. Cross builds run it through the emulator (wine).
+# Registers each case of a GoogleTest executable with CTest, so that `ctest -R` picks one case and
+# a failure names it. The cross build lists its cases under Wine when CTest runs (a listing at
+# build time would need a Wine prefix of its own per program); scripts/wine-run gives the
+# listing with Unix line ends.
 function(veltora_add_gtest target)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
-  add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES TIMEOUT 600)
+  if(CMAKE_CROSSCOMPILING)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                         PROPERTIES TIMEOUT 600)
+  else()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  endif()
 endfunction()

@@ -1,28 +1,137 @@
-# What a user downloads: a zip of the Windows programs (`cmake --build --preset mingw --target
-# package`) and a tarball of the Linux ones (`... --preset native --target package`), each with
-# the stand-in, the README and the docs.
+# What a user downloads, each package with the demo season ready to play and a README of its own:
+#   - the Windows zip (`cmake --build --preset mingw --target package`): the programs, and demo\
+#     (util\ with veltwin.exe, the calendar and the race updates; sim\ with the stand-in as the
+#     "simulator", its trucks and tracks), no state file, so that the first start asks for the
+#     simulator as it would with a real one;
+#   - the Linux tarball and the .deb (`... --preset native --target package`): bin/ (corvel_t,
+#     velsim, season_page, the veltora-demo launcher), share/veltora/demo/ (what the launcher
+#     makes the demo workspace from), share/doc/veltora/, the manual pages, a desktop entry and
+#     its icon. `cmake --install build/native --prefix DIR` lays out the same; the programs are
+#     installed stripped, their debug info kept in build/native/debug/.
 set(CPACK_PACKAGE_NAME veltora)
 set(CPACK_PACKAGE_VENDOR "The Veltora team")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "A season manager for a racing simulator's truck series")
+set(CPACK_PACKAGE_CONTACT "The Veltora team <team@veltora.example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "season manager for a racing simulator's truck series")
+# One string: each line of the .deb's long description under 80 characters.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Veltora keeps the calendar of a season of real events for the truck series\n"
+       "of a racing simulator, installs each race's real field as a carset, ranks\n"
+       "the player's qualifying lap among the real qualifying results, writes the\n"
+       "starting grid into the simulator's saved game, and scores each race into the\n"
+       "season's points, statistics and standings. This package holds corvel_t, the\n"
+       "edition for the simulator's DOS version, in an SDL2 window, with a demo\n"
+       "season and a simulator stand-in to play it without the simulator.")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+
+# The programs, stripped when installed (the build tree keeps its debug info).
+function(veltora_install_program program destination)
+  if(NOT TARGET ${program})
+    return()
+  endif()
+  install(TARGETS ${program} RUNTIME DESTINATION ${destination} COMPONENT programs)
+  if(CMAKE_STRIP AND NOT VELTORA_SANITIZE)
+    set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${program}>")
+    # The debug info stays beside the build, in build/TREE/debug/PROGRAM.debug, for a crash
+    # report from an installed program.
+    if(CMAKE_OBJCOPY AND NOT VELTORA_WINDOWS)
+      set(debug_file ${CMAKE_BINARY_DIR}/debug/${program}.debug)
+      install(CODE "file(MAKE_DIRECTORY \"${CMAKE_BINARY_DIR}/debug\")
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --only-keep-debug
+                                \"$<TARGET_FILE:${program}>\" \"${debug_file}\")"
+              COMPONENT programs)
+    endif()
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"${installed}\")"
+            COMPONENT programs)
+  endif()
+endfunction()
 
 if(VELTORA_WINDOWS)
-  set(package_programs veltwin veltdos velsim season_page)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME veltora-${PROJECT_VERSION}-windows)
-  set(program_dir .)
-else()
-  set(package_programs corvel_t velsim season_page)
-  set(CPACK_GENERATOR TGZ)
-  set(CPACK_PACKAGE_FILE_NAME veltora-${PROJECT_VERSION}-linux)
-  set(program_dir bin)
-endif()
-foreach(program ${package_programs})
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${program_dir})
+  foreach(program veltwin veltdos velsim season_page)
+    veltora_install_program(${program} .)
+  endforeach()
+  # The demo season for veltwin.exe, made at build time from the same season as scripts/demo.
+  if(TARGET veltwin AND TARGET velsim)
+    set(demo_build ${CMAKE_BINARY_DIR}/package-demo)
+    add_custom_command(
+      OUTPUT ${demo_build}/demo.stamp
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${demo_build}/work ${demo_build}/demo
+      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/demo/make_demo.py --dest ${demo_build}/work
+              --edition veltwin --windows-sim $<TARGET_FILE:velsim>
+      COMMAND ${CMAKE_COMMAND} -E rename ${demo_build}/work/veltwin ${demo_build}/demo
+      COMMAND ${CMAKE_COMMAND} -E rm -f ${demo_build}/demo/util/veltora.ini
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:veltwin> ${demo_build}/demo/util/
+      COMMAND ${CMAKE_STRIP} --strip-unneeded ${demo_build}/demo/util/veltwin.exe
+              ${demo_build}/demo/sim/velsim.exe
+      COMMAND ${CMAKE_COMMAND} -E touch ${demo_build}/demo.stamp
+      DEPENDS veltwin velsim ${PROJECT_SOURCE_DIR}/demo/make_demo.py
+              ${PROJECT_SOURCE_DIR}/demo/season.toml
+      COMMENT "Making the demo season of the Windows package"
+      VERBATIM)
+    add_custom_target(package_demo ALL DEPENDS ${demo_build}/demo.stamp)
+    install(DIRECTORY ${demo_build}/demo/ DESTINATION demo COMPONENT programs)
   endif()
-endforeach()
-install(FILES README.md DESTINATION .)
-install(DIRECTORY docs/ DESTINATION docs)
+  # The README a Windows user opens, with Windows line ends.
+  file(READ ${packaging_dir}/README-windows.txt readme)
+  string(REPLACE "\n" "\r\n" readme "${readme}")
+  file(WRITE ${CMAKE_BINARY_DIR}/package-readme/README.txt "${readme}")
+  install(FILES ${CMAKE_BINARY_DIR}/package-readme/README.txt DESTINATION . COMPONENT programs)
+  install(DIRECTORY docs/ DESTINATION docs COMPONENT programs)
+else()
+  set(CPACK_GENERATOR TGZ DEB)
+  set(CPACK_PACKAGE_FILE_NAME veltora-${PROJECT_VERSION}-linux)
+  foreach(program corvel_t velsim season_page)
+    veltora_install_program(${program} bin)
+  endforeach()
+  install(PROGRAMS ${packaging_dir}/veltora-demo DESTINATION bin COMPONENT programs)
+  install(FILES demo/make_demo.py demo/season.toml demo/season_status.py demo/check_season.py
+          DESTINATION share/veltora/demo COMPONENT programs)
+
+  set(doc_dir share/doc/veltora)
+  install(FILES ${packaging_dir}/README-linux.md DESTINATION ${doc_dir} RENAME README.md
+          COMPONENT programs)
+  install(FILES ${packaging_dir}/copyright DESTINATION ${doc_dir} COMPONENT programs)
+  install(DIRECTORY docs/ DESTINATION ${doc_dir} COMPONENT programs)
+  # Debian's conventions: the changelog and the manual pages compressed, without time stamps.
+  set(gz_dir ${CMAKE_BINARY_DIR}/package-gz)
+  set(gz_pages)
+  foreach(page corvel_t velsim season_page veltora-demo)
+    list(APPEND gz_pages ${gz_dir}/${page}.1.gz)
+    add_custom_command(OUTPUT ${gz_dir}/${page}.1.gz
+                       COMMAND sh -c "gzip -9nc \"$1\" > \"$2\"" sh ${packaging_dir}/man/${page}.1
+                               ${gz_dir}/${page}.1.gz
+                       DEPENDS ${packaging_dir}/man/${page}.1 VERBATIM)
+  endforeach()
+  add_custom_command(OUTPUT ${gz_dir}/changelog.gz
+                     COMMAND sh -c "gzip -9nc \"$1\" > \"$2\"" sh ${packaging_dir}/changelog
+                             ${gz_dir}/changelog.gz
+                     DEPENDS ${packaging_dir}/changelog VERBATIM)
+  add_custom_target(package_gz ALL DEPENDS ${gz_pages} ${gz_dir}/changelog.gz)
+  install(FILES ${gz_pages} DESTINATION share/man/man1 COMPONENT programs)
+  install(FILES ${gz_dir}/changelog.gz DESTINATION ${doc_dir} COMPONENT programs)
+  install(FILES ${packaging_dir}/veltora-corvel_t.desktop DESTINATION share/applications
+          COMPONENT programs)
+  install(FILES ${packaging_dir}/veltora-corvel_t.svg
+          DESTINATION share/icons/hicolor/scalable/apps COMPONENT programs)
+  # The tarball's own README at the top of the unpacked folder (not in the .deb: /usr is no place
+  # for it there).
+  install(FILES ${packaging_dir}/README-linux.md DESTINATION . RENAME README.md COMPONENT archive)
+
+  set(CPACK_DEBIAN_PACKAGE_NAME veltora)
+  set(CPACK_DEBIAN_FILE_NAME veltora_${PROJECT_VERSION}_amd64.deb)
+  set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+  # Not "games": that section's programs live in /usr/games, and these are tools beside a game.
+  set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # The libraries the programs link (SDL2's run time among them) found by dpkg-shlibdeps; python3
+  # makes the demo workspace.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3")
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_generators.cmake)
+endif()
 include(CPack)

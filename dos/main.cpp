@@ -2,10 +2,13 @@
 // set it runs without a window, taking its keys from that script (key_script.hpp): scripted
 // checks of a whole weekend use it. VELTORA_HEADLESS_SHOT names a PNG file that receives the
 // last screen of such a run. VELTORA_EXIT_AFTER_FIRST_FRAME=1 ends it at its first frame
-// (start-up measurement).
+// (start-up measurement). Its command line takes only --help and --version; started without
+// arguments it is the menu program.
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
+#include "command_line.hpp"
 #include "corvel_t.hpp"
 #include "graphics.hpp"
 #include "headless.hpp"
@@ -19,6 +22,13 @@ namespace {
 
 // Exit status of a scripted run whose script ran out while the program still waited.
 constexpr int exit_script_short = 3;
+
+constexpr velt::command_usage corvel_t_usage{
+    "corvel_t",
+    "usage: corvel_t [--help | --version]\n"
+    "The season manager for the DOS version of the simulator, in a window of its own. Start it\n"
+    "in its util folder (the calendar veltora.cal and the race updates races/NN/); at the first\n"
+    "start it asks for the simulator's path (/home/me/nascar/nascar.exe).\n"};
 
 int run_headless(const char* script) {
     velt::bgi::headless_presenter screen;
@@ -43,7 +53,11 @@ int run_headless(const char* script) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (auto answered = velt::answer_help_or_version(argc, argv, corvel_t_usage)) return *answered;
+    if (argc > 1)
+        return velt::usage_error(corvel_t_usage,
+                                 "unexpected argument '" + std::string(argv[1]) + "'");
     if (const char* script = std::getenv("VELTORA_HEADLESS_KEYS")) return run_headless(script);
     velt::bgi::sdl_presenter window("Corvel_t");
     window.on_frame = velt::startup_probe::frame_presented;

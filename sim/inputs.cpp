@@ -64,7 +64,7 @@ inputs_result read_inputs(host& h, std::string_view sim_dir) {
     std::string dir(sim_dir);
     std::string cfg;
     if (!read_whole_file(h, dir + "\\race.cfg", cfg)) {
-        r.error = "race.cfg was not found in " + dir;
+        r.error = "race.cfg was not found in " + native_path_from_dos(dir);
         return r;
     }
     if (cfg.size() < options_offsets::min_size) {

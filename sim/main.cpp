@@ -1,15 +1,19 @@
 // velsim: the simulator stand-in. The season manager starts it from the simulator directory as
 // it would start the simulator; it reads race.cfg, the entry list and the car files there, and
 // velsim.ctl (control.hpp) for what race.cfg cannot say, and writes what the player would save.
-// Extra arguments (the DOS edition passes two typed by the user) are only logged.
+// Extra arguments (the DOS edition passes two typed by the user) are only logged; `--help` and
+// `--version` as the first argument are answered, and any other argument of the form `--word`
+// is refused with the usage (status 2), since no simulator parameter looks like that.
 //
 // Exit status: 0 the session ran (whatever it saved) or the user left; 2 refused (race.cfg, the
 // carset, the entry list or a car file); 3 velsim.ctl missing or wrong; 4 saving failed; 5 the
-// session could not start (no track directory, or no saved game to race from).
+// session could not start (no track directory, or no saved game to race from); 6 the interactive
+// mode has no display and no terminal to ask the player on.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "command_line.hpp"
 #include "control.hpp"
 #include "host.hpp"
 #include "inputs.hpp"
@@ -42,6 +46,16 @@ struct run_log {
     }
 };
 
+constexpr command_usage velsim_usage{
+    "velsim",
+    "usage: velsim [--help | --version] [ARGUMENT...]\n"
+    "The simulator stand-in: started by the season manager in the simulator's folder, it runs the\n"
+    "session that velsim.ctl there asks for (or, in its interactive mode, offers the season's "
+    "next\n"
+    "session in a window of its own, or on the terminal when there is no display). Arguments\n"
+    "are written to the log only. Exit status: 0 done, 2 refused, 3 velsim.ctl missing or wrong,\n"
+    "4 saving failed, 5 the session could not start, 6 no display and no terminal.\n"};
+
 int finish(host& h, run_log& log, int status) {
     log.add("exit status " + std::to_string(status));
     log.flush(h);
@@ -51,6 +65,12 @@ int finish(host& h, run_log& log, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto answered = answer_help_or_version(argc, argv, velsim_usage)) return *answered;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a.size() > 2 && a.compare(0, 2, "--") == 0)
+            return usage_error(velsim_usage, "unknown option '" + a + "'");
+    }
     host& h = native_host();
     std::string dir = h.current_directory();
     while (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
@@ -61,7 +81,8 @@ int main(int argc, char** argv) {
 
     std::string ctl_text;
     if (!read_whole_file(h, dir + "\\" + std::string(control_file_name), ctl_text)) {
-        tell_refusal("no " + std::string(control_file_name) + " in " + dir, false);
+        tell_refusal("no " + std::string(control_file_name) + " in " + native_path_from_dos(dir),
+                     false);
         return exit_control;
     }
     control_result ctl = parse_control(dos_text_decode(ctl_text));

@@ -35,12 +35,17 @@ struct window_state {
     HWND list = nullptr, qualify = nullptr, race = nullptr;
 };
 
+// Each control carries a name as the season manager's controls carry theirs (a global atom in
+// the window property), so that the Windows tests' automation finds the stand-in's buttons.
+constexpr char name_property[] = "VclName";
+
 HWND add_child(HWND parent, const char* cls, const char* text, DWORD style, int x, int y, int w,
-               int h, int id, HFONT font) {
+               int h, int id, HFONT font, const char* name) {
     HWND c = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                              GetModuleHandleA(nullptr), nullptr);
     SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SetPropA(c, name_property, HANDLE(ULONG_PTR(GlobalAddAtomA(name))));
     return c;
 }
 
@@ -91,20 +96,20 @@ void create_controls(HWND w, window_state& s) {
     HFONT gui = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     HFONT fixed = static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT));
     add_child(w, "STATIC", conditions_line(*s.in).c_str(), SS_LEFT, margin, margin,
-              client_w - 2 * margin, 34, id_conditions, gui);
+              client_w - 2 * margin, 34, id_conditions, gui, "Conditions");
     add_child(w, "STATIC", "Races of the season:", SS_LEFT, margin, list_y - 20, 200, 18, id_status,
-              gui);
+              gui, "ListCaption");
     s.list = add_child(w, "LISTBOX", "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, margin,
-                       list_y, client_w - 2 * margin, list_h, id_list, fixed);
+                       list_y, client_w - 2 * margin, list_h, id_list, fixed, "RaceList");
     for (const auto& r : s.season)
         SendMessageA(s.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(season_line(r).c_str()));
     SendMessageA(s.list, LB_SETCURSEL, WPARAM(next_race(s.season)), 0);
     s.qualify = add_child(w, "BUTTON", "&Qualify", WS_TABSTOP | BS_PUSHBUTTON, margin, button_y,
-                          100, button_h, id_qualify, gui);
+                          100, button_h, id_qualify, gui, "QualifyButton");
     s.race = add_child(w, "BUTTON", "&Race", WS_TABSTOP | BS_PUSHBUTTON, margin + 110, button_y,
-                       100, button_h, id_race, gui);
+                       100, button_h, id_race, gui, "RaceButton");
     add_child(w, "BUTTON", "&Leave without saving", WS_TABSTOP | BS_PUSHBUTTON,
-              client_w - margin - 160, button_y, 160, button_h, id_leave, gui);
+              client_w - margin - 160, button_y, 160, button_h, id_leave, gui, "LeaveButton");
     offer(s);
     SetFocus(s.list);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "command_line.hpp"
 #include "edition.hpp"
 #include "formats.hpp"
 #include "host.hpp"
@@ -53,14 +54,21 @@ state_summary read_state(host& h, const std::string& util_dir) {
     return s;
 }
 
-int usage() {
-    std::fprintf(stderr, "usage: season_page [UTIL_DIR] [--race N]\n");
-    return 2;
+constexpr command_usage season_page_usage{
+    "season_page",
+    "usage: season_page [UTIL_DIR] [--race N]\n"
+    "       season_page --help | --version\n"
+    "Writes season.html and season.csv into UTIL_DIR (default: the current folder) from its\n"
+    "season's reports, after race N (default: the race before the one the state file names).\n"};
+
+int usage(std::string_view why = {}) {
+    return usage_error(season_page_usage, why);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto answered = answer_help_or_version(argc, argv, season_page_usage)) return *answered;
     host& h = native_host();
     std::string util_dir;
     int race = 0;
@@ -68,21 +76,22 @@ int main(int argc, char** argv) {
         std::string_view a = argv[i];
         if (a == "--race" && i + 1 < argc) {
             race = std::atoi(argv[++i]);
-            if (race < 1) return usage();
+            if (race < 1) return usage("--race takes a race number from 1");
         } else if (!a.empty() && a.front() != '-' && util_dir.empty()) {
             util_dir = dos_path_from_native(std::filesystem::absolute(a).string());
         } else {
-            return usage();
+            return usage("unexpected argument '" + std::string(a) + "'");
         }
     }
     if (util_dir.empty()) util_dir = h.current_directory();
     while (util_dir.size() > 3 && util_dir.back() == '\\') util_dir.pop_back();
 
+    std::string shown_dir = native_path_from_dos(util_dir);
     state_summary state = read_state(h, util_dir);
     if (race == 0) {
         if (!state.found) {
             std::fprintf(stderr, "season_page: no state file in %s; give the race with --race\n",
-                         util_dir.c_str());
+                         shown_dir.c_str());
             return 1;
         }
         race = state.race - 1;
@@ -94,10 +103,10 @@ int main(int argc, char** argv) {
     if (!season::write_season_files(h, util_dir, race, state.trucks_dir)) {
         std::fprintf(stderr,
                      "season_page: season.html and season.csv not written in %s (is %s there?)\n",
-                     util_dir.c_str(), season::report_name(race, "stand.stn").c_str());
+                     shown_dir.c_str(), season::report_name(race, "stand.stn").c_str());
         return 1;
     }
     std::printf("season_page: season.html and season.csv written in %s for races 1 to %d\n",
-                util_dir.c_str(), race);
+                shown_dir.c_str(), race);
     return 0;
 }

@@ -21,7 +21,12 @@ void headless_presenter::wait_for_key(const std::uint8_t* frame, key_queue& keys
     if (on_wait) on_wait(frame);
     if (!keys.empty()) return;  // on_wait answered the screen itself
     if (script_.empty()) throw keys_exhausted();
-    for (std::uint8_t b : script_.front()) keys.push(b);
+    const std::vector<std::uint8_t>& key = script_.front();
+    if (key.size() == 2 && key[0] == key_extended && key[1] == scan_click && !clicks_.empty()) {
+        last_click = clicks_.front();
+        clicks_.pop_front();
+    }
+    for (std::uint8_t b : key) keys.push(b);
     script_.pop_front();
 }
 

@@ -25,6 +25,11 @@ class headless_presenter : public presenter {
     // The script, one key (one or two bytes) per entry.
     void press(int code) { script_.push_back({std::uint8_t(code)}); }
     void press_extended(int scan) { script_.push_back({key_extended, std::uint8_t(scan)}); }
+    // A click at (x, y) in screen pixels: scan_click, with last_click set as it is given.
+    void click(int x, int y) {
+        press_extended(scan_click);
+        clicks_.push_back({x, y});
+    }
     void type(std::string_view text) {
         for (char c : text) press(static_cast<unsigned char>(c));
     }
@@ -52,6 +57,7 @@ class headless_presenter : public presenter {
 
   private:
     std::deque<std::vector<std::uint8_t>> script_;
+    std::deque<click_point> clicks_;
 };
 
 }  // namespace velt::bgi

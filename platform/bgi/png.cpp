@@ -1,7 +1,8 @@
 #include "png.hpp"
 
-#include <array>
 #include <fstream>
+
+#include <zlib.h>
 
 #include "graphics.hpp"
 #include "palette.hpp"
@@ -12,35 +13,6 @@ namespace {
 constexpr std::uint8_t bit_depth = 8;
 constexpr std::uint8_t indexed_colour = 3;
 constexpr std::uint8_t no_filter = 0;
-constexpr std::size_t max_stored_block = 65535;
-constexpr std::uint8_t zlib_cmf = 0x78;  // deflate, 32K window
-constexpr std::uint8_t zlib_flg = 0x01;  // no dictionary; (cmf * 256 + flg) % 31 == 0
-
-std::uint32_t crc32(const std::string& bytes, std::size_t from) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    std::uint32_t c = 0xffffffffu;
-    for (std::size_t i = from; i < bytes.size(); ++i)
-        c = table[(c ^ std::uint8_t(bytes[i])) & 0xff] ^ (c >> 8);
-    return c ^ 0xffffffffu;
-}
-
-std::uint32_t adler32(const std::string& bytes) {
-    constexpr std::uint32_t mod = 65521;
-    std::uint32_t a = 1, b = 0;
-    for (char ch : bytes) {
-        a = (a + std::uint8_t(ch)) % mod;
-        b = (b + a) % mod;
-    }
-    return b << 16 | a;
-}
 
 void put_be32(std::string& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out += char(v >> shift & 0xff);
@@ -51,7 +23,9 @@ void put_chunk(std::string& out, const char* type, const std::string& data) {
     std::size_t start = out.size();
     out += type;
     out += data;
-    put_be32(out, crc32(out, start));
+    uLong crc = crc32(0L, Z_NULL, 0);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(out.data() + start), uInt(out.size() - start));
+    put_be32(out, std::uint32_t(crc));
 }
 
 }  // namespace
@@ -82,20 +56,13 @@ std::string encode_png(const std::uint8_t* frame) {
         for (int x = 0; x < screen_width; ++x)
             raw += char(frame[std::size_t(y) * screen_width + std::size_t(x)] & plane_mask);
     }
-    std::string z;
-    z += char(zlib_cmf);
-    z += char(zlib_flg);
-    for (std::size_t at = 0; at < raw.size(); at += max_stored_block) {
-        std::size_t n = std::min(max_stored_block, raw.size() - at);
-        bool last = at + n == raw.size();
-        z += char(last ? 1 : 0);
-        z += char(n & 0xff);
-        z += char(n >> 8 & 0xff);
-        z += char(~n & 0xff);
-        z += char(~n >> 8 & 0xff);
-        z.append(raw, at, n);
-    }
-    put_be32(z, adler32(raw));
+    uLongf z_len = compressBound(uLong(raw.size()));
+    std::string z(z_len, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(z.data()), &z_len,
+                  reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
+        return {};
+    z.resize(z_len);
     put_chunk(out, "IDAT", z);
     put_chunk(out, "IEND", {});
     return out;
@@ -104,6 +71,7 @@ std::string encode_png(const std::uint8_t* frame) {
 bool write_png(const std::string& native_path, const std::uint8_t* frame) {
     std::ofstream f(native_path, std::ios::binary | std::ios::trunc);
     std::string bytes = encode_png(frame);
+    if (bytes.empty()) return false;
     f.write(bytes.data(), std::streamsize(bytes.size()));
     return bool(f);
 }

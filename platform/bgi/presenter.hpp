@@ -27,6 +27,15 @@ inline constexpr int scan_page_up = 73;
 inline constexpr int scan_page_down = 81;
 inline constexpr int scan_insert = 82;
 inline constexpr int scan_delete = 83;
+// A click of the pointer's main button, as an extended key of its own; where it was is the
+// presenter's last_click. Only for programs that ask for clicks (report_clicks): the DOS
+// screens take keys alone.
+inline constexpr int scan_click = 0xf0;
+
+struct click_point {
+    int x = -1;
+    int y = -1;
+};
 
 class key_queue {
   public:
@@ -72,6 +81,10 @@ class presenter {
 
     // Why the last open() failed, in the words of what lies beneath (empty when it has none).
     const std::string& failure() const { return failure_; }
+
+    // Clicks come as scan_click keys when set; last_click is where, in screen pixels.
+    bool report_clicks = false;
+    click_point last_click;
 
   protected:
     void frame_shown() const {

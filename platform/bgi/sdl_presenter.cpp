@@ -132,6 +132,13 @@ bool sdl_presenter::handle(const SDL_Event& e, const std::uint8_t* frame, key_qu
                     keys.push(std::uint8_t(k.code));
             }
             break;
+        case SDL_MOUSEBUTTONDOWN:
+            // The renderer's logical size gives the place in screen pixels.
+            if (report_clicks && e.button.button == SDL_BUTTON_LEFT) {
+                last_click = {e.button.x, e.button.y};
+                keys.push_extended(std::uint8_t(scan_click));
+            }
+            break;
         case SDL_TEXTINPUT:
             // Only plain ASCII text reaches the program, as the console's keys give.
             for (const char* p = e.text.text; *p; ++p) {

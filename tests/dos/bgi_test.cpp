@@ -340,6 +340,8 @@ TEST_F(bgi_test, PngDumpHoldsTheFramebuffer) {
     auto f = snapshot();
     std::string png = encode_png(f.data());
     ASSERT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    // Deflated: sixteen lines on black take a few kilobytes, not the frame's 300 kB.
+    EXPECT_LT(png.size(), 32u * 1024u);
     auto be32 = [&](std::size_t at) {
         return std::uint32_t(std::uint8_t(png[at])) << 24 |
                std::uint32_t(std::uint8_t(png[at + 1])) << 16 |

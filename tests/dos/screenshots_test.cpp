@@ -40,7 +40,10 @@ class screenshots : public kit_test {
         ASSERT_FALSE(shot.empty());
         auto path = picture_dir() / name;
         ASSERT_TRUE(write_png(path.string(), shot.data()));
-        EXPECT_GT(std::filesystem::file_size(path), 640u * 480u);
+        // A whole screen of text, deflated: more than the headers, far less than its 300 kB.
+        auto size = std::filesystem::file_size(path);
+        EXPECT_GT(size, 1024u);
+        EXPECT_LT(size, 64u * 1024u);
     }
 
     velt::test::workspace ws{edition::corvel_t()};

@@ -7,7 +7,9 @@
 //   window CLASS             wait for a visible window of that class; print its caption
 //   owner CLASS              wait for a visible window of that class; print the class and the
 //                            caption of the window that owns it (the task bar's entry)
-//   box ANSWER               wait for a message box; print it; answer ok|retry|cancel|close
+//   box ANSWER [SHOT]        wait for a message box; print it; answer ok|retry|cancel|yes|no|close;
+//                            with SHOT, first say whether its texts fit their controls in the
+//                            font they are drawn with, and ask for the screenshot SHOT
 //   dialog FILE              wait for an open dialog; print its title; choose FILE (a Windows
 //                            path), or leave it with Cancel when FILE is "-"
 //   click NAME               click the control named NAME (its VclName window property)
@@ -25,6 +27,8 @@
 //
 // Usage: veltauto SCENARIO TRANSCRIPT   (a failure is the transcript's last line; exit status 2)
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <fstream>
@@ -69,10 +73,23 @@ std::string quoted(const std::string& s) {
     return out + "\"";
 }
 
+DWORD parent_of(DWORD pid) {
+    DWORD parent = 0;
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap == INVALID_HANDLE_VALUE) return 0;
+    PROCESSENTRY32 e{};
+    e.dwSize = sizeof e;
+    for (BOOL more = Process32First(snap, &e); more; more = Process32Next(snap, &e))
+        if (e.th32ProcessID == pid) parent = e.th32ParentProcessID;
+    CloseHandle(snap);
+    return parent;
+}
+
+// The program's windows, and those of the programs it starts (the simulator stand-in's).
 bool ours(HWND w) {
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
-    return pid == child.dwProcessId;
+    return pid == child.dwProcessId || (pid != 0 && parent_of(pid) == child.dwProcessId);
 }
 
 std::string class_of(HWND w) {
@@ -207,11 +224,67 @@ void show_box(HWND box) {
                << std::endl;
 }
 
+// "fits", or what is wrong with the box's text: drawn in a face other than the one asked for
+// (the prefix lacks it), or clipped by its control (measured in the control's own font, with
+// the box's line breaking, against the control's client area).
+std::string box_fit(HWND box) {
+    for (HWND c : children(box)) {
+        std::string t = text_of(c);
+        if (class_of(c) != "Static" || t.empty()) continue;
+        RECT area;
+        GetClientRect(c, &area);
+        // The box's text control is given the message font (a control without a font of its
+        // own draws with that too, here).
+        HFONT font = HFONT(SendMessageA(c, WM_GETFONT, 0, 0));
+        HFONT made = nullptr;
+        if (!font) {
+            NONCLIENTMETRICSA m{};
+            m.cbSize = sizeof m;
+            SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0);
+            font = made = CreateFontIndirectA(&m.lfMessageFont);
+        }
+        HDC dc = GetDC(c);
+        HGDIOBJ old = SelectObject(dc, font);
+        // A face the prefix lacks is drawn in another, measured in neither.
+        LOGFONTA wanted{};
+        GetObjectA(font, sizeof wanted, &wanted);
+        char face[LF_FACESIZE] = "";
+        GetTextFaceA(dc, LF_FACESIZE, face);
+        std::string substituted;
+        if (lstrcmpiA(face, wanted.lfFaceName) != 0)
+            substituted = std::string("drawn in ") + quoted(face) + " in place of " +
+                          quoted(wanted.lfFaceName);
+        RECT need{0, 0, area.right, 0};
+        DrawTextA(dc, t.c_str(), -1, &need,
+                  DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+        SelectObject(dc, old);
+        ReleaseDC(c, dc);
+        if (made) DeleteObject(made);
+        if (!substituted.empty()) return substituted;
+        if (need.right > area.right || need.bottom > area.bottom)
+            return "clipped " + quoted(t) + ": needs " + std::to_string(need.right) + "x" +
+                   std::to_string(need.bottom) + ", has " + std::to_string(area.right) + "x" +
+                   std::to_string(area.bottom);
+    }
+    return "fits";
+}
+
+void request_shot(const std::string& name) {
+    Sleep(500);  // let the windows finish painting
+    std::ofstream(name + ".request") << name;
+    wait_for("screenshot " + name, [&] {
+        return GetFileAttributesA((name + ".done").c_str()) != INVALID_FILE_ATTRIBUTES;
+    });
+    DeleteFileA((name + ".done").c_str());
+}
+
 void answer_box(HWND box, const std::string& answer) {
     int id = 0;
     if (answer == "ok") id = IDOK;
     if (answer == "retry") id = IDRETRY;
     if (answer == "cancel") id = IDCANCEL;
+    if (answer == "yes") id = IDYES;
+    if (answer == "no") id = IDNO;
     if (answer == "close") {
         PostMessageA(box, WM_CLOSE, 0, 0);
     } else if (id) {
@@ -260,10 +333,14 @@ void run(const std::string& cmd, std::istringstream& args) {
                        << std::endl;
         }
     } else if (cmd == "box") {
-        args >> a;
+        args >> a >> b;
         HWND box = wait_for("a message box", find_box);
         Sleep(200);  // let it finish drawing its children
         show_box(box);
+        if (!b.empty()) {
+            transcript << "box text " << box_fit(box) << std::endl;
+            request_shot(b);
+        }
         answer_box(box, a);
     } else if (cmd == "dialog") {
         std::getline(args >> std::ws, a);
@@ -326,12 +403,7 @@ void run(const std::string& cmd, std::istringstream& args) {
             transcript << "  " << quoted(item(c, i)) << std::endl;
     } else if (cmd == "shot") {
         args >> a;
-        Sleep(500);  // let the windows finish painting
-        std::ofstream(a + ".request") << a;
-        wait_for("screenshot " + a, [&] {
-            return GetFileAttributesA((a + ".done").c_str()) != INVALID_FILE_ATTRIBUTES;
-        });
-        DeleteFileA((a + ".done").c_str());
+        request_shot(a);
     } else if (cmd == "copy") {
         args >> a >> b;
         if (!CopyFileA(a.c_str(), b.c_str(), FALSE)) fail("cannot copy " + a + " to " + b);
