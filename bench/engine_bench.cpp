@@ -18,6 +18,7 @@
 #include "recording_host.hpp"
 #include "replay.hpp"
 #include "season_workspace.hpp"
+#include "trace_file.hpp"
 
 using namespace velt;
 using namespace velt::bench;
@@ -40,6 +41,10 @@ struct program {
     silent_frontend fe;
     engine e;
 };
+
+struct fixture;
+extern fixture* the_fixture;
+void next_phase();
 
 // An operation: `prepare` brings the files and the engine to where the operation starts (not
 // timed), `run` is the operation (timed) and returns its outcome.
@@ -69,7 +74,7 @@ std::vector<operation> weekend_operations() {
              e.copy_file(e.stn_race_path);
              return 0;
          }},
-        {"weekend", nothing, weekend},
+        {"weekend", nothing, [](engine& e) { return weekend(e, next_phase); }},
     };
 }
 
@@ -77,9 +82,18 @@ struct fixture {
     const edition ed = edition::veltwin();
     season_workspace weekend_ws{ed};
     season_workspace season_ws{ed};
+    season_workspace long_ws{ed};
     recording_host host{native_host()};
 };
 fixture* the_fixture = nullptr;
+
+void next_phase() {
+    ++the_fixture->host.phase;
+}
+
+// The floors a trace is measured against: the replay of the engine's own calls (its overhead
+// floor), and the physical floor (trace.hpp).
+enum class floor_kind { overhead, physical };
 
 // One untimed preparation: the files back to the start of race 5, a new engine, `prepare`.
 std::unique_ptr<program> prepared(season_workspace& w, const operation& op, benchmark::State& s) {
@@ -119,9 +133,11 @@ trace record(season_workspace& w, const operation& op, benchmark::State& state) 
     return std::move(h.trace);
 }
 
-void run_floor(benchmark::State& state, season_workspace& w, const operation& op) {
-    const trace t = record(w, op, state);
-    replayer floor(t);
+void run_floor(benchmark::State& state, season_workspace& w, const operation& op,
+               floor_kind kind = floor_kind::overhead) {
+    const trace recorded = record(w, op, state);
+    const trace t = kind == floor_kind::physical ? physical_floor(recorded) : recorded;
+    replayer floor(t, kind == floor_kind::overhead);
     for (auto _ : state) {
         state.PauseTiming();
         auto p = prepared(w, op, state);
@@ -150,48 +166,109 @@ operation standings_of_race() {
             [](engine& e) { return e.standings(); }};
 }
 
+// Runs the engine (kind empty) or one of its floors.
+void run_kind(benchmark::State& state, season_workspace& w, const operation& op,
+              std::optional<floor_kind> kind) {
+    if (kind)
+        run_floor(state, w, op, *kind);
+    else
+        run_engine(state, w, op);
+}
+
 // The standings over a season file of state.range(0) drivers.
-void season_family(benchmark::State& state, bool floor) {
+void season_family(benchmark::State& state, std::optional<floor_kind> kind) {
     const int drivers = int(state.range(0));
     season_workspace& w = the_fixture->season_ws;
     w.season_of(drivers);
-    if (floor)
-        run_floor(state, w, standings_of_race());
-    else
-        run_engine(state, w, standings_of_race());
+    run_kind(state, w, standings_of_race(), kind);
     state.SetComplexityN(drivers);
 }
 
+// The whole weekend over a season file of state.range(0) drivers.
+void weekend_family(benchmark::State& state, std::optional<floor_kind> kind) {
+    season_workspace& w = the_fixture->season_ws;
+    w.season_of(int(state.range(0)));
+    run_kind(state, w, weekend_operations().back(), kind);
+}
+
+constexpr int long_results_lines = 100000;
+
+// The weekend with results files of 100,000 lines.
+void long_weekend(benchmark::State& state, std::optional<floor_kind> kind) {
+    run_kind(state, the_fixture->long_ws, weekend_operations().back(), kind);
+}
+
+struct kind_name {
+    const char* prefix;
+    std::optional<floor_kind> kind;
+};
+const kind_name kinds[] = {{"engine/", std::nullopt},
+                           {"floor/", floor_kind::overhead},
+                           {"physical/", floor_kind::physical}};
+
 void register_all() {
-    for (const operation& op : weekend_operations()) {
-        benchmark::RegisterBenchmark(
-            ("engine/" + op.name).c_str(),
-            [op](benchmark::State& s) { run_engine(s, the_fixture->weekend_ws, op); })
+    the_fixture->long_ws.long_results(long_results_lines);
+    for (const kind_name& k : kinds) {
+        auto kind = k.kind;
+        for (const operation& op : weekend_operations()) {
+            benchmark::RegisterBenchmark(
+                (k.prefix + op.name).c_str(),
+                [op, kind](benchmark::State& s) { run_kind(s, the_fixture->weekend_ws, op, kind); })
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
+        }
+        benchmark::RegisterBenchmark((std::string(k.prefix) + "weekend_season").c_str(),
+                                     [kind](benchmark::State& s) { weekend_family(s, kind); })
+            ->Arg(40)
+            ->Arg(1000)
+            ->Arg(10000)
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(
-            ("floor/" + op.name).c_str(),
-            [op](benchmark::State& s) { run_floor(s, the_fixture->weekend_ws, op); })
+        benchmark::RegisterBenchmark((std::string(k.prefix) + "weekend_long_results").c_str(),
+                                     [kind](benchmark::State& s) { long_weekend(s, kind); })
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
-    }
-    for (bool floor : {false, true}) {
-        benchmark::RegisterBenchmark(floor ? "floor/standings" : "engine/standings",
-                                     [floor](benchmark::State& s) { season_family(s, floor); })
+        benchmark::RegisterBenchmark((std::string(k.prefix) + "standings").c_str(),
+                                     [kind](benchmark::State& s) { season_family(s, kind); })
             ->Arg(40)
             ->Arg(100)
             ->Arg(400)
             ->Arg(1000)
+            ->Arg(10000)
             ->Complexity()
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
     }
 }
 
+// The disk work of a program's start in the current directory (a util directory), saved as a
+// trace for trace_replay: the floor of a start-up row that does the start's own disk work.
+// The start as the front-ends make it: load_state, recover, check_race_start, make_car_patches.
+int record_start(const std::string& edition_name, const std::string& out_path) {
+    const edition ed = edition_name == "corvel_t"  ? edition::corvel_t()
+                       : edition_name == "veltdos" ? edition::veltdos()
+                                                   : edition::veltwin();
+    recording_host h(native_host());
+    silent_frontend f;
+    engine e(ed, f, h);
+    h.start_recording();
+    int rc = e.load_state();
+    if (rc == 0) rc = e.recover();
+    if (rc == 0) rc = e.check_race_start();
+    if (rc == 0) rc = e.make_car_patches();
+    h.recording = false;
+    e.close_state_file();
+    if (rc != 0) std::fprintf(stderr, "engine_bench: the start failed (%d)\n", rc);
+    return rc == 0 && save_trace(h.trace, out_path) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && is_peak_memory_mode(argv[1])) return peak_memory_main(argc, argv);
+    // engine_bench --record-start EDITION OUT.trace (in the util directory to start in)
+    if (argc == 4 && std::string_view(argv[1]) == "--record-start")
+        return record_start(argv[2], argv[3]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     try {

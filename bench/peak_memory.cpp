@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "own_peak.hpp"
 #include "recording_host.hpp"
 #include "replay.hpp"
 #include "season_workspace.hpp"
@@ -24,20 +25,33 @@ namespace {
 
 constexpr int runs = 3;  // the median of three children of each kind
 
-// The peak resident set of a child running this program with `args`, in kB; -1 when it failed.
-long child_peak_kb(const std::vector<std::string>& args) {
-    std::vector<std::string> copies = {"/proc/self/exe"};
+// The peak resident set of a child running `program` with `args`, in kB; -1 when it failed.
+long child_peak_kb(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<std::string> copies = {program};
     copies.insert(copies.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The child's environment, with the file it tells its own peak in (own_peak.hpp).
+    const std::string peak_path = std::filesystem::temp_directory_path() /
+                                  ("veltora-peak-" + std::to_string(::getpid()) + ".txt");
+    std::vector<std::string> env_copies;
+    for (char** e = environ; *e != nullptr; ++e) env_copies.emplace_back(*e);
+    env_copies.push_back(std::string(peak_file_variable) + "=" + peak_path);
+    std::vector<char*> envp;
+    for (auto& e : env_copies) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::filesystem::remove(peak_path);
     pid_t pid = 0;
-    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return -1;
+    if (waitpid(pid, &status, 0) != pid) return -1;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return usage.ru_maxrss;  // kB on Linux
+    long kb = -1;
+    std::ifstream(peak_path) >> kb;
+    std::filesystem::remove(peak_path);
+    return kb;
 }
 
 long median(std::vector<long> v) {
@@ -49,13 +63,9 @@ int weekend_child(const char* util_dir) {
     std::filesystem::current_path(util_dir);
     silent_frontend f;
     engine e(edition::veltwin(), f, native_host());
-    return weekend(e) == 0 && f.errors == 0 ? 0 : 1;
-}
-
-int replay_child(const char* trace_path) {
-    trace t;
-    if (!load_trace(t, trace_path)) return 1;
-    return replayer(t).run() == 0 ? 0 : 1;
+    int rc = weekend(e) == 0 && f.errors == 0 ? 0 : 1;
+    write_own_peak();
+    return rc;
 }
 
 int measure(const char* out_path) {
@@ -76,12 +86,15 @@ int measure(const char* out_path) {
     }
     if (!save_trace(h.trace, trace_path)) return 1;
 
+    // The stand-alone replay beside this program (bench/trace_replay.cpp).
+    const std::string replay_program =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "trace_replay").string();
     std::vector<long> veltora, floor;
     for (int i = 0; i < runs; ++i) {
         w.reset();
-        veltora.push_back(child_peak_kb({"--weekend-child", util}));
+        veltora.push_back(child_peak_kb("/proc/self/exe", {"--weekend-child", util}));
         w.reset();
-        floor.push_back(child_peak_kb({"--replay-child", trace_path}));
+        floor.push_back(child_peak_kb(replay_program, {trace_path}));
     }
     if (std::min(*std::min_element(veltora.begin(), veltora.end()),
                  *std::min_element(floor.begin(), floor.end())) < 0) {
@@ -99,7 +112,7 @@ int measure(const char* out_path) {
 }  // namespace
 
 bool is_peak_memory_mode(std::string_view arg) {
-    return arg == "--peak-memory" || arg == "--weekend-child" || arg == "--replay-child";
+    return arg == "--peak-memory" || arg == "--weekend-child";
 }
 
 int peak_memory_main(int argc, char** argv) {
@@ -110,7 +123,6 @@ int peak_memory_main(int argc, char** argv) {
     }
     try {
         if (mode == "--weekend-child") return weekend_child(argv[2]);
-        if (mode == "--replay-child") return replay_child(argv[2]);
         return measure(argv[2]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "engine_bench: %s\n", e.what());

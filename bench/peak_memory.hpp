@@ -1,11 +1,10 @@
-// Peak memory of a weekend against its floor, each in a process of its own started from this
-// program: one runs the weekend on the bench workspace, the other replays the weekend's trace.
-// Both are this same program, so what they have in common (the program and its libraries) is
-// the same, and the difference is the work.
+// Peak memory of a weekend against its floor, each in a process of its own: this program runs
+// the weekend on the bench workspace, and trace_replay (a program of its own, which streams the
+// saved trace and holds one call at a time) replays the weekend's trace. Each child tells its own
+// peak resident set (own_peak.hpp).
 //
 //   engine_bench --peak-memory OUT.json   writes {"weekend": {"veltora_kb": .., "floor_kb": ..}}
 //   engine_bench --weekend-child DIR      (inner) one weekend in the util directory DIR
-//   engine_bench --replay-child FILE      (inner) the trace in FILE, replayed once
 #pragma once
 
 #include <string_view>

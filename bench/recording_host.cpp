@@ -11,6 +11,7 @@ std::string native_path(std::string_view dos_path) {
 void recording_host::start_recording() {
     trace = {};
     files_.clear();
+    phase = 0;
     recording = true;
 }
 
@@ -18,6 +19,7 @@ event& recording_host::add(call c, std::string path) {
     event& e = trace.events.emplace_back();
     e.call = c;
     e.path = std::move(path);
+    e.phase = phase;
     return e;
 }
 

@@ -17,6 +17,7 @@ class recording_host final : public host {
     explicit recording_host(host& base) : base_(base) {}
 
     bool recording = false;
+    int phase = 0;  // given to every call recorded from now on
     bench::trace trace;
     // The simulator run: the benchmarks leave its files in place beforehand, so it does nothing
     // unless a benchmark says otherwise.

@@ -116,6 +116,19 @@ void season_workspace::reset() {
              saved_game_bytes_);
 }
 
+void season_workspace::long_results(int lines) {
+    const std::string nn = test::two_digits(benchmark_race);
+    for (const std::string& name : {"sim/" + nn + "qual.stn", "sim/" + nn + "race.stn"}) {
+        std::string bytes = ws.read(name);
+        for (int k = 0; k < lines; ++k) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "lap %6d  caution flag  %-40s\r\n", k, "no incident");
+            bytes += buf;
+        }
+        ws.write(name, bytes);
+    }
+}
+
 void season_workspace::season_of(int drivers) {
     // Lines as the standings write them; the race's drivers at every (drivers / 40)th line.
     const int spacing = std::max(1, drivers / field_size);
@@ -157,12 +170,28 @@ int qualifying(engine& e) {
     return evaluation(e);
 }
 
-int weekend(engine& e) {
-    if (int rc = start(e)) return rc;
-    if (int rc = qualifying(e)) return rc;
+int weekend(engine& e, const std::function<void()>& between) {
+    auto next = [&] {
+        if (between) between();
+    };
+    if (int rc = e.load_state()) return rc;
+    next();
+    if (int rc = e.recover()) return rc;
+    next();
+    if (int rc = e.check_race_start()) return rc;
+    next();
+    if (int rc = e.make_car_patches()) return rc;
+    next();
+    if (int rc = e.qualify()) return rc;
+    next();
+    if (int rc = evaluation(e)) return rc;
+    next();
     if (int rc = e.race()) return rc;
+    next();
     e.copy_file(e.stn_race_path);
+    next();
     if (int rc = e.standings()) return rc;
+    next();
     e.store_next_race();
     return 0;
 }

@@ -5,6 +5,7 @@
 // four races and a season page, as a weekend in the middle of a season does.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ class season_workspace {
     // others who did not start it, totals with many ties. It replaces the season file that
     // reset() puts back.
     void season_of(int drivers);
+    // Results files of race 5 (the simulator's qualifying and race results) of `lines` lines:
+    // the rows, then lines that no step reads, as a long results file holds.
+    void long_results(int lines);
 
   private:
     std::string state_bytes_, season_bytes_, saved_game_bytes_;
@@ -51,7 +55,10 @@ class season_workspace {
 // A weekend as the front-ends run it, without the two simulator runs: start, qualification and
 // its evaluation, race, filing of the race report, standings and the next race. Returns the first
 // outcome that was not 0 (a failing step), or 0.
-int weekend(engine& e);
+// `between` (when given) is called between the engine's operations, so that a recording can
+// tell its phases apart. The start includes recover(), which both front-ends call after
+// load_state.
+int weekend(engine& e, const std::function<void()>& between = {});
 
 // The start: load_state and check_race_start; then make_car_patches.
 int start(engine& e);

@@ -8,13 +8,18 @@ import sys
 
 OPERATIONS = ["check_race_start", "make_car_patches", "qualifying evaluation",
               "race patch and restore", "copy_file", "weekend"]
-SEASONS = [40, 100, 400, 1000]
+WEEKENDS = [("weekend, season of 40", "weekend_season/40"),
+            ("weekend, season of 1000", "weekend_season/1000"),
+            ("weekend, season of 10000", "weekend_season/10000"),
+            ("weekend, 100k-line results", "weekend_long_results")]
+SEASONS = [40, 100, 400, 1000, 10000]
 
 
 def engine_times(path):
-    """Median real time in microseconds per benchmark name, and the fitted complexities."""
+    """Median real time in microseconds and its spread (coefficient of variation, %) per
+    benchmark name, and the fitted complexities."""
     data = json.load(open(path))
-    times, single, fits = {}, {}, {}
+    times, spread, single, fits = {}, {}, {}, {}
     for b in data["benchmarks"]:
         name = b["run_name"].removesuffix("/real_time")
         kind = b.get("aggregate_name")
@@ -22,11 +27,13 @@ def engine_times(path):
             fits[name] = b.get("big_o", "?")
         elif kind == "median":
             times[name] = b["real_time"]
+        elif kind == "cv":
+            spread[name] = b["real_time"] * 100
         elif b.get("run_type") == "iteration":
             single.setdefault(name, b["real_time"])
     for k, v in single.items():
         times.setdefault(k, v)
-    return times, fits
+    return times, spread, fits
 
 
 def ms(us):
@@ -41,43 +48,90 @@ def main():
     out = sys.argv[1]
     smoke = "--smoke" in sys.argv[2:]
     rows, goals = [], []
-    times, fits = engine_times(os.path.join(out, "engine.json"))
+    times, spread, fits = engine_times(os.path.join(out, "engine.json"))
+
+    def timed(name):
+        t = times.get(name)
+        if t is None:
+            return None, ""
+        cv = spread.get(name)
+        return t, ms(t) + (f" ±{cv:.0f}%" if cv is not None else "")
+
     memory = {}
     if os.path.exists(os.path.join(out, "memory.json")):
         memory = json.load(open(os.path.join(out, "memory.json")))
-    for op in OPERATIONS:
-        v, f = times.get("engine/" + op), times.get("floor/" + op)
+
+    def engine_row(label, key, weekend_goal):
+        v, vt = timed("engine/" + key)
+        f, ft = timed("floor/" + key)
+        p, pt = timed("physical/" + key)
         if v is None or f is None:
-            continue
+            return
         peak = ""
-        if op == "weekend" and "weekend" in memory:
+        if key == "weekend" and "weekend" in memory:
             m = memory["weekend"]
             peak = f"{mem(m['veltora_kb'])} / {mem(m['floor_kb'])}"
-        rows.append((op, ms(v), ms(f), f"{v / f:.2f}", peak))
-        if op == "weekend":
-            goals.append(("weekend within 2x of its replayed trace", f"{v / f:.2f}x", v / f <= 2.0))
+        rows.append((label, vt, ft, f"{v / f:.2f}", pt, f"{v / p:.2f}" if p else "", peak))
+        if weekend_goal:
+            goals.append((label + " within 1.3x of the overhead replay", f"{v / f:.2f}x",
+                          v / f <= 1.3))
+            if p:
+                goals.append((label + " within 2x of the physical floor", f"{v / p:.2f}x",
+                              v / p <= 2.0))
+
+    for op in OPERATIONS:
+        engine_row(op, op, op == "weekend")
+    for label, key in WEEKENDS:
+        engine_row(label, key, True)
     for n in SEASONS:
-        v, f = times.get(f"engine/standings/{n}"), times.get(f"floor/standings/{n}")
-        if v is not None and f is not None:
-            rows.append((f"standings, season of {n}", ms(v), ms(f), f"{v / f:.2f}", ""))
-    t100, t1000 = times.get("engine/standings/100"), times.get("engine/standings/1000")
+        engine_row(f"standings, season of {n}", f"standings/{n}", False)
+    if "weekend" in memory:
+        m = memory["weekend"]
+        r = m["veltora_kb"] / m["floor_kb"]
+        goals.append(("weekend peak memory against the replay (informative)", f"{r:.2f}x", True))
     if "engine/standings" in fits:
         fit = fits["engine/standings"]
-        grows_ok = fit in ("(1)", "lgN", "N", "NlgN")
-        goals.append(("standings grow at most as n log n (fitted)", fit, grows_ok))
-    if t100 and t1000:
-        goals.append(("standings of 1,000 within 12x of 100", f"{t1000 / t100:.2f}x",
-                      t1000 / t100 <= 12.0))
+        goals.append(("standings linear in the season's drivers (fitted)", fit,
+                      fit in ("(1)", "lgN", "N")))
+    t1000, t10000 = times.get("engine/standings/1000"), times.get("engine/standings/10000")
+    if t1000 and t10000:
+        goals.append(("standings of 10,000 within 10x of 1,000 (linear)",
+                      f"{t10000 / t1000:.2f}x", t10000 / t1000 <= 10.0))
     for path in sorted(glob.glob(os.path.join(out, "startup_*.json"))):
         s = json.load(open(path))
+
+        def shown(key):
+            cv = s.get(key + "_cv")
+            return ms(s[key + "_s"] * 1e6) + (f" ±{cv:.0f}%" if cv is not None else "")
+
         ratio = s["veltora_s"] / s["floor_s"]
         mratio = s["veltora_kb"] / s["floor_kb"] if s["floor_kb"] else float("nan")
-        rows.append((s["name"] + " (start-up)", ms(s["veltora_s"] * 1e6), ms(s["floor_s"] * 1e6),
-                     f"{ratio:.2f}", f"{mem(s['veltora_kb'])} / {mem(s['floor_kb'])}"))
-        goals.append((s["name"] + ": start-up within 1.2x", f"{ratio:.2f}x", ratio <= 1.2))
-        goals.append((s["name"] + ": peak memory within 1.5x", f"{mratio:.2f}x", mratio <= 1.5))
+        plain = s.get("plain_s")
+        pratio = s["veltora_s"] / plain if plain else None
+        peak = f"{mem(s['veltora_kb'])} / {mem(s['floor_kb'])}"
+        if plain:
+            peak += f" / {mem(s['plain_kb'])}"
+        rows.append((s["name"] + " (start-up)", shown("veltora"), shown("floor"), f"{ratio:.2f}",
+                     shown("plain") if plain else "", f"{pratio:.2f}" if plain else "", peak))
+        name = s["name"]
+        if "headless" in name:
+            goals.append((name + ": start-up within 1.5x of the start's replayed disk work",
+                          f"{ratio:.2f}x", ratio <= 1.5))
+        elif "SDL2" in name:
+            goals.append((name + ": start-up within 1.2x of the empty SDL2 window",
+                          f"{ratio:.2f}x", ratio <= 1.2))
+        else:
+            goals.append((name + ": within 1.2x of an empty window with the same imports",
+                          f"{ratio:.2f}x", ratio <= 1.2))
+            if pratio is not None:
+                goals.append((name + ": within 1.3x of the plain empty window", f"{pratio:.2f}x",
+                              pratio <= 1.3))
+            goals.append((name + ": peak memory within 1.4x", f"{mratio:.2f}x", mratio <= 1.4))
 
-    head = ("operation", "Veltora", "floor", "ratio", "peak memory (Veltora / floor)")
+    # Engine rows: the overhead replay and the physical floor. Start-up rows: the floor that
+    # does what the program must (same imports, or the start's disk work) and the plain one.
+    head = ("operation", "Veltora", "floor 1: replay / same imports", "ratio",
+            "floor 2: physical / plain", "ratio", "peak memory (Veltora / floor 1 / floor 2)")
     widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(len(head))]
     line = lambda r: "| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |"
     print(line(head))

@@ -40,6 +40,7 @@ struct event {
     std::string data;
     std::int64_t result = 0;
     bool read_only = false;
+    int phase = 0;  // the engine operation the call belongs to (recording_host::phase)
 };
 
 struct trace {
@@ -53,5 +54,14 @@ struct trace {
 };
 
 const char* call_name(call c);
+
+// The physical floor of a trace: per file and phase (one engine operation), one open, the bytes
+// read once (one read over the extent read), the bytes written once (the final bytes of each
+// stretch written, one write each), and the syncs the durability promises need: one per file
+// replaced or patched (a phase's opens of a file that synced), one per journal record (each
+// append opens, writes and syncs the journal apart), one per directory after a rename, remove or
+// new file in it. Existence tests, lengths and directory changes are left out: the floor knows
+// its paths and sizes beforehand.
+trace physical_floor(const trace& t);
 
 }  // namespace velt::bench

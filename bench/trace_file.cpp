@@ -47,24 +47,33 @@ bool save_trace(const trace& t, const std::string& native_path) {
 }
 
 bool load_trace(trace& t, const std::string& native_path) {
-    std::ifstream in(native_path, std::ios::binary);
-    std::int32_t files = 0;
-    std::uint64_t count = 0;
-    if (!get(in, files) || !get(in, count)) return false;
+    trace_stream in(native_path);
+    if (!in.ok()) return false;
     t = {};
-    t.files = files;
-    for (std::uint64_t i = 0; i < count; ++i) {
-        event& e = t.events.emplace_back();
-        std::uint8_t c = 0, ro = 0;
-        std::int32_t file = 0;
-        if (!get(in, c) || !get_text(in, e.path) || !get_text(in, e.to) || !get(in, file) ||
-            !get(in, e.offset) || !get(in, e.size) || !get_text(in, e.data) || !get(in, e.result) ||
-            !get(in, ro))
-            return false;
-        e.call = call(c);
-        e.file = file;
-        e.read_only = ro != 0;
+    t.files = in.files();
+    event e;
+    while (in.next(e)) t.events.push_back(std::move(e));
+    return in.ok();
+}
+
+trace_stream::trace_stream(const std::string& native_path) : in_(native_path, std::ios::binary) {
+    ok_ = get(in_, files_) && get(in_, left_);
+}
+
+bool trace_stream::next(event& e) {
+    if (!ok_ || left_ == 0) return false;
+    std::uint8_t c = 0, ro = 0;
+    std::int32_t file = 0;
+    if (!get(in_, c) || !get_text(in_, e.path) || !get_text(in_, e.to) || !get(in_, file) ||
+        !get(in_, e.offset) || !get(in_, e.size) || !get_text(in_, e.data) || !get(in_, e.result) ||
+        !get(in_, ro)) {
+        ok_ = false;
+        return false;
     }
+    e.call = call(c);
+    e.file = file;
+    e.read_only = ro != 0;
+    --left_;
     return true;
 }
 

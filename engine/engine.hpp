@@ -206,7 +206,8 @@ class engine {
     // race_number; called after each successful standings. A failed write leaves the file it
     // would have replaced as it was and says nothing: the page is a view of the season, and 0
     // is returned whatever happened.
-    int season_page();
+    // `season_in_table`: drivers_data holds the standings just written (the standings' own call).
+    int season_page(bool season_in_table = false);
 
     // ---- Season tools (season_undo.cpp, season_archive.cpp, season_check.cpp) ----
     // Keeps veltora.pts as it is before race_number's merge (NNundo.pts), for undo_standings:

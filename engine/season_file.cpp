@@ -17,17 +17,24 @@ std::int32_t at(std::string_view line, std::size_t col, const edition& ed) {
     return ed.record_int(columns::number(line, col));
 }
 
+// "%-2d " of a number: at least two columns, left-aligned, and a blank.
+std::string left_two(std::int32_t number) {
+    std::string out = std::to_string(number);
+    if (out.size() < 2) out += ' ';
+    return out + ' ';
+}
+
 std::string car_number_field(std::int32_t number) {
-    if (number < zero_led_numbers) return formatted("%-2d ", number);
+    if (number < zero_led_numbers) return left_two(number);
     std::int32_t reduced = number - zero_led_numbers;
-    return reduced < one_digit ? formatted("0%d ", reduced) : formatted("%-2d ", reduced);
+    return reduced < one_digit ? "0" + std::to_string(reduced) + " " : left_two(reduced);
 }
 
 }  // namespace
 
 std::string line(const drivers& d) {
-    return formatted("%-4d ", d.points) + car_number_field(d.driver_number) +
-           formatted("%-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", d.driver_name.c_str(),
+    return formatted("%-4d %s%-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", d.points,
+                     car_number_field(d.driver_number).c_str(), d.driver_name.c_str(),
                      d.laps_completed, d.laps_led, d.starts, d.wins, d.poles, d.top_5, d.top_10,
                      d.best, d.worst);
 }
@@ -37,7 +44,11 @@ std::string name_of(std::string_view line) {
 }
 
 bool same_driver(std::string_view line_name, std::string_view driver_name) {
-    return trim_trailing_blanks(line_name) == trim_trailing_blanks(driver_name);
+    return compared_name(line_name) == compared_name(driver_name);
+}
+
+std::string_view compared_name(std::string_view driver_name) {
+    return trim_trailing_blanks(driver_name);
 }
 
 void add_line(drivers& d, std::string_view line, const edition& ed) {

@@ -47,6 +47,8 @@ std::string name_of(std::string_view line);
 // Whether a line (or a race result) belongs to the driver: the names are the same, trailing
 // blanks aside. A name contained in a longer one ("Joe Smith", "Joe Smithson") is not the same.
 bool same_driver(std::string_view line_name, std::string_view driver_name);
+// What same_driver compares of a name: the name without its trailing blanks.
+std::string_view compared_name(std::string_view driver_name);
 
 // Adds a season line's totals to the driver's race values.
 void add_line(drivers& d, std::string_view line, const edition& ed);

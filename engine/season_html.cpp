@@ -1,6 +1,7 @@
 // The season page itself: the standings, the points chart, the player's season and every race's
 // qualifying order and result, as one HTML file with its CSS and SVG inline and no script.
 #include <array>
+#include <charconv>
 #include <optional>
 
 #include "season_chart.hpp"
@@ -9,8 +10,6 @@
 
 namespace velt::season {
 namespace {
-
-inline constexpr std::size_t chart_drivers = 10;  // the top ten of the standings are drawn
 
 // Line colours of the points chart, one per place of the top ten; the player has his own.
 inline constexpr std::array<std::string_view, chart_drivers> palette = {
@@ -91,19 +90,20 @@ std::string row_open(bool player) {
     return player ? "<tr class=\"player\">" : "<tr>";
 }
 
-template <class Row>
-const Row* find_row(const std::vector<Row>& rows, const std::string& key) {
-    if (key.empty()) return nullptr;
-    for (const Row& r : rows)
-        if (name_key(r.name) == key) return &r;
-    return nullptr;
+// A driver's first row in a report, through its index by name.
+template <class Report>
+const auto* find_row(const Report& report, const std::string& key) {
+    using row = typename decltype(report.rows)::value_type;
+    if (key.empty()) return static_cast<const row*>(nullptr);
+    auto it = report.by_name.find(key);
+    return it == report.by_name.end() ? nullptr : &report.rows[it->second];
 }
 
 // Season points of a driver after a race: none when that race's standings report is missing,
 // 0 before his first start.
 std::optional<int> points_after(const race_reports& r, const std::string& key) {
     if (!r.stand.found) return std::nullopt;
-    const stand_row* row = find_row(r.stand.rows, key);
+    const stand_row* row = find_row(r.stand, key);
     return row ? row->points : 0;
 }
 
@@ -140,14 +140,32 @@ std::string standings_section(const season_view& s, const std::string& player) {
     out += th_row({"Pos", "#", "Driver", "Points", "Starts", "Wins", "Poles", "Top 5", "Top 10",
                    "Best", "Worst", "Laps", "Led"});
     out += "<tbody>\n";
+    // A season may hold thousands of drivers: each row is appended in place.
+    auto cell = [&out](int v) {
+        char text[16];
+        auto end = std::to_chars(text, text + sizeof text, v).ptr;
+        out += "<td>";
+        out.append(text, end);
+        out += "</td>";
+    };
     for (const stand_row& r : now.rows) {
-        bool me = !player.empty() && name_key(r.name) == player;
-        out += row_open(me) + td(num(r.position)) + td(esc(r.number)) + name_cell(r.name, me) +
-               td(num(r.points)) + td(num(r.starts)) + td(num(r.wins)) + td(num(r.poles)) +
-               td(num(r.top_5)) + td(num(r.top_10)) + td(num(r.best)) + td(num(r.worst)) +
-               td(num(r.laps_completed)) + td(num(r.laps_led)) + "</tr>\n";
+        std::string key = name_key(r.name);
+        bool me = !player.empty() && key == player;
+        out += row_open(me);
+        cell(r.position);
+        out += "<td>";
+        out += esc(r.number);
+        out += "</td><td class=\"name\">";
+        out += esc(key);
+        if (me) out += "<span class=\"you\">you</span>";
+        out += "</td>";
+        for (int v : {r.points, r.starts, r.wins, r.poles, r.top_5, r.top_10, r.best, r.worst,
+                      r.laps_completed, r.laps_led})
+            cell(v);
+        out += "</tr>\n";
     }
-    return out + "</tbody>\n</table>\n</section>\n";
+    out += "</tbody>\n</table>\n</section>\n";
+    return out;
 }
 
 std::string chart_section(const season_view& s, const std::string& player) {
@@ -186,9 +204,9 @@ std::string player_section(const season_view& s, const std::string& player) {
     std::string rows;
     for (std::size_t i = 0; i < s.races.size(); ++i) {
         const race_reports& r = s.races[i];
-        const qual_row* q = find_row(r.qual.rows, player);
-        const race_row* res = find_row(r.result.rows, player);
-        const stand_row* st = r.stand.found ? find_row(r.stand.rows, player) : nullptr;
+        const qual_row* q = find_row(r.qual, player);
+        const race_row* res = find_row(r.result, player);
+        const stand_row* st = r.stand.found ? find_row(r.stand, player) : nullptr;
         start.values.push_back(res ? std::optional<int>(res->start) : std::nullopt);
         finish.values.push_back(res ? std::optional<int>(res->finish) : std::nullopt);
         rows += "<tr>" + td(num(r.race)) + td(race_place(r), "name");

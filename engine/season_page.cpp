@@ -1,15 +1,19 @@
 // Gathers the season's reports, finds the player, and writes the season page and its CSV file.
 #include "season_page.hpp"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "binary_field.hpp"
 #include "car_file.hpp"
+#include "columns.hpp"
 #include "engine.hpp"
 #include "formats.hpp"
 #include "season_tools.hpp"
+#include "standings_report.hpp"
 #include "text_file.hpp"
 #include "web_text.hpp"
 
@@ -54,17 +58,38 @@ std::string report_name(int race, std::string_view suffix) {
     return std::string(digits) + std::string(suffix);
 }
 
-season_view read_season(host& h, std::string_view util_dir, int last_race, std::string player) {
+season_view read_season(host& h, std::string_view util_dir, int last_race, std::string player,
+                        stand_report* just_scored) {
     season_view s;
     s.last_race = last_race;
     s.player = std::move(player);
+    if (last_race < 1) return s;
     for (int race = 1; race <= last_race; ++race) {
-        race_reports r;
+        race_reports& r = s.races.emplace_back();
         r.race = race;
         r.qual = read_qual_report(h, join(util_dir, report_name(race, qual_suffix)));
         r.result = read_race_report(h, join(util_dir, report_name(race, race_suffix)));
-        r.stand = read_stand_report(h, join(util_dir, report_name(race, stand_suffix)));
-        s.races.push_back(std::move(r));
+    }
+    stand_report& now = s.races.back().stand;
+    if (just_scored != nullptr)
+        now = std::move(*just_scored);
+    else
+        now = read_stand_report(h, join(util_dir, report_name(last_race, stand_suffix)));
+    // Of the standings after an earlier race the page shows only some drivers' points: the
+    // leaders and the player in the chart, the player's season, and the drivers of that race's
+    // result and the next one's (the points each scored are the difference of the standings
+    // around the race). Only their rows are kept, so a long season costs its reading alone.
+    name_set wanted;
+    for (std::size_t i = 0; i < now.rows.size() && i < chart_drivers; ++i)
+        wanted.insert(name_key(now.rows[i].name));
+    if (std::string key = name_key(s.player); !key.empty()) wanted.insert(key);
+    for (int race = 1; race < last_race; ++race) {
+        name_set these = wanted;
+        for (int around : {race, race + 1})
+            for (const race_row& row : s.races[std::size_t(around - 1)].result.rows)
+                these.insert(name_key(row.name));
+        s.races[std::size_t(race - 1)].stand =
+            read_stand_report(h, join(util_dir, report_name(race, stand_suffix)), &these);
     }
     s.archived = season_tools::archived_pages(h, util_dir);
     return s;
@@ -89,19 +114,27 @@ std::string season_csv(const stand_report& standings) {
     for (const stand_row& r : standings.rows) {
         const int counts[] = {r.points, r.laps_completed, r.laps_led, r.starts, r.wins,
                               r.poles,  r.top_5,          r.top_10,   r.best,   r.worst};
-        out += std::to_string(r.position) + "," + web_text::csv(r.number) + "," +
-               web_text::csv(name_key(r.name));
-        for (int c : counts) out += "," + std::to_string(c);
+        char number[16];
+        out.append(number, std::to_chars(number, number + sizeof number, r.position).ptr);
+        out += ',';
+        out += web_text::csv(r.number);
+        out += ',';
+        out += web_text::csv(name_key(r.name));
+        for (int c : counts) {
+            out += ',';
+            out.append(number, std::to_chars(number, number + sizeof number, c).ptr);
+        }
         out += "\r\n";
     }
     return out;
 }
 
 bool write_season_files(host& h, std::string_view util_dir, int last_race,
-                        std::string_view trucks_dir, std::string* failed_path) {
+                        std::string_view trucks_dir, std::string* failed_path,
+                        stand_report* just_scored) {
     if (last_race < 1) return false;
     std::string player = player_name(h, util_dir, last_race, trucks_dir);
-    season_view s = read_season(h, util_dir, last_race, std::move(player));
+    season_view s = read_season(h, util_dir, last_race, std::move(player), just_scored);
     const stand_report& now = s.races.back().stand;
     if (!now.found || now.rows.empty()) return false;
     std::string csv = season_csv(now);
@@ -119,7 +152,7 @@ bool write_season_files(host& h, std::string_view util_dir, int last_race,
 
 namespace velt {
 
-int engine::season_page() {
+int engine::season_page(bool season_in_table) {
     // Without an entry list path there is no TRUCKS directory to find the player's truck in.
     std::string trucks = drivers_path.empty() ? std::string() : trucks_dir();
     // The page is a view of the season, not part of it: a write the disk refuses leaves the
@@ -128,7 +161,35 @@ int engine::season_page() {
     // Nothing the page meets may stop a start or a standings: the recovery makes it again at
     // every start while a merge mark stands, so a page that cannot be made is skipped.
     try {
-        season::write_season_files(hs, current_dir, race_number, trucks, nullptr);
+        // Right after the standings the season is in drivers_data, in the order and with the
+        // values the standings report was just written from: the page takes it from there.
+        std::optional<season::stand_report> now;
+        if (season_in_table) {
+            now.emplace();
+            now->found = true;
+            now->event = event_name;
+            now->track = track_file;
+            for (int k = 0; k < counter; ++k) {
+                const drivers& d = drivers_data[std::size_t(k)];
+                season::stand_row& r = now->rows.emplace_back();
+                r.position = k + 1;
+                r.number = standings_report::number_text(d.driver_number);
+                r.name = columns::name(d.driver_name, 0);
+                r.points = d.points;
+                r.starts = d.starts;
+                r.wins = d.wins;
+                r.poles = d.poles;
+                r.laps_completed = d.laps_completed;
+                r.laps_led = d.laps_led;
+                r.top_5 = d.top_5;
+                r.top_10 = d.top_10;
+                r.best = d.best;
+                r.worst = d.worst;
+            }
+            season::index_names(*now);
+        }
+        season::write_season_files(hs, current_dir, race_number, trucks, nullptr,
+                                   now ? &*now : nullptr);
     } catch (const std::exception&) {
     }
     return 0;

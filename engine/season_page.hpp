@@ -19,6 +19,9 @@ inline constexpr std::string_view page_temp_name = "season.html.tmp";
 inline constexpr std::string_view csv_name = "season.csv";
 inline constexpr std::string_view csv_temp_name = "season.csv.tmp";
 
+// The standings after the last race draw the points of this many leaders, and the player's.
+inline constexpr std::size_t chart_drivers = 10;
+
 // The three reports of one race; a report that is not there has found = false.
 struct race_reports {
     int race = 0;
@@ -37,8 +40,10 @@ struct season_view {
 // A report's file name: the race number (at least two digits) and the suffix ("stand.stn").
 std::string report_name(int race, std::string_view suffix);
 
-// Reads the reports of races 1 to last_race from the util directory.
-season_view read_season(host& h, std::string_view util_dir, int last_race, std::string player);
+// Reads the reports of races 1 to last_race from the util directory; the standings of last_race
+// are taken from `just_scored` instead when it is given.
+season_view read_season(host& h, std::string_view util_dir, int last_race, std::string player,
+                        stand_report* just_scored = nullptr);
 
 // The player: the name in the car file (in trucks_dir, which ends in "\") of entry 0 of the race's
 // entry list races\NN\veltora.lst below the util directory. Empty when any of it cannot be read.
@@ -53,8 +58,11 @@ std::string season_html(const season_view& s);
 
 // Builds both files and writes each atomically. Nothing is written when the standings report of
 // last_race cannot be read; a failed write leaves the file it would have replaced as it was.
-// True when both files were written; a file whose write failed is named in `failed_path`.
+// True when both files were written; a file whose write failed is named in `failed_path`. The
+// standings that have just written last_race's report pass it as `just_scored` (its rows as the
+// report holds them, indexed), so that the page does not read back what it has in memory.
 bool write_season_files(host& h, std::string_view util_dir, int last_race,
-                        std::string_view trucks_dir, std::string* failed_path = nullptr);
+                        std::string_view trucks_dir, std::string* failed_path = nullptr,
+                        stand_report* just_scored = nullptr);
 
 }  // namespace velt::season

@@ -7,6 +7,7 @@
 #include "columns.hpp"
 #include "formats.hpp"
 #include "race_report.hpp"
+#include "standings_report.hpp"
 #include "text_file.hpp"
 
 namespace velt::season {
@@ -34,14 +35,9 @@ inline constexpr std::string_view rule = "---";
 // standings read (race_report.hpp); only the width of the number the page shows is its own.
 inline constexpr std::size_t race_number_width = 5;
 
-// The standings report: three title lines, the column header, a line of equals signs, then
-// "%2d   ", the truck number in six columns, " %-25s   " and ten counts separated by blanks.
+// The standings report: three title lines, the column header, a line of equals signs, then the
+// rows as standings_report.hpp lays them out.
 namespace stand_column {
-inline constexpr std::size_t position = 0;
-inline constexpr std::size_t number = 5;
-inline constexpr std::size_t number_width = 6;
-inline constexpr std::size_t name = 12;
-inline constexpr std::size_t counts = 37;  // first column after the name field
 inline constexpr std::string_view rule = "===";
 }  // namespace stand_column
 
@@ -52,6 +48,17 @@ inline constexpr std::string_view track_close = "' track)";
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t';
+}
+
+std::size_t skip_blanks(std::string_view line, std::size_t at) {
+    while (at < line.size() && is_blank(line[at])) ++at;
+    return at;
+}
+
+// The end of the word at `at`: the first blank or line end after it.
+std::size_t skip_word(std::string_view line, std::size_t at) {
+    while (at < line.size() && !is_blank(line[at]) && line[at] != '\n' && line[at] != '\r') ++at;
+    return at;
 }
 
 std::string trim(std::string_view s) {
@@ -97,10 +104,52 @@ bool event_and_track(std::string_view line, std::string& event, std::string& tra
     return true;
 }
 
+// The leading fields of a standings row, found as the report writes them: the position, the
+// truck number after the position's gap and the name field name_gap blanks after the number, all
+// at any width; the ten counts follow the name (stand_counts). False when the line is not a
+// driver's row.
+template <class Report>
+void index_rows(Report& r) {
+    r.by_name.clear();
+    r.by_name.reserve(r.rows.size());
+    for (std::size_t i = 0; i < r.rows.size(); ++i) r.by_name.emplace(name_key(r.rows[i].name), i);
+}
+
+bool stand_leading_fields(std::string_view line, stand_row& row, std::size_t& name_at) {
+    std::size_t at = skip_blanks(line, 0);
+    row.position = count_at(line, at);
+    at = skip_word(line, at);
+    if (row.position < 1 || at == line.size() || !is_blank(line[at])) return false;
+    std::size_t number_at = skip_blanks(line, at);
+    std::size_t number_end = skip_word(line, number_at);
+    row.number = std::string(line.substr(number_at, number_end - number_at));
+    name_at = number_end + standings_report::row::name_gap;
+    row.name = columns::name(line, name_at);
+    return !row.number.empty() && !trim(row.name).empty();
+}
+
+void stand_counts(std::string_view line, stand_row& row, std::size_t name_at) {
+    std::vector<std::string_view> counts = words(line, name_at + row.name.size());
+    int* fields[] = {&row.points,   &row.starts, &row.wins,   &row.poles, &row.laps_completed,
+                     &row.laps_led, &row.top_5,  &row.top_10, &row.best,  &row.worst};
+    for (std::size_t i = 0; i < std::size(fields) && i < counts.size(); ++i)
+        *fields[i] = count_at(counts[i], 0);
+}
+
 }  // namespace
 
 std::string name_key(std::string_view name) {
     return trim(columns::name(name, 0, columns::name_width));
+}
+
+void index_names(qual_report& r) {
+    index_rows(r);
+}
+void index_names(race_report& r) {
+    index_rows(r);
+}
+void index_names(stand_report& r) {
+    index_rows(r);
 }
 
 qual_report read_qual_report(host& h, std::string_view dos_path) {
@@ -130,6 +179,7 @@ qual_report read_qual_report(host& h, std::string_view dos_path) {
         }
         r.rows.push_back(std::move(row));
     }
+    index_names(r);
     return r;
 }
 
@@ -159,10 +209,11 @@ race_report read_race_report(host& h, std::string_view dos_path) {
         row.laps_led = count_at(line, ::velt::race_report::column::laps_led);
         r.rows.push_back(std::move(row));
     }
+    index_names(r);
     return r;
 }
 
-stand_report read_stand_report(host& h, std::string_view dos_path) {
+stand_report read_stand_report(host& h, std::string_view dos_path, const name_set* wanted) {
     stand_report r;
     text_reader in(h, dos_path);
     if (!in.is_open()) return r;
@@ -176,17 +227,13 @@ stand_report read_stand_report(host& h, std::string_view dos_path) {
             continue;
         }
         stand_row row;
-        row.position = count_at(line, stand_column::position);
-        row.name = columns::name(line, stand_column::name);
-        if (row.position < 1 || trim(row.name).empty()) break;
-        row.number = trim(columns::field(line, stand_column::number, stand_column::number_width));
-        std::vector<std::string_view> counts = words(line, stand_column::counts);
-        int* fields[] = {&row.points,   &row.starts, &row.wins,   &row.poles, &row.laps_completed,
-                         &row.laps_led, &row.top_5,  &row.top_10, &row.best,  &row.worst};
-        for (std::size_t i = 0; i < std::size(fields) && i < counts.size(); ++i)
-            *fields[i] = count_at(counts[i], 0);
+        std::size_t name_at = 0;
+        if (!stand_leading_fields(line, row, name_at)) break;
+        if (wanted != nullptr && wanted->count(name_key(row.name)) == 0) continue;
+        stand_counts(line, row, name_at);
         r.rows.push_back(std::move(row));
     }
+    index_names(r);
     return r;
 }
 

@@ -5,11 +5,16 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "host.hpp"
 
 namespace velt::season {
+
+// A report's rows by driver (name_key below): the index of the first row of each name.
+using name_index = std::unordered_map<std::string, std::size_t>;
 
 // One row of the qualifying order report.
 struct qual_row {
@@ -21,6 +26,7 @@ struct qual_row {
 
 struct qual_report {
     bool found = false;
+    name_index by_name;  // filled by the readers, and by index_names
     bool speed_mode = true;
     std::vector<qual_row> rows;
 };
@@ -37,6 +43,7 @@ struct race_row {
 
 struct race_report {
     bool found = false;
+    name_index by_name;  // filled by the readers, and by index_names
     std::string event, track;
     std::vector<race_row> rows;
 };
@@ -60,6 +67,7 @@ struct stand_row {
 
 struct stand_report {
     bool found = false;
+    name_index by_name;  // filled by the readers, and by index_names
     std::string event, track;
     std::vector<stand_row> rows;
 };
@@ -67,7 +75,16 @@ struct stand_report {
 // A missing or unreadable file gives a report with found = false.
 qual_report read_qual_report(host& h, std::string_view dos_path);
 race_report read_race_report(host& h, std::string_view dos_path);
-stand_report read_stand_report(host& h, std::string_view dos_path);
+// `wanted` (when given) keeps only the rows of those drivers (name_key); the others are read
+// past, not kept.
+using name_set = std::unordered_set<std::string>;
+stand_report read_stand_report(host& h, std::string_view dos_path,
+                               const name_set* wanted = nullptr);
+
+// Fills a report's by_name from its rows.
+void index_names(qual_report& r);
+void index_names(race_report& r);
+void index_names(stand_report& r);
 
 // A driver's name as every report's name field holds it (up to 25 characters, ending before two
 // consecutive blanks, no blanks around it): the key that finds one driver in all the reports.

@@ -112,8 +112,6 @@ int engine::race() {
 }
 
 int engine::copy_file(const std::string& file_to_copy) {
-    std::string results;
-    read_whole_file(hs, file_to_copy, results);
     std::string header;
     if (ed.tab_headings) {
         header = "\t\t\tRace results:\n\t\tRace No ";
@@ -122,7 +120,10 @@ int engine::copy_file(const std::string& file_to_copy) {
     }
     header += no + " at '" + event_name + "' ('" + track_file + "' track)\n\r";
     new_path = util_file(no + "race.stn");
-    return replace_file(new_path, header + results);
+    // The results are copied in chunks behind the header, however long the file: a read of them
+    // that fails is told like a failed write, rather than filing the part read as the report.
+    if (replace_with_copy(hs, new_path, temp_name(new_path), header, file_to_copy)) return 0;
+    return write_failed(new_path);
 }
 
 }  // namespace velt

@@ -1,6 +1,7 @@
 // The standings: the race report is scored with the points table and the lap-leader bonuses, the
 // race is merged into the season points file, and the standings report is written.
 #include <algorithm>
+#include <unordered_map>
 
 #include "checksum.hpp"
 #include "columns.hpp"
@@ -27,11 +28,11 @@ int flag(bool b) {
 bool next_line(std::string_view text, std::size_t& pos, std::string& line, std::size_t max_chars) {
     line.clear();
     if (pos >= text.size()) return false;
-    while (pos < text.size() && line.size() < max_chars) {
-        char c = text[pos++];
-        line += c;
-        if (c == '\n') break;
-    }
+    std::size_t end = std::min(text.size(), pos + max_chars);
+    std::size_t lf = text.find('\n', pos);
+    if (lf != std::string_view::npos && lf < end) end = lf + 1;
+    line.assign(text.substr(pos, end - pos));
+    pos = end;
     return true;
 }
 
@@ -43,24 +44,25 @@ std::string merge_season(text_reader& old_season, std::vector<drivers>& drivers_
     std::string season;
     std::string line;
     std::vector<bool> known(race_count, false);
-    auto first = drivers_data.begin();
-    auto last = first + std::ptrdiff_t(race_count);
+    // The race's drivers by name, as same_driver compares them: each line finds its drivers at
+    // once, however long the season file.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> by_name;
+    for (std::size_t j = 0; j < race_count; ++j)
+        by_name[season_file::compared_name(drivers_data[j].driver_name)].push_back(j);
     while (old_season.next_line(line, season_file::merge_line_chars)) {
         const std::string name = season_file::name_of(line);
-        for (std::size_t j = 0; j < race_count; ++j)
-            if (!known[j] && season_file::same_driver(name, drivers_data[j].driver_name))
-                known[j] = true;
+        auto found = by_name.find(season_file::compared_name(name));
+        if (found != by_name.end())
+            for (std::size_t j : found->second) known[j] = true;
         // A blank line names no driver; it is dropped rather than loaded as an empty one.
         if (columns::empty_line(line)) continue;
-        auto d = std::find_if(first, last, [&](const drivers& r) {
-            return season_file::same_driver(name, r.driver_name);
-        });
-        if (d == last) {
+        if (found == by_name.end()) {
             season += line;
             continue;
         }
-        season_file::add_line(*d, line, ed);
-        season += season_file::line(*d);
+        drivers& d = drivers_data[found->second.front()];
+        season_file::add_line(d, line, ed);
+        season += season_file::line(d);
     }
     // A last line without its line end would run into the first new driver's line.
     if (!season.empty() && season.back() != '\n') season += '\n';
@@ -158,6 +160,11 @@ int engine::standings() {
             return 2;
         }
         season = merge_season(old_season, drivers_data, std::size_t(counter), ed);
+        // A season file read only in part would lose the drivers of the rest.
+        if (old_season.failed()) {
+            show(standings_notice::season_not_read(pts_path, hs.last_error()));
+            return 2;
+        }
         counter = load_season(season, drivers_data, ed);
         sort_points(0, counter);
     }
@@ -180,7 +187,7 @@ int engine::standings() {
     }
     // The season at a glance; it never changes the season files, and a failure to write it is
     // silent.
-    season_page();
+    season_page(true);
     return 0;
 }
 

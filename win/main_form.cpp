@@ -3,6 +3,7 @@
 
 #include "about_box.hpp"
 #include "messages.hpp"
+#include "startup_probe.hpp"
 #include "text_file.hpp"
 
 namespace velt::win {
@@ -178,6 +179,11 @@ void TMainForm::display_view(const results_view& view) {
 }
 
 int TMainForm::message(const notice& n) {
+    // Measuring the way to the main window: the notices before it are answered unseen.
+    if (velt::startup_probe::answers_notices())
+        return n.buttons == notice_buttons::retry_cancel ? answer_cancel
+               : n.buttons == notice_buttons::yes_no     ? answer_no
+                                                         : answer_ok;
     unsigned flags = n.buttons == notice_buttons::retry_cancel ? vcl::mb_retry_cancel
                      : n.buttons == notice_buttons::yes_no     ? vcl::mb_yes_no
                                                                : vcl::mb_ok;

@@ -1,8 +1,13 @@
 // The floor of the Windows editions' start-up: a Win32 program that only opens a window (or,
 // with "box" on its command line, a message box, as the Windows editions open when the start
 // fails) and, with the start-up switch set, ends once it is painted. Without the switch it stays
-// until the window is closed.
+// until the window is closed. Built twice: empty_window.exe imports what any window needs, and
+// empty_window_imports.exe (VELTORA_SAME_IMPORTS) also the DLLs the Windows editions import at
+// start (comctl32 and gdi32), so that a start-up row can tell the DLLs' share from the rest.
 #include <windows.h>
+#ifdef VELTORA_SAME_IMPORTS
+#include <commctrl.h>
+#endif
 
 #include <cstring>
 
@@ -28,6 +33,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) 
     // Armed first thing, as the Windows editions arm it: the timer waits for the first window
     // (this one or the message box) to be painted.
     velt::startup_probe::arm_after_first_paint();
+#ifdef VELTORA_SAME_IMPORTS
+    // One call into each, as the editions' start makes: the DLLs are loaded and initialised.
+    InitCommonControls();
+    GetStockObject(DEFAULT_GUI_FONT);
+#endif
     if (command_line != nullptr && std::strstr(command_line, "box") != nullptr) {
         MessageBoxA(nullptr, "An empty message box.", "Empty", MB_OK | MB_ICONINFORMATION);
         return 0;

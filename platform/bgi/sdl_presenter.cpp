@@ -1,12 +1,11 @@
 #include "sdl_presenter.hpp"
 
-#include <SDL.h>
-
 #include <cstring>
 #include <vector>
 
 #include "graphics.hpp"
 #include "palette.hpp"
+#include "sdl_library.hpp"
 
 namespace velt::bgi {
 namespace {
@@ -50,49 +49,54 @@ sdl_presenter::~sdl_presenter() {
 bool sdl_presenter::open() {
     if (window_ != nullptr) return true;
     failure_.clear();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        failure_ = std::string("SDL: ") + SDL_GetError();
+    lib_ = sdl(failure_);
+    if (lib_ == nullptr) return false;
+    if (lib_->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        failure_ = std::string("SDL: ") + lib_->SDL_GetError();
         return false;
     }
     // Without a display SDL falls back to drivers that show nothing; a window nobody can see is
     // no display, unless one of them was asked for by name (SDL_VIDEODRIVER).
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = lib_->SDL_GetCurrentVideoDriver();
+    const char* asked = lib_->SDL_getenv("SDL_VIDEODRIVER");
     bool invisible = driver != nullptr &&
                      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (invisible && (asked == nullptr || *asked == '\0')) {
         failure_ = "SDL: no display to show the window on";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        lib_->SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window_ =
+        lib_->SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                screen_width * scale_, screen_height * scale_, SDL_WINDOW_RESIZABLE);
-    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (window_ != nullptr) renderer_ = lib_->SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr && window_ != nullptr)
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = lib_->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ != nullptr) {
-        SDL_RenderSetLogicalSize(renderer_, screen_width, screen_height);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height);
+        lib_->SDL_RenderSetLogicalSize(renderer_, screen_width, screen_height);
+        texture_ =
+            lib_->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height);
     }
     if (texture_ == nullptr) {
-        failure_ = std::string("SDL: ") + SDL_GetError();
+        failure_ = std::string("SDL: ") + lib_->SDL_GetError();
         close();
         return false;
     }
-    SDL_StartTextInput();
+    lib_->SDL_StartTextInput();
     return true;
 }
 
 void sdl_presenter::close() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (lib_ == nullptr) return;  // SDL was never loaded: nothing is open
+    if (texture_ != nullptr) lib_->SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) lib_->SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) lib_->SDL_DestroyWindow(window_);
     bool was_up = window_ != nullptr || renderer_ != nullptr || texture_ != nullptr;
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    if (was_up || SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (was_up || lib_->SDL_WasInit(SDL_INIT_VIDEO)) lib_->SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void sdl_presenter::show(const std::uint8_t* frame) {
@@ -102,10 +106,11 @@ void sdl_presenter::show(const std::uint8_t* frame) {
         rgb c = shown_colour(frame[i]);
         pixels[i] = 0xff000000u | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
     }
-    SDL_UpdateTexture(texture_, nullptr, pixels.data(), screen_width * int(sizeof(std::uint32_t)));
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    lib_->SDL_UpdateTexture(texture_, nullptr, pixels.data(),
+                            screen_width * int(sizeof(std::uint32_t)));
+    lib_->SDL_RenderClear(renderer_);
+    lib_->SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    lib_->SDL_RenderPresent(renderer_);
     frame_shown();
 }
 
@@ -151,18 +156,18 @@ void sdl_presenter::wait_for_key(const std::uint8_t* frame, key_queue& keys) {
     show(frame);
     SDL_Event e;
     while (keys.empty()) {
-        if (SDL_WaitEvent(&e) == 0) throw display_closed();
+        if (lib_->SDL_WaitEvent(&e) == 0) throw display_closed();
         if (!handle(e, frame, keys)) throw display_closed();
     }
 }
 
 void sdl_presenter::pause(const std::uint8_t* frame, int ms, key_queue& keys) {
     show(frame);
-    Uint32 end = SDL_GetTicks() + Uint32(ms);
+    Uint32 end = lib_->SDL_GetTicks() + Uint32(ms);
     SDL_Event e;
     // A close asked for now is not acted on: the program is about to hand the screen over.
-    for (Uint32 now = SDL_GetTicks(); now < end; now = SDL_GetTicks())
-        if (SDL_WaitEventTimeout(&e, int(end - now)) != 0) handle(e, frame, keys);
+    for (Uint32 now = lib_->SDL_GetTicks(); now < end; now = lib_->SDL_GetTicks())
+        if (lib_->SDL_WaitEventTimeout(&e, int(end - now)) != 0) handle(e, frame, keys);
 }
 
 }  // namespace velt::bgi

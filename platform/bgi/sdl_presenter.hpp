@@ -13,6 +13,8 @@ union SDL_Event;
 
 namespace velt::bgi {
 
+struct sdl_library;
+
 class sdl_presenter : public presenter {
   public:
     explicit sdl_presenter(std::string title, int scale = 2);
@@ -35,6 +37,7 @@ class sdl_presenter : public presenter {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    const sdl_library* lib_ = nullptr;  // loaded by the first open()
 };
 
 }  // namespace velt::bgi

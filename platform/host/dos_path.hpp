@@ -26,4 +26,12 @@ std::optional<std::string> resolve(std::string_view dos_path);
 // The DOS path for an absolute native path ("/tmp/x" -> "z:\tmp\x").
 std::string to_dos(std::string_view native);
 
+// Matching reads each directory's entries once and keeps them for the run. The host tells it of
+// every name it creates, renames or removes, so the kept entries follow the program's own work;
+// names that other programs make appear after forget_directories(), which the host calls after
+// each program it starts (the simulator writes its results files then).
+void note_created(std::string_view native_path);
+void note_removed(std::string_view native_path);
+void forget_directories();
+
 }  // namespace velt::posix

@@ -1,45 +1,94 @@
 #include "dos_path.hpp"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace velt::posix {
 namespace {
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
+std::string lowered(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
 }
 
-bool exists_exactly(const std::string& native) {
-    struct stat st {};
-    return ::lstat(native.c_str(), &st) == 0;
+// One directory's entries: by ASCII lower case, each with its spellings in byte order.
+struct directory_entries {
+    std::unordered_map<std::string, std::set<std::string>> by_lower;
+};
+
+// The directories read in this run, by native path. Absent: not read yet. A directory that
+// cannot be read is not kept, and its components are matched by lstat as they come.
+std::map<std::string, directory_entries, std::less<>>& directories() {
+    static std::map<std::string, directory_entries, std::less<>> kept;
+    return kept;
+}
+
+const directory_entries* entries_of(const std::string& dir) {
+    auto& kept = directories();
+    auto it = kept.find(dir);
+    if (it != kept.end()) return &it->second;
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return nullptr;
+    directory_entries entries;
+    while (dirent* e = ::readdir(d)) entries.by_lower[lowered(e->d_name)].insert(e->d_name);
+    ::closedir(d);
+    return &kept.emplace(dir, std::move(entries)).first->second;
+}
+
+std::string join(const std::string& dir, std::string_view name) {
+    return dir == "/" ? "/" + std::string(name) : dir + "/" + std::string(name);
 }
 
 // The entry of `dir` that names `component`, following rule 3 of the header.
 std::string match_component(const std::string& dir, const std::string& component) {
-    std::string joined = dir == "/" ? "/" + component : dir + "/" + component;
-    if (component == "." || component == ".." || exists_exactly(joined)) return component;
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) return component;
-    std::vector<std::string> candidates;
-    while (dirent* e = ::readdir(d)) {
-        if (same_ignoring_case(e->d_name, component)) candidates.emplace_back(e->d_name);
-    }
-    ::closedir(d);
-    if (candidates.empty()) return component;
-    std::sort(candidates.begin(), candidates.end());
-    return candidates.front();
+    if (component == "." || component == "..") return component;
+    const directory_entries* entries = entries_of(dir);
+    if (entries == nullptr) return component;
+    auto it = entries->by_lower.find(lowered(component));
+    if (it == entries->by_lower.end()) return component;
+    if (it->second.count(component) != 0) return component;  // the exact match wins
+    return *it->second.begin();                              // else the first in byte order
+}
+
+// The directory and the name of a native path; false for the root.
+bool split(std::string_view native, std::string& dir, std::string& name) {
+    std::size_t cut = native.rfind('/');
+    if (cut == std::string_view::npos || cut + 1 == native.size()) return false;
+    dir = cut == 0 ? std::string("/") : std::string(native.substr(0, cut));
+    name = std::string(native.substr(cut + 1));
+    return true;
 }
 
 }  // namespace
+
+void note_created(std::string_view native_path) {
+    std::string dir, name;
+    if (!split(native_path, dir, name)) return;
+    auto it = directories().find(dir);
+    if (it != directories().end()) it->second.by_lower[lowered(name)].insert(name);
+}
+
+void note_removed(std::string_view native_path) {
+    std::string dir, name;
+    if (!split(native_path, dir, name)) return;
+    auto it = directories().find(dir);
+    if (it == directories().end()) return;
+    auto spellings = it->second.by_lower.find(lowered(name));
+    if (spellings == it->second.by_lower.end()) return;
+    spellings->second.erase(name);
+    if (spellings->second.empty()) it->second.by_lower.erase(spellings);
+}
+
+void forget_directories() {
+    directories().clear();
+}
 
 std::optional<std::string> resolve(std::string_view dos_path) {
     if (dos_path.size() < 2 || dos_path[1] != ':' || (dos_path[0] != 'z' && dos_path[0] != 'Z'))
@@ -55,18 +104,12 @@ std::optional<std::string> resolve(std::string_view dos_path) {
             return std::nullopt;
         parts.push_back(part);
     }
-    // When the path exists as given, every component is its own exact match: one lstat answers
-    // for the whole walk below, which costs one per component (and the engine resolves a path
-    // for every file it opens).
-    std::string straight;
-    for (std::string_view part : parts) (straight += '/') += part;
-    if (straight.empty()) return std::string("/");
-    if (exists_exactly(straight)) return straight;
-
+    if (parts.empty()) return std::string("/");
+    // Each directory on the way is read once in the run (see note_created); in a directory that
+    // cannot be listed (search permission only) every name is taken as given.
     std::string native = "/";
     for (std::string_view part : parts) {
-        std::string name = match_component(native, std::string(part));
-        native = native == "/" ? "/" + name : native + "/" + name;
+        native = join(native, match_component(native, std::string(part)));
     }
     return native;
 }

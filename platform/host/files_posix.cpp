@@ -69,6 +69,7 @@ class posix_host final : public host {
             fail(errno == ELOOP && mode == open_mode::create_truncate ? no_reason_link : errno);
             return no_file;
         }
+        if (mode == open_mode::create_truncate) posix::note_created(*native);
         struct stat st {};
         if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
             ::close(fd);
@@ -137,7 +138,9 @@ class posix_host final : public host {
     int remove(std::string_view dos_path) override {
         auto native = posix::resolve(dos_path);
         if (!native) return fail(ENOENT);
-        return ::unlink(native->c_str()) == 0 ? 0 : fail(errno);
+        if (::unlink(native->c_str()) != 0) return fail(errno);
+        posix::note_removed(*native);
+        return 0;
     }
 
     int rename(std::string_view from, std::string_view to) override {
@@ -147,7 +150,10 @@ class posix_host final : public host {
         // Renaming over a link replaces the link, not what it points at; one that leads outside
         // was planted, and the write is refused as the open of such a name is.
         if (leads_outside(*src) || leads_outside(*dst)) return fail(no_reason_link);
-        return ::rename(src->c_str(), dst->c_str()) == 0 ? 0 : fail(errno);
+        if (::rename(src->c_str(), dst->c_str()) != 0) return fail(errno);
+        posix::note_removed(*src);
+        posix::note_created(*dst);
+        return 0;
     }
 
     int set_read_only(std::string_view dos_path, bool read_only) override {
@@ -178,7 +184,11 @@ class posix_host final : public host {
         if (!native) return fail(ENOENT);
         struct stat st {};
         if (::lstat(native->c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : fail(EEXIST);
-        return ::mkdir(native->c_str(), 0777) == 0 ? 0 : fail(errno);
+        if (::mkdir(native->c_str(), 0777) != 0) return fail(errno);
+        // The parent's cached entries must know the new name, or a path through it would not
+        // be found in this run.
+        posix::note_created(*native);
+        return 0;
     }
 
     int spawn_and_wait(std::string_view program, const std::vector<std::string>& args) override {
@@ -196,6 +206,8 @@ class posix_host final : public host {
         pid_t pid = 0;
         int rc = ::posix_spawn(&pid, here->c_str(), nullptr, nullptr, argv.data(), environ);
         if (rc != 0) return fail(rc);
+        // The program may make or remove files anywhere (the simulator's results).
+        posix::forget_directories();
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0) {
             if (errno != EINTR) return fail(errno);

@@ -1,5 +1,6 @@
 #include "text_file.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace velt {
@@ -7,21 +8,47 @@ namespace velt {
 std::string dos_text_encode(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
+    // Whole lines at once, each "\n" after its "\r".
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t lf = text.find('\n', at);
+        if (lf == std::string_view::npos) {
+            out.append(text.substr(at));
+            break;
+        }
+        out.append(text.substr(at, lf - at));
+        out += "\r\n";
+        at = lf + 1;
     }
     return out;
 }
+
+namespace {
+
+// Appends `bytes` decoded: each "\r\n" becomes "\n". Whole stretches between carriage returns
+// are copied at once.
+void decode_into(std::string& out, std::string_view bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t cr = bytes.find('\r', at);
+        if (cr == std::string_view::npos) {
+            out.append(bytes.substr(at));
+            return;
+        }
+        out.append(bytes.substr(at, cr - at));
+        if (cr + 1 >= bytes.size() || bytes[cr + 1] != '\n') out += '\r';
+        at = cr + 1;
+    }
+}
+
+constexpr std::size_t text_chunk = 64 * 1024;
+
+}  // namespace
 
 std::string dos_text_decode(std::string_view bytes) {
     bytes = bytes.substr(0, bytes.find(dos_end_of_file));
     std::string out;
     out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-        out += bytes[i];
-    }
+    decode_into(out, bytes);
     return out;
 }
 
@@ -57,13 +84,21 @@ bool write_whole_file(host& h, std::string_view dos_path, std::string_view bytes
     return n == std::int64_t(bytes.size());
 }
 
-bool replace_whole_file(host& h, std::string_view dos_path, std::string_view temp_path,
-                        std::string_view bytes) {
-    file_id f = h.open(temp_path, open_mode::create_truncate);
-    if (f == no_file) return false;
+namespace {
+
+bool write_all_at(host& h, file_id f, std::uint64_t at, std::string_view bytes) {
     std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                        bytes.size());
-    bool ok = h.write_at(f, 0, data) == std::int64_t(bytes.size()) && h.sync(f) == 0;
+    return h.write_at(f, at, data) == std::int64_t(bytes.size());
+}
+
+// The temporary file is filled by `fill` (false on a failure), synced and renamed over the file.
+template <class Fill>
+bool replace_through_temp(host& h, std::string_view dos_path, std::string_view temp_path,
+                          Fill fill) {
+    file_id f = h.open(temp_path, open_mode::create_truncate);
+    if (f == no_file) return false;
+    bool ok = fill(f) && h.sync(f) == 0;
     h.close(f);
     // A read-only file is replaced all the same (Windows refuses to rename over one).
     if (ok && h.exists(dos_path)) ok = h.set_read_only(dos_path, false) == 0;
@@ -75,6 +110,45 @@ bool replace_whole_file(host& h, std::string_view dos_path, std::string_view tem
     return h.sync_directory(dos_directory_of(dos_path)) == 0;
 }
 
+constexpr std::size_t copy_chunk = 64 * 1024;
+
+}  // namespace
+
+bool replace_whole_file(host& h, std::string_view dos_path, std::string_view temp_path,
+                        std::string_view bytes) {
+    return replace_through_temp(h, dos_path, temp_path,
+                                [&](file_id f) { return write_all_at(h, f, 0, bytes); });
+}
+
+bool replace_with_copy(host& h, std::string_view dos_path, std::string_view temp_path,
+                       std::string_view head, std::string_view source_path) {
+    return replace_through_temp(h, dos_path, temp_path, [&](file_id f) {
+        if (!write_all_at(h, f, 0, head)) return false;
+        file_id source = h.open(source_path, open_mode::read_only);
+        if (source == no_file) return true;
+        std::string chunk(copy_chunk, '\0');
+        std::span<std::uint8_t> buf(reinterpret_cast<std::uint8_t*>(chunk.data()), chunk.size());
+        std::uint64_t from = 0, to = head.size();
+        bool ok = true;
+        for (;;) {
+            std::int64_t n = h.read_at(source, from, buf);
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            if (n > 0 && !write_all_at(h, f, to, std::string_view(chunk.data(), std::size_t(n)))) {
+                ok = false;
+                break;
+            }
+            from += std::uint64_t(n);
+            to += std::uint64_t(n);
+            if (std::size_t(n) < copy_chunk) break;
+        }
+        h.close(source);
+        return ok;
+    });
+}
+
 std::string dos_directory_of(std::string_view dos_path) {
     std::size_t cut = dos_path.rfind('\\');
     if (cut == std::string_view::npos) return std::string(dos_path);
@@ -83,21 +157,77 @@ std::string dos_directory_of(std::string_view dos_path) {
     return std::string(dos_path.substr(0, cut));
 }
 
-text_reader::text_reader(host& h, std::string_view dos_path) {
-    std::string bytes;
-    open_ = read_whole_file(h, dos_path, bytes);
-    if (open_) text_ = dos_text_decode(bytes);
+text_reader::text_reader(host& h, std::string_view dos_path) : h_(h) {
+    f_ = h.open(dos_path, open_mode::read_only);
+    if (f_ == no_file) return;
+    open_ = true;
+    // The first chunk is read at once, so that a file that cannot be read is not open, as before
+    // any line is asked for.
+    fill();
+    if (failed_) {
+        open_ = false;
+        failed_ = false;
+    }
+}
+
+text_reader::~text_reader() {
+    if (f_ != no_file) h_.close(f_);
+}
+
+void text_reader::rewind() {
+    if (!open_) return;
+    at_ = 0;
+    text_.clear();
+    pos_ = 0;
+    cr_held_ = end_ = failed_ = false;
+    fill();
+}
+
+bool text_reader::fill() {
+    if (end_ || failed_) return false;
+    std::string raw(text_chunk, '\0');
+    std::int64_t n = h_.read_at(
+        f_, at_, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(raw.data()), raw.size()));
+    if (n < 0) {
+        failed_ = true;
+        return false;
+    }
+    raw.resize(std::size_t(n));
+    at_ += std::uint64_t(n);
+    if (std::size_t(n) < text_chunk) end_ = true;
+    // The end-of-file mark ends the text, as in the whole-file decoding.
+    if (std::size_t mark = raw.find(dos_end_of_file); mark != std::string::npos) {
+        raw.resize(mark);
+        end_ = true;
+    }
+    text_.erase(0, pos_);
+    pos_ = 0;
+    if (cr_held_) raw.insert(raw.begin(), '\r');
+    // A "\r" that ends the chunk waits for the next one: it may be the first half of a line end.
+    cr_held_ = !end_ && !raw.empty() && raw.back() == '\r';
+    if (cr_held_) raw.pop_back();
+    decode_into(text_, raw);
+    return !raw.empty() || cr_held_;
 }
 
 bool text_reader::next_line(std::string& line, std::size_t max_chars) {
     line.clear();
-    if (!open_ || pos_ >= text_.size() || max_chars == 0) return false;
-    while (pos_ < text_.size() && line.size() < max_chars) {
-        char c = text_[pos_++];
-        line += c;
-        if (c == '\n') break;
+    if (!open_ || max_chars == 0) return false;
+    while (line.size() < max_chars) {
+        if (pos_ >= text_.size() && !fill()) break;
+        if (pos_ >= text_.size()) continue;
+        std::size_t want = max_chars - line.size();
+        std::size_t avail = std::min(want, text_.size() - pos_);
+        std::size_t lf = text_.find('\n', pos_);
+        if (lf != std::string::npos && lf < pos_ + avail) {
+            line.append(text_, pos_, lf + 1 - pos_);
+            pos_ = lf + 1;
+            return true;
+        }
+        line.append(text_, pos_, avail);
+        pos_ += avail;
     }
-    return true;
+    return !line.empty();
 }
 
 }  // namespace velt

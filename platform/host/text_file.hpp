@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,19 +20,34 @@ std::string dos_text_decode(std::string_view bytes);
 
 // Reads a text file line by line with a fixed line length, as a C line read into a buffer of
 // max_chars + 1 characters does: a line longer than max_chars comes back in pieces, and a line
-// keeps its "\n" when it fits. The file is read whole when opened and closed at once.
+// keeps its "\n" when it fits. The file is read in chunks as the lines are asked for, so a
+// reader that stops early never reads (or holds) the rest; it stays open until the reader goes.
 class text_reader {
   public:
     text_reader(host& h, std::string_view dos_path);
+    ~text_reader();
+    text_reader(const text_reader&) = delete;
+    text_reader& operator=(const text_reader&) = delete;
+    // False when the file could not be opened or its first chunk not read.
     bool is_open() const { return open_; }
-    // False at the end of the file (nothing more could be read).
+    // False at the end of the file, or when a later chunk could not be read (failed() then).
     bool next_line(std::string& line, std::size_t max_chars);
-    void rewind() { pos_ = 0; }
+    // A read after the first chunk failed: the lines given so far are not the whole file.
+    bool failed() const { return failed_; }
+    void rewind();
 
   private:
-    std::string text_;
+    bool fill();  // decodes the next chunk into text_; false at the end or on a failure
+
+    host& h_;
+    file_id f_ = no_file;
+    std::uint64_t at_ = 0;  // file offset of the next chunk
+    std::string text_;      // decoded text not yet given out, from pos_ on
     std::size_t pos_ = 0;
+    bool cr_held_ = false;  // the last chunk ended in "\r": its pair may start the next one
+    bool end_ = false;
     bool open_ = false;
+    bool failed_ = false;
 };
 
 // The whole file as bytes; false when it cannot be opened or read.
@@ -48,6 +64,11 @@ bool write_whole_file(host& h, std::string_view dos_path, std::string_view bytes
 // sync failed (the new file is then in place, but the system did not confirm its name).
 bool replace_whole_file(host& h, std::string_view dos_path, std::string_view temp_path,
                         std::string_view bytes);
+
+// The same with `head` followed by the bytes of the file at `source_path`, copied in chunks (a
+// source that cannot be opened gives `head` alone). False also when a read of the source fails.
+bool replace_with_copy(host& h, std::string_view dos_path, std::string_view temp_path,
+                       std::string_view head, std::string_view source_path);
 
 // The directory part of a DOS path, without its closing "\" ("c:\a\b.txt" -> "c:\a").
 std::string dos_directory_of(std::string_view dos_path);

@@ -1,6 +1,7 @@
 // The Win32 backend: the window procedure of our windows, the message loops with the keyboard
 // and hint handling of the VCL, and the system dialogs.
 #include "win32_internal.hpp"
+#include "win32_late_dlls.hpp"
 
 #include <commdlg.h>
 #include <shellapi.h>
@@ -217,8 +218,11 @@ int backend_impl::message_box(const std::string& text, const std::string& captio
 }
 
 bool backend_impl::open_document(const std::string& path) {
-    // ShellExecute tells success by a value above 32.
-    HINSTANCE r = ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // shell32 is needed only here, so a start does not load it. ShellExecute tells success by a
+    // value above 32.
+    auto shell_execute = late<decltype(&ShellExecuteA)>("shell32.dll", "ShellExecuteA");
+    if (shell_execute == nullptr) return false;
+    HINSTANCE r = shell_execute(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(r) > 32;
 }
 
@@ -240,7 +244,9 @@ bool backend_impl::open_dialog(TOpenDialog& d) {
     ofn.lpstrTitle = d.Title.c_str();
     // The util directory stays the current one whatever folder the user browses to.
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameA(&ofn)) return false;
+    auto get_open_file_name = late<decltype(&GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA");
+    // Without the dialog's DLL the prompt ends as if the user had cancelled it.
+    if (get_open_file_name == nullptr || !get_open_file_name(&ofn)) return false;
     d.FileName = file;
     return true;
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "win32_internal.hpp"
+#include "win32_late_dlls.hpp"
 
 namespace vcl::win32 {
 namespace {
@@ -31,7 +32,11 @@ void draw_glyph(HDC dc, HBITMAP bmp, int count, int index, int x, int y) {
     HDC mem = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(mem, bmp);
     COLORREF key = GetPixel(mem, 0, bm.bmHeight - 1);
-    TransparentBlt(dc, x, y, w, bm.bmHeight, mem, w * index, 0, w, bm.bmHeight, key);
+    static auto transparent_blt = late<decltype(&TransparentBlt)>("msimg32.dll", "TransparentBlt");
+    // Without msimg32 the glyph is drawn whole, its background colour included.
+    if (transparent_blt == nullptr ||
+        !transparent_blt(dc, x, y, w, bm.bmHeight, mem, w * index, 0, w, bm.bmHeight, key))
+        BitBlt(dc, x, y, w, bm.bmHeight, mem, w * index, 0, SRCCOPY);
     SelectObject(mem, old);
     DeleteDC(mem);
 }

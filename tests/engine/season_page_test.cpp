@@ -5,6 +5,7 @@
 #include "trust_expect.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -17,6 +18,7 @@
 #include "report_files.hpp"
 #include "result_files.hpp"
 #include "scripted_frontend.hpp"
+#include "season_file.hpp"
 #include "season_page.hpp"
 #include "web_text.hpp"
 #include "workspace.hpp"
@@ -234,6 +236,13 @@ std::vector<html_row> table_rows(const std::string& page, const std::string& tab
         rows.push_back(r);
     }
     return rows;
+}
+
+// Names of one length, so that none contains another.
+std::string driver_name_of(int k) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Season Driver %05d", k);
+    return text;
 }
 
 std::string html_of(const std::string& name) {
@@ -622,6 +631,53 @@ TEST_P(season_after_standings_test, the_page_and_csv_follow_each_standings) {
     EXPECT_TRUE(fe.notices.empty());
 }
 
+// A season of 10,000 drivers: the standings report's position column widens at 100, 1,000 and
+// 10,000, and every row still reaches the page and the CSV, whether the page is made right after
+// the standings or rebuilt from the reports.
+TEST_P(season_after_standings_test, a_season_of_ten_thousand_drivers_is_shown_whole) {
+    constexpr int season_drivers = 10000;
+    std::vector<std::string> lines;
+    for (int k = 0; k < season_drivers; ++k) {
+        drivers d;
+        d.driver_name = driver_name_of(k);
+        d.driver_number = k % 3 == 0 ? 100 + k % 100 : k % 100;
+        d.points = 9000 - k % 7000;  // many equal totals
+        d.starts = 1;
+        d.laps_completed = 150;
+        d.best = d.worst = 1 + k % 40;
+        std::string line = season_file::line(d);
+        line.pop_back();
+        lines.push_back(line);
+    }
+    // The longest name the name field holds, at a position of five digits.
+    lines[season_drivers - 1].replace(8, 25, "Bartholomew Q. Maxwell-Ju");
+    test::season_points(ws, lines);
+    score(2, {{1, 2, 3, driver_name_of(4321), 200, 120},
+              {2, 1, 105, "Pat Player", 200, 80},
+              {3, 3, 12, "Bartholomew Q. Maxwell-Ju", 199, 0}});
+    ASSERT_EQ(eng.counter, season_drivers + 1);
+    const std::string csv = ws.read("util/season.csv");
+    EXPECT_EQ(csv, csv_of_season());
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), season_drivers + 2);
+    const std::string page = ws.read("util/season.html");
+    std::vector<html_row> rows = table_rows(page, "standings");
+    ASSERT_EQ(rows.size(), std::size_t(eng.counter));
+    for (int k : {0, 98, 99, 998, 999, 9998, 9999, season_drivers}) {
+        const drivers& d = eng.drivers_data[std::size_t(k)];
+        const html_row& r = rows[std::size_t(k)];
+        EXPECT_EQ(r.cells[0], std::to_string(k + 1));
+        EXPECT_EQ(r.cells[2],
+                  html_of(d.driver_name) + (d.driver_name == "Pat Player" ? "you" : ""));
+        EXPECT_EQ(r.cells[3], std::to_string(d.points));
+    }
+    // Rebuilt from the reports alone, the page and the CSV are the same.
+    ws.remove("util/season.html");
+    ws.remove("util/season.csv");
+    EXPECT_EQ(eng.season_page(), 0);
+    EXPECT_EQ(ws.read("util/season.csv"), csv);
+    EXPECT_EQ(ws.read("util/season.html"), page);
+}
+
 VELTORA_EDITIONS(season_after_standings_test);
 
 // ---- The readers, on rows the reports may hold ----
@@ -674,6 +730,42 @@ TEST_P(season_reader_test, the_race_report_takes_the_result_rows_only) {
     EXPECT_EQ(r.rows[0].laps_led, 90);
     EXPECT_EQ(r.rows[1].number, "105");
     EXPECT_EQ(r.rows[1].laps_completed, 149);
+}
+
+TEST_P(season_reader_test, standings_rows_are_read_at_every_width_of_their_columns) {
+    // Positions of one to five digits, numbers from 0 to the ones written with a leading zero,
+    // and a name that fills its field.
+    struct row_case {
+        int position;
+        int number;
+        std::string name, shown_number;
+    };
+    const std::vector<row_case> cases = {
+        {1, 5, "Ann Archer", "5"},       {9, 105, "Ben Baker", "05"},
+        {99, 0, "Cid Carter", "0"},      {100, 199, "Dee Dalton", "99"},
+        {999, 42, "Eve Ellis", "42"},    {1000, 7, "Fay Foster", "7"},
+        {10000, 112, "Gus Grant", "12"}, {12345, 99, "Bartholomew Q. Maxwell-Ju", "99"}};
+    std::vector<test::standing_line> table(std::size_t(cases.back().position));
+    for (std::size_t k = 0; k < table.size(); ++k)
+        table[k] = {1, "Filler " + std::to_string(k), 1, 1, 0, 0, 150, 0, 0, 0, 20, 20};
+    for (const row_case& c : cases)
+        table[std::size_t(c.position - 1)] = {c.number, c.name, 4321, 3, 2, 1,
+                                              12345,    678,    2,    3, 1, 19};
+    ws.write("util/01stand.stn", test::stand_report_bytes(GetParam(), 1, "E", "T", table));
+    season::stand_report r = season::read_stand_report(native_host(), util("01stand.stn"));
+    ASSERT_EQ(r.rows.size(), table.size());
+    for (const row_case& c : cases) {
+        const season::stand_row& row = r.rows[std::size_t(c.position - 1)];
+        EXPECT_EQ(row.position, c.position);
+        EXPECT_EQ(row.number, c.shown_number) << c.position;
+        EXPECT_EQ(season::name_key(row.name), c.name) << c.position;
+        const int counts[] = {row.points,   row.starts, row.wins,   row.poles, row.laps_completed,
+                              row.laps_led, row.top_5,  row.top_10, row.best,  row.worst};
+        const int expected[] = {4321, 3, 2, 1, 12345, 678, 2, 3, 1, 19};
+        EXPECT_TRUE(std::equal(std::begin(counts), std::end(counts), std::begin(expected)))
+            << c.position;
+        EXPECT_EQ(r.by_name.at(c.name), std::size_t(c.position - 1));
+    }
 }
 
 TEST_P(season_reader_test, missing_reports_are_not_found) {

@@ -4,6 +4,7 @@
 
 #include "edition_param.hpp"
 #include "engine.hpp"
+#include "forwarding_host.hpp"
 #include "hook_host.hpp"
 #include "scripted_frontend.hpp"
 #include "workspace.hpp"
@@ -170,7 +171,7 @@ TEST_P(sessions_test, an_unfinished_race_keeps_the_race_values) {
 }
 
 TEST_P(sessions_test, the_race_report_has_the_edition_header_and_the_whole_results) {
-    std::string results(9000, 'x');
+    std::string results(300000, 'x');  // longer than any buffer the copy goes through
     for (std::size_t i = 0; i < results.size(); i += 100) results[i] = '\n';
     ws.write("sim/01race.stn", results);
     eng.stn_race_path = engine::lower(ws.sim_dos) + "\\01race.stn";
@@ -180,6 +181,49 @@ TEST_P(sessions_test, the_race_report_has_the_edition_header_and_the_whole_resul
                              : "          Race results:\n               Race No 01 at 'Test 200' "
                                "('tst' track)\n\r";
     EXPECT_EQ(ws.read("util/01race.stn"), header + results);
+}
+
+// A host whose reads of files named `breaking` fail from an offset on.
+class failing_reads_host : public test::forwarding_host {
+  public:
+    failing_reads_host() : forwarding_host(native_host()) {}
+    std::string breaking;
+    std::uint64_t fail_from = UINT64_MAX;
+    file_id open(std::string_view p, open_mode m) override {
+        file_id f = forwarding_host::open(p, m);
+        if (!breaking.empty() && p.find(breaking) != std::string_view::npos) broken_ = f;
+        return f;
+    }
+    std::int64_t read_at(file_id f, std::uint64_t at, std::span<std::uint8_t> out) override {
+        if (f == broken_ && at >= fail_from) return -1;
+        return forwarding_host::read_at(f, at, out);
+    }
+
+  private:
+    file_id broken_ = no_file;
+};
+
+// Results that cannot be read to their end are not filed in part: the report stays as it was and
+// the failure is told; the next copy files them whole.
+TEST_P(sessions_test, results_that_cannot_be_read_whole_are_not_filed) {
+    std::string results(200000, 'r');
+    ws.write("sim/01race.stn", results);
+    ws.write("util/01race.stn", "the report before");
+    failing_reads_host h;
+    engine e{ed(), fe, h};
+    ASSERT_EQ(e.load_state(), 0);
+    ASSERT_EQ(e.check_race_start(), 0);
+    const std::string source = engine::lower(ws.sim_dos) + "\\01race.stn";
+    h.breaking = "01race.stn";
+    h.fail_from = 100000;
+    fe.notices.clear();
+    EXPECT_EQ(e.copy_file(source), outcome_write_failed);
+    EXPECT_EQ(ws.read("util/01race.stn"), "the report before");
+    EXPECT_EQ(fe.notices.size(), 1u);
+    h.fail_from = UINT64_MAX;
+    EXPECT_EQ(e.copy_file(source), 0);
+    EXPECT_TRUE(ws.read("util/01race.stn").ends_with(results));
+    e.close_state_file();
 }
 
 VELTORA_EDITIONS(sessions_test);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "dos_path.hpp"
 #include "host.hpp"
+#include "memory_host.hpp"
 #include "text_file.hpp"
 #include "workspace.hpp"
 
@@ -74,6 +78,36 @@ TEST_F(host_files, exact_names_win_over_names_differing_in_case) {
     EXPECT_EQ(read("Races\\05\\grid.txt"), "upper dir");
     EXPECT_EQ(read("races\\05\\GRID.TXT"), "upper file");
     EXPECT_EQ(read("RACES\\05\\grid.txt"), "upper dir");
+}
+
+// A directory's entries are read once in the run: what the host itself creates, renames or
+// removes is known at once, in every letter case; a name another program makes is known after
+// the host forgets its directories (it does after each program it starts).
+TEST_F(host_files, directories_are_read_once_and_follow_the_hosts_own_names) {
+    ws.write("util/Trucks/Ab01.TRK", "first");
+    ws.write("util/Trucks/aB01.trk", "second");
+    auto read = [&](const std::string& rel) {
+        std::string bytes;
+        return read_whole_file(h, dos(rel), bytes) ? bytes : std::string("(none)");
+    };
+    EXPECT_EQ(read("trucks\\ab01.trk"), "first");  // 'A' sorts before 'a'
+    EXPECT_EQ(read("trucks\\aB01.trk"), "second");
+    ASSERT_TRUE(write_whole_file(h, dos("trucks\\New.Lst"), "made"));
+    EXPECT_EQ(read("TRUCKS\\new.lst"), "made");
+    ASSERT_EQ(h.rename(dos("trucks\\new.lst"), dos("trucks\\Moved.LST")), 0);
+    EXPECT_TRUE(fs::exists(ws.util / "Trucks" / "Moved.LST"));
+    EXPECT_EQ(read("trucks\\moved.lst"), "made");
+    EXPECT_FALSE(h.exists(dos("trucks\\new.lst")));
+    ASSERT_EQ(h.remove(dos("trucks\\MOVED.lst")), 0);
+    EXPECT_FALSE(h.exists(dos("trucks\\moved.lst")));
+    // A file made beside the host: its exact name is found, another spelling only once the
+    // host has read the directory again.
+    ws.write("util/Trucks/Late.TRK", "late");
+    EXPECT_EQ(read("trucks\\Late.TRK"), "late");
+    EXPECT_EQ(read("trucks\\late.trk"), "(none)");
+    posix::forget_directories();
+    EXPECT_EQ(read("trucks\\late.trk"), "late");
+    EXPECT_EQ(read("trucks\\ab01.trk"), "first");
 }
 #endif
 
@@ -190,6 +224,99 @@ TEST_F(host_files, long_lines_are_read_in_pieces) {
     text_reader missing(h, dos("none.txt"));
     EXPECT_FALSE(missing.is_open());
     EXPECT_FALSE(missing.next_line(line, 5));
+}
+
+// The lines of a text as a reader of `width` gives them, from the whole text decoded at once.
+std::vector<std::string> pieces(const std::string& bytes, std::size_t width) {
+    std::string text = dos_text_decode(bytes);
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t lf = text.find('\n', at);
+        std::size_t end = std::min(lf == std::string::npos ? text.size() : lf + 1, at + width);
+        out.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return out;
+}
+
+// A text of several hundred kilobytes, read in chunks: line ends that straddle a chunk's end,
+// lone carriage returns, lines longer than a chunk and a last line without its end come back as
+// from the whole text.
+TEST(text_reader_chunks, lines_across_chunks_are_the_lines_of_the_whole_text) {
+    std::string bytes;
+    for (int k = 0; bytes.size() < 300000; ++k) {
+        bytes += std::string(std::size_t(k * 37 % 211), char('a' + k % 26));
+        bytes += k % 5 == 0 ? "\r" : "";
+        bytes += "\r\n";
+    }
+    for (std::size_t at : {std::size_t(65535), std::size_t(131071), std::size_t(196607)})
+        bytes.replace(at, 2, "\r\n");  // a line end on each side of a chunk's end
+    bytes += std::string(70000, 'z') + "\r\nlast\r";
+    test::memory_host h;
+    h.put("c:\\util\\t.txt", bytes);
+    for (std::size_t width : {std::size_t(149), std::size_t(100000)}) {
+        text_reader r(h, "c:\\util\\t.txt");
+        ASSERT_TRUE(r.is_open());
+        std::vector<std::string> lines;
+        std::string line;
+        while (r.next_line(line, width)) lines.push_back(line);
+        EXPECT_FALSE(r.failed());
+        EXPECT_EQ(lines, pieces(bytes, width)) << width;
+    }
+    // A Ctrl-Z in a later chunk ends the text there too.
+    bytes[150000] = dos_end_of_file;
+    h.put("c:\\util\\t.txt", bytes);
+    text_reader r(h, "c:\\util\\t.txt");
+    std::vector<std::string> lines;
+    std::string line;
+    while (r.next_line(line, 149)) lines.push_back(line);
+    EXPECT_EQ(lines, pieces(bytes, 149));
+}
+
+// A host whose reads fail from a given offset on, and that counts the bytes read.
+class failing_reads : public test::memory_host {
+  public:
+    std::uint64_t fail_from = UINT64_MAX;
+    std::uint64_t bytes_read = 0;
+    std::int64_t read_at(file_id f, std::uint64_t at, std::span<std::uint8_t> out) override {
+        if (at >= fail_from) return -1;
+        std::int64_t n = memory_host::read_at(f, at, out);
+        if (n > 0) bytes_read += std::uint64_t(n);
+        return n;
+    }
+};
+
+TEST(text_reader_chunks, a_reader_that_stops_early_reads_no_further_and_a_failure_is_told) {
+    std::string bytes;
+    while (bytes.size() < 1000000) bytes += "a line of the results file\r\n";
+    failing_reads h;
+    h.put("c:\\util\\r.stn", bytes);
+    {
+        text_reader r(h, "c:\\util\\r.stn");
+        std::string line;
+        for (int k = 0; k < 40; ++k) ASSERT_TRUE(r.next_line(line, 149));
+        EXPECT_EQ(line, "a line of the results file\n");
+    }
+    EXPECT_LT(h.bytes_read, bytes.size() / 4);
+    // A read that fails after the first chunk ends the lines and is told; one that fails at
+    // once leaves the reader closed. The same reader type is asked again after each.
+    for (std::uint64_t fail_from : {std::uint64_t(100000), std::uint64_t(0)}) {
+        h.fail_from = fail_from;
+        text_reader r(h, "c:\\util\\r.stn");
+        std::string line;
+        std::size_t total = 0;
+        while (r.next_line(line, 149)) total += line.size() + 1;
+        EXPECT_EQ(r.is_open(), fail_from != 0);
+        EXPECT_EQ(r.failed(), fail_from != 0);
+        EXPECT_LT(total, bytes.size());
+    }
+    h.fail_from = UINT64_MAX;
+    text_reader whole(h, "c:\\util\\r.stn");
+    std::string line;
+    std::size_t lines = 0;
+    while (whole.next_line(line, 149)) ++lines;
+    EXPECT_FALSE(whole.failed());
+    EXPECT_EQ(lines, pieces(bytes, 149).size());
 }
 
 class host_spawn : public host_files {
