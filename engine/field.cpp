@@ -25,7 +25,8 @@ using entry_list_io::read_entry;
 }  // namespace
 
 std::string engine::trucks_dir() const {
-    return drivers_path.substr(0, drivers_path.find(entry_list::file_name));
+    // The entry list's own name ends the path; a folder of the same name above it is no cut.
+    return drivers_path.substr(0, drivers_path.rfind(entry_list::file_name));
 }
 
 int engine::check_cars() {

@@ -134,6 +134,24 @@ TEST_P(calendar_test, a_simulator_folder_named_like_the_carset_keeps_its_entry_l
     }
 }
 
+// The trucks folder is what stands before the entry list's own file name, even in a simulator
+// folder that carries that name too.
+TEST_P(calendar_test, a_simulator_folder_named_like_the_entry_list_finds_its_trucks) {
+    namespace fs = std::filesystem;
+    const std::string folder = "veltora.lst";
+    fs::rename(ws.sim, ws.root / folder);
+    const std::string sim_dos = ws.sim_dos.substr(0, ws.sim_dos.rfind('\\') + 1) + folder;
+    ws.state_file(1, engine::lower(sim_dos + "\\" + ws.exe_name));
+    engine e(ed(), fe, native_host());
+    ASSERT_EQ(e.load_state(), 0);
+    ASSERT_EQ(e.check_race_start(), 0);
+    ASSERT_EQ(e.make_car_patches(), 0);
+    EXPECT_EQ(e.trucks_dir(), engine::lower(sim_dos + "\\trucks\\"));
+    e.check_cars();
+    EXPECT_EQ(e.missing_cars, "");
+    fs::rename(ws.root / folder, ws.sim);
+}
+
 // The checks in their order: each missing piece stops the start with its own notice, and the
 // state file is closed but kept.
 TEST_P(calendar_test, each_missing_piece_ends_the_start_with_its_notice) {
