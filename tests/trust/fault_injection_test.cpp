@@ -11,6 +11,8 @@
 // SIGKILL shows; a power cut, which can also lose what the system had not yet written, is not.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -300,12 +302,13 @@ TEST_P(fault_injection, every_write_point_killed_and_failed_leaves_nothing_lost)
 
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::cout << "fault injection (" << ed().name << "): write points " << points.size()
-              << ", simulator runs " << spawns << ", kill runs " << kill_runs << ", I/O-error runs "
-              << io_runs << ", I/O errors with the handler again " << again_runs
-              << ", refused opens for writing " << open_runs << ", files compared "
-              << files_compared << ", bytes differing " << bytes_differing << " (" << seconds
-              << " s)" << std::endl;
+    std::ostringstream line;
+    line << "fault injection (" << ed().name << "): write points " << points.size()
+         << ", simulator runs " << spawns << ", kill runs " << kill_runs << ", I/O-error runs "
+         << io_runs << ", I/O errors with the handler again " << again_runs
+         << ", refused opens for writing " << open_runs << ", files compared " << files_compared
+         << ", bytes differing " << bytes_differing << " (" << seconds << " s)";
+    report_figures("fault_injection-" + std::string(ed().name), line.str());
     EXPECT_EQ(bytes_differing, 0u);
 #endif
 }
@@ -344,9 +347,10 @@ TEST_P(fault_injection, a_season_with_kills_between_its_steps_counts_every_race_
         ASSERT_EQ(quietly([&] { return play_weekend(h, fe, ed(), tree, r); }), 0) << r;
     }
     tree_diff d = compare(expected, take_snapshot(tree.root));
-    std::cout << "season with kills (" << ed().name << "): " << races
-              << " weekends, files compared " << d.files << ", bytes differing " << d.bytes
-              << std::endl;
+    std::ostringstream line;
+    line << "season with kills (" << ed().name << "): " << races << " weekends, files compared "
+         << d.files << ", bytes differing " << d.bytes;
+    report_figures("season_with_kills-" + std::string(ed().name), line.str());
     EXPECT_EQ(d.bytes, 0u) << (d.differing.empty() ? "" : d.differing[0]);
 #endif
 }
@@ -489,10 +493,15 @@ TEST_P(fault_injection, undo_and_new_season_killed_and_failed_leave_the_season_b
             EXPECT_EQ(next_start(again, fe2, ed(), tree), 0) << t.name << ", " << what;
             before_or_after(what, page);
         }
-        std::cout << "fault injection, " << t.name << " (" << ed().name << "): write points "
-                  << tool_points.size() << ", kill runs " << tool_kills << ", I/O-error runs "
-                  << tool_errors << ", files compared " << tool_files << ", bytes differing "
-                  << tool_bytes << std::endl;
+        std::ostringstream line;
+        line << "fault injection, " << t.name << " (" << ed().name << "): write points "
+             << tool_points.size() << ", kill runs " << tool_kills << ", I/O-error runs "
+             << tool_errors << ", files compared " << tool_files << ", bytes differing "
+             << tool_bytes;
+        std::string key = "fault_injection_" + std::string(t.name);
+        for (char& c : key)
+            if (c == ' ') c = '_';
+        report_figures(key + "-" + std::string(ed().name), line.str());
     }
 #endif
 }

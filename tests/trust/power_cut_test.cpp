@@ -288,12 +288,7 @@ TEST_P(power_cut, a_cut_at_every_host_call_of_a_weekend_loses_nothing) {
          << f.bytes << ", races counted twice " << f.counted_twice << ", options damaged "
          << f.options_damaged << ", car values damaged " << f.values_damaged << " (" << seconds
          << " s)";
-    std::cout << line.str() << std::endl;
-#if defined(VELTORA_FIGURES_DIR)
-    fs::create_directories(VELTORA_FIGURES_DIR);
-    std::ofstream(fs::path(VELTORA_FIGURES_DIR) / ("power_cut-" + std::string(ed().name) + ".txt"))
-        << line.str() << "\n";
-#endif
+    report_figures("power_cut-" + std::string(ed().name), line.str());
     EXPECT_EQ(f.bytes, 0u);
 }
 

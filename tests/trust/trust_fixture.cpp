@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <sstream>
 
@@ -32,20 +33,11 @@ snapshot take_snapshot(const fs::path& dir) {
     return s;
 }
 
-int quietly(const std::function<int()>& f) {
-#if defined(_WIN32)
-    return f();
-#else
-    std::fflush(stdout);
-    int saved = ::dup(1);
-    int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::close(null);
-    int r = f();
-    std::fflush(stdout);
-    ::dup2(saved, 1);
-    ::close(saved);
-    return r;
+void report_figures(const std::string& key, const std::string& line) {
+    std::cout << line << std::endl;
+#if defined(VELTORA_FIGURES_DIR)
+    fs::create_directories(VELTORA_FIGURES_DIR);
+    std::ofstream(fs::path(VELTORA_FIGURES_DIR) / (key + ".txt")) << line << "\n";
 #endif
 }
 

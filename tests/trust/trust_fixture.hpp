@@ -56,8 +56,9 @@ struct tree_diff {
 };
 tree_diff compare(const snapshot& expected, const snapshot& actual);
 
-// Runs `f` with the standard output sent nowhere: the stand-in tells what it did there.
-int quietly(const std::function<int()>& f);
+// Prints one line of a test's figures and keeps it as figures/KEY.txt in the build tree, where the
+// test command shows it from (a passing CTest run hides a test's output).
+void report_figures(const std::string& key, const std::string& line);
 
 class trust_test : public ::testing::TestWithParam<edition> {
   protected:
