@@ -2,7 +2,7 @@
 // races 1 to the race just scored (NNqual_r.stn, NNrace.stn, NNstand.stn), so that a season
 // begun before the page existed gets one too, and reports of an earlier season in the same
 // folder for later races are never read. The engine writes both after each standings; the
-// season_page command rebuilds them from a util directory.
+// veltora command's page subcommand rebuilds them from a util directory.
 #pragma once
 
 #include <string>
