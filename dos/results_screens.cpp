@@ -7,7 +7,6 @@
 #include "graphics.hpp"
 #include "presenter.hpp"
 #include "screen_kit.hpp"
-#include "text_file.hpp"
 
 namespace velt::dos {
 namespace {
@@ -130,10 +129,9 @@ void results_screens::display_race_results() {
     kept_text_settings textinfo;
     kit_.head_2("Race results for Race No ");
 
-    text_reader report(race_.hs, race_.util_file(race_.no + "race.stn"));
-    std::string read_line;
+    const auto report = race_.report_lines(race_.no + "race.stn", read_chars);
     int counted = 0, shown = 0;
-    while (report.is_open() && report.next_line(read_line, read_chars)) {
+    for (const std::string& read_line : report.value_or(std::vector<std::string>{})) {
         if (read_line == "\n") break;  // an empty line ends the list wherever it stands
         if (++counted <= race_hidden_lines) continue;
         setcolor(read_line.find(race_.user_name) != std::string::npos ? GREEN : WHITE);
@@ -162,13 +160,12 @@ void results_screens::display_standings() {
     kept_text_settings textinfo;
     kit_.head_2(title);
 
-    text_reader report(race_.hs, race_.util_file(race_.no + "stand.stn"));
+    const auto report = race_.report_lines(race_.no + "stand.stn", read_chars);
     headings();
-    std::string read_line;
-    for (int i = 0; i < standings_heading_lines && report.is_open(); ++i)
-        report.next_line(read_line, read_chars);
+    const std::vector<std::string> lines = report.value_or(std::vector<std::string>{});
     int a = 1;
-    while (report.is_open() && report.next_line(read_line, read_chars)) {
+    for (std::size_t i = static_cast<std::size_t>(standings_heading_lines); i < lines.size(); ++i) {
+        const std::string& read_line = lines[i];
         setcolor(read_line.find(race_.user_name) != std::string::npos ? GREEN : WHITE);
         text_at(report_x, standings_top + standings_step * a, without_last_char(read_line));
         if (++a == page_lines + 1) {

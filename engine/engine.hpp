@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -227,6 +228,12 @@ class engine {
     std::string standings_event(int race);
     // Writes the race number into the state file and syncs it: 0, or 3.
     int write_race_number(std::uint8_t race);
+
+    // ---- Results views (report_lines.cpp) ----
+    // The lines of the report `name` in the util directory (report_lines.hpp); nothing when it
+    // cannot be read.
+    std::optional<std::vector<std::string>> report_lines(std::string_view name,
+                                                         std::size_t max_chars) const;
 
     // ---- Notices (notices.cpp) ----
     // Shows one row of a notice table with the texts of this edition; returns the answer.

@@ -33,6 +33,10 @@ class engine_season final : public season {
     std::string no() const override { return e_.no; }
     std::string event_name() const override { return e_.event_name; }
     std::string track_file() const override { return e_.track_file; }
+    std::optional<std::vector<std::string>> report_lines(const std::string& name,
+                                                         std::size_t max_chars) override {
+        return e_.report_lines(name, max_chars);
+    }
     host& disk() override { return e_.hs; }
 
     engine& the_engine() { return e_; }

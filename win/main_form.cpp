@@ -4,7 +4,6 @@
 #include "about_box.hpp"
 #include "messages.hpp"
 #include "startup_probe.hpp"
-#include "text_file.hpp"
 
 namespace velt::win {
 
@@ -159,17 +158,16 @@ void TMainForm::Button2Click() {
 
 void TMainForm::display_view(const results_view& view) {
     std::string name = engine_->no() + std::string(view.file_ending);
-    text_reader report(engine_->disk(), util_file(name));
+    std::optional<std::vector<std::string>> report = engine_->report_lines(name, view_line_chars);
     std::vector<std::string> lines;
-    std::string line;
-    while (report.is_open() && report.next_line(line, view_line_chars)) {
+    for (std::string line : report.value_or(std::vector<std::string>{})) {
         if (view.stop_at_empty_line && line == "\n") break;
         if (!line.empty() && line.back() == '\n') line.pop_back();
         lines.push_back(line);
     }
     display_lines(std::string(view.caption), view.font_points, lines);
     // A report that cannot be read was not stored: the view stays empty and says nothing.
-    if (!report.is_open()) return;
+    if (!report) return;
     message({std::string(messages::stored_title),
              std::string(view.notice_head) + name + std::string(messages::stored_tail),
              notice_icon::information,

@@ -4,8 +4,10 @@
 // every outcome.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,7 +54,10 @@ class season {
     virtual std::string no() const = 0;
     virtual std::string event_name() const = 0;
     virtual std::string track_file() const = 0;
-    // The disk, for the results views that read the reports.
+    // The lines of a report in the util directory for a results view (engine::report_lines).
+    virtual std::optional<std::vector<std::string>> report_lines(const std::string& name,
+                                                                 std::size_t max_chars) = 0;
+    // The disk, for the menus that ask whether a report or the season page is there.
     virtual host& disk() = 0;
 };
 

@@ -13,6 +13,7 @@
 
 #include "headless.hpp"
 #include "program.hpp"
+#include "report_lines.hpp"
 #include "season.hpp"
 #include "workspace.hpp"
 
@@ -67,6 +68,12 @@ class scripted_season : public win::season {
     std::string no() const override { return no_; }
     std::string event_name() const override { return event_; }
     std::string track_file() const override { return track_; }
+    std::optional<std::vector<std::string>> report_lines(const std::string& name,
+                                                         std::size_t max_chars) override {
+        std::string dir = native_host().current_directory();
+        if (!dir.empty() && dir.back() != '\\') dir += '\\';
+        return velt::report_lines(native_host(), dir + name, max_chars);
+    }
     host& disk() override { return native_host(); }
 
     int next(const std::string& op) {
