@@ -128,10 +128,11 @@ else()
   # Not "games": that section's programs live in /usr/games, and these are tools beside a game.
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  # The libraries the programs link (SDL2's run time among them) found by dpkg-shlibdeps; python3
-  # makes the demo workspace.
+  # The libraries the programs link, found by dpkg-shlibdeps.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3")
+  # corvel_t opens SDL2 only when it shows its window (dlopen), so the library scan cannot see
+  # it: it is named here, as python3 is for the demo launcher.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3, libsdl2-2.0-0")
   set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_generators.cmake)
 endif()
 include(CPack)
