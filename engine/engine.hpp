@@ -220,12 +220,14 @@ class engine {
     // race_number; called after each successful standings. A failed write leaves the file it
     // would have replaced as it was and says nothing: the page is a view of the season, and 0
     // is returned whatever happened.
-    // `season_in_table`: drivers_data holds the standings just written (the standings' own call).
-    int season_page(bool season_in_table = false);
+    // `season_in_table`: drivers_data holds the standings just written (the standings' own call),
+    // which also sync the util directory themselves once the page is written (`names`).
+    int season_page(bool season_in_table = false, name_sync names = name_sync::now);
 
     // ---- Season tools (season_undo.cpp, season_archive.cpp, season_check.cpp) ----
     // Keeps veltora.pts as it is before race_number's merge (NNundo.pts), for undo_standings:
-    // 0, 2 when the season file cannot be read (with the notice), or 3.
+    // 0, 2 when the season file cannot be read (with the notice), or 3. Its name goes to the disk
+    // with the merge mark's journal write, which the standings make next.
     int keep_season_before_merge();
     // Takes back the standings of the race before race_number: 0 (told), 1 when refused (told:
     // nothing scored, nothing kept, or a session's journal record open), or 3.
