@@ -60,7 +60,9 @@ int engine::copy_files(const std::string& dst_p, const std::string& src_p,
         show(fill_row(carset_notices::not_found, {src_p}));
         return 1;
     }
-    return replace_file(dst_p, bytes);
+    // TRUCKS is not synced after the rename: the list is copied again at every start, and a cut
+    // that loses the new name leaves the list before it, whole, until then.
+    return replace_file(dst_p, bytes, name_sync::later);
 }
 
 namespace {
