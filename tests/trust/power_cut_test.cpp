@@ -275,7 +275,9 @@ TEST_P(power_cut, a_cut_at_every_host_call_of_a_weekend_loses_nothing) {
         if (only != 0 && std::size_t(race) != only) continue;
         if (!weekend(race, rules, skip, f)) return;
     }
-    if (skip != power_cut_host::no_sync) return;
+    // A mutation run, or a run of one weekend (the mutation check's listing), is not the figure
+    // run: its figures would stand in for those of the two weekends.
+    if (skip != power_cut_host::no_sync || only != 0) return;
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::ostringstream line;
