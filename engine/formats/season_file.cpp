@@ -17,26 +17,46 @@ std::int32_t at(std::string_view line, std::size_t col, const edition& ed) {
     return ed.record_int(columns::number(line, col));
 }
 
+constexpr std::size_t points_width = 4;
+constexpr std::size_t max_line_chars = 96;  // a line of wide numbers, about
+constexpr std::size_t laps_width = 5;
+constexpr std::size_t count_width = 2;
+
 // "%-2d " of a number: at least two columns, left-aligned, and a blank.
-std::string left_two(std::int32_t number) {
-    std::string out = std::to_string(number);
-    if (out.size() < 2) out += ' ';
-    return out + ' ';
+void append_left_two(std::string& out, std::int32_t number) {
+    append_left(out, number, count_width);
+    out += ' ';
 }
 
-std::string car_number_field(std::int32_t number) {
-    if (number < zero_led_numbers) return left_two(number);
+void append_car_number(std::string& out, std::int32_t number) {
+    if (number < zero_led_numbers) return append_left_two(out, number);
     std::int32_t reduced = number - zero_led_numbers;
-    return reduced < one_digit ? "0" + std::to_string(reduced) + " " : left_two(reduced);
+    if (reduced >= one_digit) return append_left_two(out, reduced);
+    out += '0';
+    append_left(out, reduced, 0);
+    out += ' ';
 }
 
 }  // namespace
 
 std::string line(const drivers& d) {
-    return formatted("%-4d %s%-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", d.points,
-                     car_number_field(d.driver_number).c_str(), d.driver_name.c_str(),
-                     d.laps_completed, d.laps_led, d.starts, d.wins, d.poles, d.top_5, d.top_10,
-                     d.best, d.worst);
+    // "%-4d %s%-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", the %s the car number.
+    std::string out;
+    out.reserve(max_line_chars);
+    append_left(out, d.points, points_width);
+    out += ' ';
+    append_car_number(out, d.driver_number);
+    append_left(out, c_text(d.driver_name), columns::name_width);
+    out += ' ';
+    append_left(out, d.laps_completed, laps_width);
+    out += ' ';
+    append_left(out, d.laps_led, laps_width);
+    for (std::int32_t count : {d.starts, d.wins, d.poles, d.top_5, d.top_10, d.best, d.worst}) {
+        out += ' ';
+        append_left(out, count, count_width);
+    }
+    out += '\n';
+    return out;
 }
 
 std::string name_of(std::string_view line) {
