@@ -58,12 +58,16 @@ double decimal(std::string_view line, std::size_t col) {
 }
 
 std::string name(std::string_view line, std::size_t col, std::size_t width) {
+    return std::string(name_view(line, col, width));
+}
+
+std::string_view name_view(std::string_view line, std::size_t col, std::size_t width) {
     std::string_view f = field(line, col, width);
     std::size_t end = f.find("  ");
     if (end != std::string_view::npos) f = f.substr(0, end);
     std::size_t lf = f.find('\n');
     if (lf != std::string_view::npos) f = f.substr(0, lf);
-    return std::string(f);
+    return f;
 }
 
 std::string_view field(std::string_view line, std::size_t col, std::size_t width) {

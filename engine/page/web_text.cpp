@@ -1,5 +1,6 @@
 #include "web_text.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -14,6 +15,7 @@ inline constexpr std::array<char32_t, 32> cp1252_high = {
 inline constexpr std::uint8_t first_high = 0x80;
 inline constexpr std::uint8_t first_latin1 = 0xa0;
 inline constexpr char32_t replacement = 0xfffd;
+inline constexpr std::string_view needs_quotes = ",\"\r\n";
 
 char32_t code_point(std::uint8_t b) {
     if (b >= first_high && b < first_latin1) return cp1252_high[b - first_high];
@@ -49,6 +51,11 @@ std::string utf8_from_cp1252(std::string_view bytes) {
 std::string html(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
+    append_html(out, bytes);
+    return out;
+}
+
+void append_html(std::string& out, std::string_view bytes) {
     for (char b : bytes) {
         char32_t c = code_point(std::uint8_t(b));
         switch (c) {
@@ -71,18 +78,34 @@ std::string html(std::string_view bytes) {
                 append_utf8(out, is_control(c) ? replacement : c);
         }
     }
-    return out;
 }
 
 std::string csv(std::string_view bytes) {
+    std::string out;
+    append_csv(out, bytes);
+    return out;
+}
+
+void append_csv(std::string& out, std::string_view bytes) {
+    // Plain ASCII without a character that needs quoting is the field as it stands.
+    bool plain = std::all_of(bytes.begin(), bytes.end(),
+                             [](char b) { return std::uint8_t(b) < first_high; }) &&
+                 bytes.find_first_of(needs_quotes) == std::string_view::npos;
+    if (plain) {
+        out += bytes;
+        return;
+    }
     std::string text = utf8_from_cp1252(bytes);
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string out = "\"";
+    if (text.find_first_of(needs_quotes) == std::string::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
     for (char c : text) {
         if (c == '"') out += '"';
         out += c;
     }
-    return out + "\"";
+    out += '"';
 }
 
 }  // namespace velt::web_text

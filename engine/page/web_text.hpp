@@ -21,4 +21,8 @@ std::string html(std::string_view bytes);
 // quote doubled, when the field holds a comma, a double quote, a carriage return or a line feed.
 std::string csv(std::string_view bytes);
 
+// html and csv, appended to `out`: a page of thousands of rows builds each in place.
+void append_html(std::string& out, std::string_view bytes);
+void append_csv(std::string& out, std::string_view bytes);
+
 }  // namespace velt::web_text
