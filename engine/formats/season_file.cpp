@@ -59,8 +59,8 @@ std::string line(const drivers& d) {
     return out;
 }
 
-std::string name_of(std::string_view line) {
-    return std::string(trim_trailing_blanks(columns::name(line, column::driver_name)));
+std::string_view name_of(std::string_view line) {
+    return trim_trailing_blanks(columns::name_view(line, column::driver_name));
 }
 
 bool same_driver(std::string_view line_name, std::string_view driver_name) {

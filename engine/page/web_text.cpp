@@ -39,6 +39,10 @@ bool is_control(char32_t c) {
     return c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0);
 }
 
+bool is_plain_html(char b) {
+    return b >= ' ' && b < '\x7f' && b != '&' && b != '<' && b != '>' && b != '"' && b != '\'';
+}
+
 }  // namespace
 
 std::string utf8_from_cp1252(std::string_view bytes) {
@@ -56,8 +60,16 @@ std::string html(std::string_view bytes) {
 }
 
 void append_html(std::string& out, std::string_view bytes) {
-    for (char b : bytes) {
-        char32_t c = code_point(std::uint8_t(b));
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        // A stretch of printable ASCII that needs no reference is appended as it stands.
+        std::size_t plain = at;
+        while (plain < bytes.size() && is_plain_html(bytes[plain])) ++plain;
+        if (plain > at) {
+            out.append(bytes.substr(at, plain - at));
+            at = plain;
+            if (at == bytes.size()) break;
+        }
+        char32_t c = code_point(std::uint8_t(bytes[at]));
         switch (c) {
             case '&':
                 out += "&amp;";
