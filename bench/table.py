@@ -13,6 +13,8 @@ WEEKENDS = [("weekend, season of 40", "weekend_season/40"),
             ("weekend, season of 10000", "weekend_season/10000"),
             ("weekend, 100k-line results", "weekend_long_results")]
 SEASONS = [40, 100, 400, 1000, 10000]
+# The standings at these races of a 1,000-driver season (the page shows every race so far).
+RACES = [5, 10, 30]
 
 
 def engine_times(path):
@@ -85,6 +87,8 @@ def main():
         engine_row(label, key, True)
     for n in SEASONS:
         engine_row(f"standings, season of {n}", f"standings/{n}", False)
+    for n in RACES:
+        engine_row(f"standings at race {n}, 1000 drivers", f"standings_races/{n}", False)
     if "weekend" in memory:
         m = memory["weekend"]
         r = m["veltora_kb"] / m["floor_kb"]
@@ -97,6 +101,18 @@ def main():
     if t1000 and t10000:
         goals.append(("standings of 10,000 within 10x of 1,000 (linear)",
                       f"{t10000 / t1000:.2f}x", t10000 / t1000 <= 10.0))
+    # Over the races: a standings costs what does not grow with the races (the merge and report
+    # of the season's drivers, the syncs) plus, for each race so far, its reports read and its
+    # part of the page. With t = a + b * races, race 30 takes at most 30 / 5 = 6 times race 5,
+    # whatever a and b; a page that looked every driver up in every earlier race took 14.8x.
+    if "engine/standings_races" in fits:
+        fit = fits["engine/standings_races"]
+        goals.append(("standings linear in the races of the season (fitted)", fit,
+                      fit in ("(1)", "lgN", "N")))
+    t5, t30 = times.get("engine/standings_races/5"), times.get("engine/standings_races/30")
+    if t5 and t30:
+        goals.append(("standings at race 30 within 6x of race 5 (linear in races)",
+                      f"{t30 / t5:.2f}x", t30 / t5 <= 6.0))
     for path in sorted(glob.glob(os.path.join(out, "startup_*.json"))):
         s = json.load(open(path))
 
