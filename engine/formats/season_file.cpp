@@ -18,23 +18,22 @@ std::int32_t at(std::string_view line, std::size_t col, const edition& ed) {
 }
 
 constexpr std::size_t points_width = 4;
-constexpr std::size_t max_line_chars = 96;  // a line of wide numbers, about
 constexpr std::size_t laps_width = 5;
 constexpr std::size_t count_width = 2;
 
 // "%-2d " of a number: at least two columns, left-aligned, and a blank.
-void append_left_two(std::string& out, std::int32_t number) {
-    append_left(out, number, count_width);
-    out += ' ';
+void left_two(line_writer& w, std::int32_t number) {
+    w.left(number, count_width);
+    w.blanks(1);
 }
 
-void append_car_number(std::string& out, std::int32_t number) {
-    if (number < zero_led_numbers) return append_left_two(out, number);
+void car_number(line_writer& w, std::int32_t number) {
+    if (number < zero_led_numbers) return left_two(w, number);
     std::int32_t reduced = number - zero_led_numbers;
-    if (reduced >= one_digit) return append_left_two(out, reduced);
-    out += '0';
-    append_left(out, reduced, 0);
-    out += ' ';
+    if (reduced >= one_digit) return left_two(w, reduced);
+    w.text("0");
+    w.right(reduced);
+    w.blanks(1);
 }
 
 }  // namespace
@@ -42,20 +41,21 @@ void append_car_number(std::string& out, std::int32_t number) {
 std::string line(const drivers& d) {
     // "%-4d %s%-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", the %s the car number.
     std::string out;
-    out.reserve(max_line_chars);
-    append_left(out, d.points, points_width);
-    out += ' ';
-    append_car_number(out, d.driver_number);
-    append_left(out, c_text(d.driver_name), columns::name_width);
-    out += ' ';
-    append_left(out, d.laps_completed, laps_width);
-    out += ' ';
-    append_left(out, d.laps_led, laps_width);
-    for (std::int32_t count : {d.starts, d.wins, d.poles, d.top_5, d.top_10, d.best, d.worst}) {
-        out += ' ';
-        append_left(out, count, count_width);
+    line_writer w(out);
+    w.left(d.points, points_width);
+    w.blanks(1);
+    car_number(w, d.driver_number);
+    w.left(c_text(d.driver_name), columns::name_width);
+    for (std::int32_t laps : {d.laps_completed, d.laps_led}) {
+        w.blanks(1);
+        w.left(laps, laps_width);
     }
-    out += '\n';
+    for (std::int32_t count : {d.starts, d.wins, d.poles, d.top_5, d.top_10, d.best, d.worst}) {
+        w.blanks(1);
+        w.left(count, count_width);
+    }
+    w.text("\n");
+    w.out();
     return out;
 }
 

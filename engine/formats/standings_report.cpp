@@ -42,24 +42,26 @@ std::string text(const edition& ed, std::string_view no, std::string_view event,
     out += std::string(ed.dos_frontend ? rule_dos : rule_windows, '=') + "\n";
     out.reserve(out.size() + season.size() * row_chars);
     int position = 0;
+    line_writer w(out);
     for (const drivers& d : season) {
         // "%2d%*s%2s%*s%-25s   %4d    %2d    %2d   %2d %5d %5d   %2d   %2d    %2d   %2d\n": the
         // position, its gap, the number (two columns at least), its gap, the name, the counts.
-        append_right(out, ++position, position_width);
-        append_blanks(out, row::position_gap);
-        append_right(out, number_text(d.driver_number), number_width);
-        append_blanks(out, row::name_gap);
-        append_left(out, c_text(d.driver_name), columns::name_width);
+        w.right(++position, position_width);
+        w.blanks(row::position_gap);
+        w.right(number_text(d.driver_number), number_width);
+        w.blanks(row::name_gap);
+        w.left(c_text(d.driver_name), columns::name_width);
         const count_column counts[] = {
             {d.points, 3, 4},         {d.starts, 4, 2},   {d.wins, 4, 2},  {d.poles, 3, 2},
             {d.laps_completed, 1, 5}, {d.laps_led, 1, 5}, {d.top_5, 3, 2}, {d.top_10, 3, 2},
             {d.best, 4, 2},           {d.worst, 3, 2}};
         for (const count_column& c : counts) {
-            append_blanks(out, c.blanks_before);
-            append_right(out, c.value, c.width);
+            w.blanks(c.blanks_before);
+            w.right(c.value, c.width);
         }
-        out += '\n';
+        w.text("\n");
     }
+    w.out();
     return out;
 }
 

@@ -3,19 +3,9 @@
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace velt {
-namespace {
-
-// Room for any 64-bit number with its sign.
-constexpr std::size_t number_chars = 24;
-
-std::string_view digits(char (&buf)[number_chars], std::int64_t v) {
-    auto end = std::to_chars(buf, buf + number_chars, v).ptr;
-    return std::string_view(buf, std::size_t(end - buf));
-}
-
-}  // namespace
 
 std::string formatted(const char* f, ...) {
     char buf[256];
@@ -33,24 +23,58 @@ std::string formatted(const char* f, ...) {
     return big;
 }
 
-void append_right(std::string& out, std::string_view s, std::size_t width) {
-    if (s.size() < width) append_blanks(out, width - s.size());
-    out += s;
+void line_writer::flush() {
+    out_.append(buf_, size_);
+    size_ = 0;
 }
 
-void append_left(std::string& out, std::string_view s, std::size_t width) {
-    out += s;
-    if (s.size() < width) append_blanks(out, width - s.size());
+void line_writer::text(std::string_view s) {
+    if (size_ + s.size() > capacity) {
+        flush();
+        if (s.size() > capacity) {
+            out_ += s;
+            return;
+        }
+    }
+    std::memcpy(buf_ + size_, s.data(), s.size());
+    size_ += s.size();
 }
 
-void append_right(std::string& out, std::int64_t v, std::size_t width) {
+void line_writer::blanks(std::size_t n) {
+    if (size_ + n > capacity) {
+        flush();
+        if (n > capacity) {
+            out_.append(n, ' ');
+            return;
+        }
+    }
+    std::memset(buf_ + size_, ' ', n);
+    size_ += n;
+}
+
+std::string_view line_writer::digits(std::int64_t v, char (&buf)[number_chars]) {
+    auto end = std::to_chars(buf, buf + number_chars, v).ptr;
+    return std::string_view(buf, std::size_t(end - buf));
+}
+
+void line_writer::right(std::string_view s, std::size_t width) {
+    if (s.size() < width) blanks(width - s.size());
+    text(s);
+}
+
+void line_writer::left(std::string_view s, std::size_t width) {
+    text(s);
+    if (s.size() < width) blanks(width - s.size());
+}
+
+void line_writer::right(std::int64_t v, std::size_t width) {
     char buf[number_chars];
-    append_right(out, digits(buf, v), width);
+    right(digits(v, buf), width);
 }
 
-void append_left(std::string& out, std::int64_t v, std::size_t width) {
+void line_writer::left(std::int64_t v, std::size_t width) {
     char buf[number_chars];
-    append_left(out, digits(buf, v), width);
+    left(digits(v, buf), width);
 }
 
 }  // namespace velt

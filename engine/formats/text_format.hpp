@@ -2,7 +2,7 @@
 // format texts. The compiler checks each format against its arguments.
 //
 // The report rows that a long season writes thousands of times are put together field by field
-// instead, with the helpers below; each gives exactly what its printf conversion gives.
+// instead, with line_writer.
 #pragma once
 
 #include <cstddef>
@@ -18,17 +18,41 @@ __attribute__((format(printf, 1, 2)))
 std::string
 formatted(const char* f, ...);
 
-// "%Nd": the number right-aligned in at least `width` columns.
-void append_right(std::string& out, std::int64_t v, std::size_t width);
-// "%-Nd": the number left-aligned in at least `width` columns.
-void append_left(std::string& out, std::int64_t v, std::size_t width);
-// "%Ns" and "%-Ns" of a text.
-void append_right(std::string& out, std::string_view s, std::size_t width);
-void append_left(std::string& out, std::string_view s, std::size_t width);
-// `n` blanks.
-inline void append_blanks(std::string& out, std::size_t n) {
-    out.append(n, ' ');
-}
+// Text put together in place: numbers and short texts go into a buffer of the writer's own,
+// which is appended to `out` when full and at the end, so that a row of many fields costs one
+// append. Each number and width form gives what its printf conversion gives.
+class line_writer {
+  public:
+    explicit line_writer(std::string& out) : out_(out) {}
+    ~line_writer() { flush(); }
+    line_writer(const line_writer&) = delete;
+    line_writer& operator=(const line_writer&) = delete;
+
+    void text(std::string_view s);
+    void blanks(std::size_t n);
+    // "%Nd" and "%-Nd": the number right- or left-aligned in at least `width` columns.
+    void right(std::int64_t v, std::size_t width = 0);
+    void left(std::int64_t v, std::size_t width);
+    // "%Ns" and "%-Ns" of a text.
+    void right(std::string_view s, std::size_t width);
+    void left(std::string_view s, std::size_t width);
+    // The string written to, with everything written so far in it: for appending to it directly.
+    std::string& out() {
+        flush();
+        return out_;
+    }
+
+  private:
+    static constexpr std::size_t capacity = 512;
+    static constexpr std::size_t number_chars = 24;  // any 64-bit number with its sign
+    void flush();
+    // The number's digits at the end of the buffer's room, for the aligned forms.
+    std::string_view digits(std::int64_t v, char (&buf)[number_chars]);
+
+    std::string& out_;
+    char buf_[capacity];
+    std::size_t size_ = 0;
+};
 
 // A string as "%s" of its c_str() prints it: up to its first NUL.
 inline std::string_view c_text(const std::string& s) {

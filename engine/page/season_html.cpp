@@ -6,6 +6,7 @@
 
 #include "season_chart.hpp"
 #include "season_page.hpp"
+#include "text_format.hpp"
 #include "web_text.hpp"
 
 namespace velt::season {
@@ -143,30 +144,36 @@ std::string standings_section(const season_view& s, const std::string& player) {
     out += th_row({"Pos", "#", "Driver", "Points", "Starts", "Wins", "Poles", "Top 5", "Top 10",
                    "Best", "Worst", "Laps", "Led"});
     out += "<tbody>\n";
-    // A season may hold thousands of drivers: each row is appended in place.
-    auto cell = [&out](int v) {
-        char text[16];
-        auto end = std::to_chars(text, text + sizeof text, v).ptr;
-        out += "<td>";
-        out.append(text, end);
-        out += "</td>";
-    };
+    // A season may hold thousands of drivers: each row is put together in place.
     out.reserve(out.size() + now.rows.size() * standings_row_chars);
+    line_writer w(out);
+    auto cell = [&w](int v) {
+        w.text("<td>");
+        w.right(v);
+        w.text("</td>");
+    };
+    auto text = [&w](std::string_view t) {
+        if (web_text::html_as_is(t))
+            w.text(t);
+        else
+            web_text::append_html(w.out(), t);
+    };
     for (const stand_row& r : now.rows) {
         bool me = !player.empty() && r.key == player;
-        out += row_open(me);
+        w.text(row_open(me));
         cell(r.position);
-        out += "<td>";
-        web_text::append_html(out, r.number);
-        out += "</td><td class=\"name\">";
-        web_text::append_html(out, r.key);
-        if (me) out += "<span class=\"you\">you</span>";
-        out += "</td>";
+        w.text("<td>");
+        text(r.number);
+        w.text("</td><td class=\"name\">");
+        text(r.key);
+        if (me) w.text("<span class=\"you\">you</span>");
+        w.text("</td>");
         for (int v : {r.points, r.starts, r.wins, r.poles, r.top_5, r.top_10, r.best, r.worst,
                       r.laps_completed, r.laps_led})
             cell(v);
-        out += "</tr>\n";
+        w.text("</tr>\n");
     }
+    w.out();
     out += "</tbody>\n</table>\n</section>\n";
     return out;
 }

@@ -15,6 +15,7 @@
 #include "season_tools.hpp"
 #include "standings_report.hpp"
 #include "text_file.hpp"
+#include "text_format.hpp"
 #include "web_text.hpp"
 
 namespace velt::season {
@@ -115,21 +116,26 @@ std::string season_csv(const stand_report& standings) {
         "position,number,name,points,laps completed,laps led,starts,wins,poles,top 5,top 10,"
         "best,worst\r\n";
     out.reserve(out.size() + standings.rows.size() * csv_row_chars);
+    line_writer w(out);
+    auto field = [&w](std::string_view text) {
+        w.text(",");
+        if (web_text::csv_as_is(text))
+            w.text(text);
+        else
+            web_text::append_csv(w.out(), text);
+    };
     for (const stand_row& r : standings.rows) {
-        const int counts[] = {r.points, r.laps_completed, r.laps_led, r.starts, r.wins,
-                              r.poles,  r.top_5,          r.top_10,   r.best,   r.worst};
-        char number[16];
-        out.append(number, std::to_chars(number, number + sizeof number, r.position).ptr);
-        out += ',';
-        web_text::append_csv(out, r.number);
-        out += ',';
-        web_text::append_csv(out, r.key);
-        for (int c : counts) {
-            out += ',';
-            out.append(number, std::to_chars(number, number + sizeof number, c).ptr);
+        w.right(r.position);
+        field(r.number);
+        field(r.key);
+        for (int c : {r.points, r.laps_completed, r.laps_led, r.starts, r.wins, r.poles, r.top_5,
+                      r.top_10, r.best, r.worst}) {
+            w.text(",");
+            w.right(c);
         }
-        out += "\r\n";
+        w.text("\r\n");
     }
+    w.out();
     return out;
 }
 

@@ -99,11 +99,7 @@ std::string csv(std::string_view bytes) {
 }
 
 void append_csv(std::string& out, std::string_view bytes) {
-    // Plain ASCII without a character that needs quoting is the field as it stands.
-    bool plain = std::all_of(bytes.begin(), bytes.end(),
-                             [](char b) { return std::uint8_t(b) < first_high; }) &&
-                 bytes.find_first_of(needs_quotes) == std::string_view::npos;
-    if (plain) {
+    if (csv_as_is(bytes)) {
         out += bytes;
         return;
     }
@@ -118,6 +114,17 @@ void append_csv(std::string& out, std::string_view bytes) {
         out += c;
     }
     out += '"';
+}
+
+bool html_as_is(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), is_plain_html);
+}
+
+bool csv_as_is(std::string_view bytes) {
+    // ASCII without a character that needs quoting is the field as it stands.
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char b) { return std::uint8_t(b) < first_high; }) &&
+           bytes.find_first_of(needs_quotes) == std::string_view::npos;
 }
 
 }  // namespace velt::web_text

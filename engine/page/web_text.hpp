@@ -25,4 +25,9 @@ std::string csv(std::string_view bytes);
 void append_html(std::string& out, std::string_view bytes);
 void append_csv(std::string& out, std::string_view bytes);
 
+// Whether html or csv gives the bytes as they are (printable ASCII that needs no reference, no
+// quotes): most names do, and are written without either.
+bool html_as_is(std::string_view bytes);
+bool csv_as_is(std::string_view bytes);
+
 }  // namespace velt::web_text
