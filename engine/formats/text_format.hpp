@@ -5,8 +5,10 @@
 // instead, with line_writer.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,14 +30,34 @@ class line_writer {
     line_writer(const line_writer&) = delete;
     line_writer& operator=(const line_writer&) = delete;
 
-    void text(std::string_view s);
-    void blanks(std::size_t n);
+    void text(std::string_view s) {
+        if (size_ + s.size() > capacity) return flush_and_append(s);
+        std::memcpy(buf_ + size_, s.data(), s.size());
+        size_ += s.size();
+    }
+    void blanks(std::size_t n) {
+        if (size_ + n > capacity) return flush_and_blanks(n);
+        std::memset(buf_ + size_, ' ', n);
+        size_ += n;
+    }
     // "%Nd" and "%-Nd": the number right- or left-aligned in at least `width` columns.
-    void right(std::int64_t v, std::size_t width = 0);
-    void left(std::int64_t v, std::size_t width);
+    void right(std::int64_t v, std::size_t width = 0) {
+        char buf[number_chars];
+        right(digits(v, buf), width);
+    }
+    void left(std::int64_t v, std::size_t width) {
+        char buf[number_chars];
+        left(digits(v, buf), width);
+    }
     // "%Ns" and "%-Ns" of a text.
-    void right(std::string_view s, std::size_t width);
-    void left(std::string_view s, std::size_t width);
+    void right(std::string_view s, std::size_t width) {
+        if (s.size() < width) blanks(width - s.size());
+        text(s);
+    }
+    void left(std::string_view s, std::size_t width) {
+        text(s);
+        if (s.size() < width) blanks(width - s.size());
+    }
     // The string written to, with everything written so far in it: for appending to it directly.
     std::string& out() {
         flush();
@@ -45,9 +67,17 @@ class line_writer {
   private:
     static constexpr std::size_t capacity = 512;
     static constexpr std::size_t number_chars = 24;  // any 64-bit number with its sign
-    void flush();
-    // The number's digits at the end of the buffer's room, for the aligned forms.
-    std::string_view digits(std::int64_t v, char (&buf)[number_chars]);
+
+    void flush() {
+        out_.append(buf_, size_);
+        size_ = 0;
+    }
+    void flush_and_append(std::string_view s);
+    void flush_and_blanks(std::size_t n);
+    static std::string_view digits(std::int64_t v, char (&buf)[number_chars]) {
+        auto end = std::to_chars(buf, buf + number_chars, v).ptr;
+        return std::string_view(buf, std::size_t(end - buf));
+    }
 
     std::string& out_;
     char buf_[capacity];
