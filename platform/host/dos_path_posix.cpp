@@ -46,11 +46,30 @@ std::string join(const std::string& dir, std::string_view name) {
     return dir == "/" ? "/" + std::string(name) : dir + "/" + std::string(name);
 }
 
-// The entry of `dir` that names `component`, following rule 3 of the header.
-std::string match_component(const std::string& dir, const std::string& component) {
+// Whole paths resolved while the kept directories stayed as they are: the engine asks for the
+// same paths again and again (each car file at every step). Any change to a kept directory's
+// entries empties it; a path through a directory that cannot be listed is not kept.
+struct path_hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using resolved_paths = std::unordered_map<std::string, std::string, path_hash, std::equal_to<>>;
+constexpr std::size_t most_resolved_kept = 4096;
+
+resolved_paths& resolved() {
+    static resolved_paths kept;
+    return kept;
+}
+
+// The entry of `dir` that names `component`, following rule 3 of the header. `listed` turns
+// false when `dir` could not be listed.
+std::string match_component(const std::string& dir, const std::string& component, bool& listed) {
     if (component == "." || component == "..") return component;
     const directory_entries* entries = entries_of(dir);
-    if (entries == nullptr) return component;
+    if (entries == nullptr) {
+        listed = false;
+        return component;
+    }
     auto it = entries->by_lower.find(lowered(component));
     if (it == entries->by_lower.end()) return component;
     if (it->second.count(component) != 0) return component;  // the exact match wins
@@ -69,6 +88,7 @@ bool split(std::string_view native, std::string& dir, std::string& name) {
 }  // namespace
 
 void note_created(std::string_view native_path) {
+    resolved().clear();
     std::string dir, name;
     if (!split(native_path, dir, name)) return;
     auto it = directories().find(dir);
@@ -76,6 +96,7 @@ void note_created(std::string_view native_path) {
 }
 
 void note_removed(std::string_view native_path) {
+    resolved().clear();
     std::string dir, name;
     if (!split(native_path, dir, name)) return;
     auto it = directories().find(dir);
@@ -88,6 +109,7 @@ void note_removed(std::string_view native_path) {
 
 void forget_directories() {
     directories().clear();
+    resolved().clear();
 }
 
 std::optional<std::string> resolve(std::string_view dos_path) {
@@ -105,11 +127,18 @@ std::optional<std::string> resolve(std::string_view dos_path) {
         parts.push_back(part);
     }
     if (parts.empty()) return std::string("/");
+    auto& kept = resolved();
+    if (auto it = kept.find(dos_path); it != kept.end()) return it->second;
     // Each directory on the way is read once in the run (see note_created); in a directory that
     // cannot be listed (search permission only) every name is taken as given.
     std::string native = "/";
+    bool listed = true;
     for (std::string_view part : parts) {
-        native = join(native, match_component(native, std::string(part)));
+        native = join(native, match_component(native, std::string(part), listed));
+    }
+    if (listed) {
+        if (kept.size() >= most_resolved_kept) kept.clear();
+        kept.emplace(dos_path, native);
     }
     return native;
 }
