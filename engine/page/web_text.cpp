@@ -122,9 +122,9 @@ bool html_as_is(std::string_view bytes) {
 
 bool csv_as_is(std::string_view bytes) {
     // ASCII without a character that needs quoting is the field as it stands.
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char b) { return std::uint8_t(b) < first_high; }) &&
-           bytes.find_first_of(needs_quotes) == std::string_view::npos;
+    return std::all_of(bytes.begin(), bytes.end(), [](char b) {
+        return std::uint8_t(b) < first_high && b != ',' && b != '"' && b != '\r' && b != '\n';
+    });
 }
 
 }  // namespace velt::web_text
