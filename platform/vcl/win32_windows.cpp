@@ -261,7 +261,9 @@ void backend_impl::create_control(TForm& f, TControl& c, int id) {
             if (m.ReadOnly) style |= ES_READONLY;
             if (m.OEMConvert) style |= ES_OEMCONVERT;
             if (m.Border) style |= WS_BORDER;
-            text = memo_text(m);
+            // The lines are set once the font is: an edit control lays its text out again with
+            // every font it is given, and its lines are the slowest part of making it.
+            text.clear();
             break;
         }
         case control_kind::list_box:
@@ -287,7 +289,9 @@ void backend_impl::create_control(TForm& f, TControl& c, int id) {
     controls_[w] = &c;
     SetPropA(w, name_property, HANDLE(ULONG_PTR(GlobalAddAtomA(c.Name.c_str()))));
     SendMessageA(w, WM_SETFONT, WPARAM(font(c.Font())), FALSE);
-    place(c);
+    if (c.kind == control_kind::memo) SetWindowTextA(w, memo_text(static_cast<TMemo&>(c)).c_str());
+    // The window was made at its bounds; only an aligned control takes its place from its parent.
+    if (c.Align != TAlign::alNone) place(c);
     if (c.kind == control_kind::list_box) {
         auto& lb = static_cast<TListBox&>(c);
         SendMessageA(w, LB_SETITEMHEIGHT, 0, lb.ItemHeight);
