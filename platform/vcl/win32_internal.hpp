@@ -57,7 +57,7 @@ class backend_impl final : public backend {
 
   private:
     void create(TForm& f);
-    void create_control(TForm& f, TControl& c, int id);
+    void create_control(TControl& c, int id);
     HMENU create_menu(TForm& f);
     void add_tooltip(TForm& f, TControl& c);
     void place(TControl& c);

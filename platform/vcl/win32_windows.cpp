@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace vcl::win32 {
 namespace {
 
@@ -190,11 +192,20 @@ void backend_impl::create(TForm& f) {
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, hw, nullptr, instance(), nullptr);
     tooltips_[&f] = tip;
-    int id = first_control_id;
-    for (TControl* c : f.AllControls()) create_control(f, *c, id++);
-    // As in the VCL, a later control lies above the earlier ones where they overlap.
-    for (TControl* c : f.AllControls())
-        SetWindowPos(window_of(*c), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // As in the VCL, a later control lies above the earlier ones where they overlap. A new child
+    // window goes below its siblings, so the controls are made from the last to the first, each
+    // level of parents before their children: the order needs no window moved afterwards.
+    const std::vector<TControl*> all = f.AllControls();
+    std::vector<int> level(all.size(), 0);
+    int deepest = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        for (TControl* p = all[i]->Parent(); p && p != &f; p = p->Parent()) ++level[i];
+        deepest = std::max(deepest, level[i]);
+    }
+    for (int l = 0; l <= deepest; ++l)
+        for (std::size_t i = all.size(); i-- > 0;)
+            if (level[i] == l) create_control(*all[i], first_control_id + int(i));
+    for (TControl* c : all) add_tooltip(f, *c);
 }
 
 HMENU backend_impl::create_menu(TForm& f) {
@@ -223,7 +234,7 @@ HMENU backend_impl::create_menu(TForm& f) {
     return bar;
 }
 
-void backend_impl::create_control(TForm& f, TControl& c, int id) {
+void backend_impl::create_control(TControl& c, int id) {
     const char* cls = "STATIC";
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
     DWORD ex = 0;
@@ -301,7 +312,6 @@ void backend_impl::create_control(TForm& f, TControl& c, int id) {
         SendMessageA(w, SB_SIMPLE, TRUE, 0);
         changed(c, prop::simple_text);
     }
-    add_tooltip(f, c);
 }
 
 void backend_impl::place(TControl& c) {
