@@ -59,6 +59,8 @@ class backend_impl final : public backend {
     void create(TForm& f);
     void create_control(TControl& c, int id);
     HMENU create_menu(TForm& f);
+    // The form's pop-up hints, made at the first call.
+    HWND tooltip(TForm& f);
     void add_tooltip(TForm& f, TControl& c);
     void place(TControl& c);
     static void register_classes();

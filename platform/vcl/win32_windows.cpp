@@ -187,11 +187,6 @@ void backend_impl::create(TForm& f) {
     controls_[hw] = &f;
     SetPropA(hw, name_property, HANDLE(ULONG_PTR(GlobalAddAtomA(f.Name.c_str()))));
 
-    HWND tip =
-        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
-                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, hw, nullptr, instance(), nullptr);
-    tooltips_[&f] = tip;
     // As in the VCL, a later control lies above the earlier ones where they overlap. A new child
     // window goes below its siblings, so the controls are made from the last to the first, each
     // level of parents before their children: the order needs no window moved afterwards.
@@ -205,7 +200,21 @@ void backend_impl::create(TForm& f) {
     for (int l = 0; l <= deepest; ++l)
         for (std::size_t i = all.size(); i-- > 0;)
             if (level[i] == l) create_control(*all[i], first_control_id + int(i));
-    for (TControl* c : all) add_tooltip(f, *c);
+}
+
+// The pop-up hints of a form are made when the mouse first moves over it (pre_translate), not
+// with the form: a window and a tool per control that a start would make before its first paint
+// and that no one sees before the pointer comes.
+HWND backend_impl::tooltip(TForm& f) {
+    auto it = tooltips_.find(&f);
+    if (it != tooltips_.end()) return it->second;
+    HWND tip =
+        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, window_of(f), nullptr, instance(), nullptr);
+    tooltips_[&f] = tip;
+    for (TControl* c : f.AllControls()) add_tooltip(f, *c);
+    return tip;
 }
 
 HMENU backend_impl::create_menu(TForm& f) {
@@ -336,7 +345,7 @@ void backend_impl::add_tooltip(TForm& f, TControl& c) {
     ti.hwnd = window_of(*c.Parent());
     ti.uId = UINT_PTR(window_of(c));
     ti.lpszText = const_cast<char*>(c.Hint().c_str());
-    SendMessageA(tooltips_[&f], TTM_ADDTOOLA, 0, LPARAM(&ti));
+    SendMessageA(tooltips_.at(&f), TTM_ADDTOOLA, 0, LPARAM(&ti));
 }
 
 void backend_impl::changed(TControl& c, prop p) {
@@ -387,12 +396,15 @@ void backend_impl::changed(TControl& c, prop p) {
         }
         case prop::hint: {
             TForm* f = c.Form();
+            auto tip = tooltips_.find(f);
+            // Without pop-up hints yet, they take the new hint when they are made.
+            if (tip == tooltips_.end()) break;
             TTTOOLINFOA ti{};
             ti.cbSize = TTTOOLINFOA_V2_SIZE;
             ti.hwnd = window_of(*c.Parent());
             ti.uId = UINT_PTR(w);
             ti.lpszText = const_cast<char*>(c.Hint().c_str());
-            SendMessageA(tooltips_[f], TTM_UPDATETIPTEXTA, 0, LPARAM(&ti));
+            SendMessageA(tip->second, TTM_UPDATETIPTEXTA, 0, LPARAM(&ti));
             break;
         }
     }
