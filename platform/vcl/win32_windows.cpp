@@ -12,6 +12,20 @@ HINSTANCE instance() {
     return GetModuleHandleA(nullptr);
 }
 
+// The program's icon, and its small form for captions and the task bar. A window class given no
+// small icon makes one from the icon's resource, again for every class registered; made here the
+// same way once, it serves every class.
+HICON program_icon() {
+    return LoadIconA(instance(), "MAINICON");
+}
+
+HICON small_program_icon() {
+    static HICON small =
+        static_cast<HICON>(CopyImage(program_icon(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                     GetSystemMetrics(SM_CYSMICON), LR_COPYFROMRESOURCE));
+    return small;
+}
+
 DWORD form_style(const TForm& f) {
     DWORD s = WS_CAPTION | WS_CLIPCHILDREN;
     if (f.BorderStyle == TFormBorderStyle::bsDialog) {
@@ -114,7 +128,8 @@ HWND backend_impl::application_window() {
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = application_proc;
         wc.hInstance = instance();
-        wc.hIcon = LoadIconA(instance(), "MAINICON");
+        wc.hIcon = program_icon();
+        wc.hIconSm = small_program_icon();
         wc.lpszClassName = application_class;
         RegisterClassExA(&wc);
     }
@@ -157,7 +172,8 @@ void backend_impl::create(TForm& f) {
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = shared_proc;
         wc.hInstance = instance();
-        wc.hIcon = LoadIconA(instance(), "MAINICON");
+        wc.hIcon = program_icon();
+        wc.hIconSm = small_program_icon();
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpszClassName = f.ClassName.c_str();
         RegisterClassExA(&wc);
