@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -74,6 +75,8 @@ class backend_impl final : public backend {
     std::map<const TForm*, HWND> saved_focus_;
     std::map<std::string, HFONT> fonts_;
     std::map<TColor, HBRUSH> brushes_;
+    // Hidden list boxes not given their font yet (create_control).
+    std::set<const TControl*> font_pending_;
     int next_menu_id_ = first_menu_id;
     TApplication* app_ = nullptr;
     HWND application_window_ = nullptr;

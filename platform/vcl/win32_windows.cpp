@@ -324,7 +324,11 @@ void backend_impl::create_control(TControl& c, int id) {
     c.peer = w;
     controls_[w] = &c;
     SetPropA(w, name_property, HANDLE(ULONG_PTR(GlobalAddAtomA(c.Name.c_str()))));
-    SendMessageA(w, WM_SETFONT, WPARAM(font(c.Font())), FALSE);
+    // A list box measures its font as it gets it: a hidden one gets it when it is first shown.
+    if (c.kind == control_kind::list_box && !c.Visible())
+        font_pending_.insert(&c);
+    else
+        SendMessageA(w, WM_SETFONT, WPARAM(font(c.Font())), FALSE);
     if (c.kind == control_kind::memo) SetWindowTextA(w, memo_text(static_cast<TMemo&>(c)).c_str());
     // The window was made at its bounds; only an aligned control takes its place from its parent.
     if (c.Align != TAlign::alNone) place(c);
@@ -376,12 +380,14 @@ void backend_impl::changed(TControl& c, prop p) {
             InvalidateRect(w, nullptr, TRUE);
             break;
         case prop::visible:
+            if (c.Visible() && font_pending_.count(&c) != 0) changed(c, prop::font);
             if (c.kind != control_kind::form) ShowWindow(w, c.Visible() ? SW_SHOWNA : SW_HIDE);
             break;
         case prop::enabled:
             EnableWindow(w, c.Enabled());
             break;
         case prop::font:
+            font_pending_.erase(&c);
             SendMessageA(w, WM_SETFONT, WPARAM(font(c.Font())), TRUE);
             if (c.kind == control_kind::list_box)
                 SendMessageA(w, LB_SETITEMHEIGHT, 0, static_cast<TListBox&>(c).ItemHeight);
