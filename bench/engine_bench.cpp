@@ -1,7 +1,7 @@
 // The engine's benchmarks, each beside its floor: every operation of a race weekend on a 40-truck
 // workspace (engine/...), and the same host calls replayed with plain POSIX calls (floor/...),
-// in one run. The standings also run over season files of 40 to 1,000 drivers, with the fitted
-// complexity over the season's length.
+// in one run. The standings also run over season files of 40 to 10,000 drivers, and at races 5,
+// 10 and 30 of a 1,000-driver season, each with the fitted complexity.
 //
 // The program's exit status is not 0 when an operation failed or a replay did other work than
 // the engine did, so that the test run that runs every benchmark once finds a benchmark gone
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -78,12 +79,24 @@ std::vector<operation> weekend_operations() {
     };
 }
 
+// The season over which the standings run at several races: its drivers.
+constexpr int races_season_drivers = 1000;
+
 struct fixture {
     const edition ed = edition::veltwin();
     season_workspace weekend_ws{ed};
     season_workspace season_ws{ed};
     season_workspace long_ws{ed};
     recording_host host{native_host()};
+    // A season of races_season_drivers at the start of each race benchmarked, made when first
+    // run: driving the races before it takes a while.
+    std::map<int, std::unique_ptr<season_workspace>> at_race;
+
+    season_workspace& season_at(int race) {
+        auto& w = at_race[race];
+        if (!w) w = std::make_unique<season_workspace>(ed, race, races_season_drivers);
+        return *w;
+    }
 };
 fixture* the_fixture = nullptr;
 
@@ -95,7 +108,8 @@ void next_phase() {
 // floor), and the physical floor (trace.hpp).
 enum class floor_kind { overhead, physical };
 
-// One untimed preparation: the files back to the start of race 5, a new engine, `prepare`.
+// One untimed preparation: the files back to the start of the workspace's race, a new engine,
+// `prepare`.
 std::unique_ptr<program> prepared(season_workspace& w, const operation& op, benchmark::State& s) {
     w.reset();
     std::filesystem::current_path(w.ws.util);  // the program starts in the util directory
@@ -155,7 +169,7 @@ void run_floor(benchmark::State& state, season_workspace& w, const operation& op
     state.SetLabel(t.summary());
 }
 
-// The standings of race 5, after its race report was filed.
+// The standings of the workspace's race, after its race report was filed.
 operation standings_of_race() {
     return {"standings",
             [](engine& e) {
@@ -182,6 +196,14 @@ void season_family(benchmark::State& state, std::optional<floor_kind> kind) {
     w.season_of(drivers);
     run_kind(state, w, standings_of_race(), kind);
     state.SetComplexityN(drivers);
+}
+
+// The standings (and the season page they write) at race state.range(0) of a season of
+// races_season_drivers: the page shows every race so far, so it grows with the races.
+void races_family(benchmark::State& state, std::optional<floor_kind> kind) {
+    const int race = int(state.range(0));
+    run_kind(state, the_fixture->season_at(race), standings_of_race(), kind);
+    state.SetComplexityN(race);
 }
 
 // The whole weekend over a season file of state.range(0) drivers.
@@ -235,6 +257,14 @@ void register_all() {
             ->Arg(400)
             ->Arg(1000)
             ->Arg(10000)
+            ->Complexity()
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string(k.prefix) + "standings_races").c_str(),
+                                     [kind](benchmark::State& s) { races_family(s, kind); })
+            ->Arg(5)
+            ->Arg(10)
+            ->Arg(30)
             ->Complexity()
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);

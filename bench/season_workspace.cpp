@@ -46,12 +46,15 @@ int silent_frontend::message(const notice& n) {
     return answer_ok;
 }
 
-season_workspace::season_workspace(const edition& ed) : ws(ed) {
+season_workspace::season_workspace(const edition& ed, int benchmarked, int drivers)
+    : ws(ed), race(benchmarked) {
+    // The calendar goes on after the benchmarked race, as a season in its middle does.
+    const int calendar_races = std::max(races_in_calendar, race + 1);
     trucks = test::workspace::field(field_size);
     test::race_entry entry{.event = "Bench 300", .track = track_name, .qual_stat = 1};
     ws.standard(1, trucks, entry);
     entry.cars = field_size;
-    ws.calendar(std::vector<test::race_entry>(races_in_calendar, entry));
+    ws.calendar(std::vector<test::race_entry>(std::size_t(calendar_races), entry));
 
     std::vector<std::string> names;
     for (const auto& t : trucks) names.push_back(t.file);
@@ -65,36 +68,37 @@ season_workspace::season_workspace(const edition& ed) : ws(ed) {
         slots.push_back(base_lap_ms + lap_step_ms * std::uint32_t(i));
     }
     test::saved_game(ws, track_name, slots);
-    for (int race = 1; race <= races_in_calendar; ++race) {
-        ws.race_entry_list(race, names);
+    for (int each = 1; each <= calendar_races; ++each) {
+        ws.race_entry_list(each, names);
         std::vector<std::string> real, settings;
         for (int i = 1; i < field_size; ++i) {
             const test::truck& t = trucks[std::size_t(i)];
             char speed[16];
-            std::snprintf(speed, sizeof speed, "%.3f", base_speed - speed_step * ((i + race) % 39));
+            std::snprintf(speed, sizeof speed, "%.3f", base_speed - speed_step * ((i + each) % 39));
             real.push_back(test::real_qual_line(i, test::two_digits(t.number), t.full_name, speed));
         }
         for (int i = 0; i < field_size; ++i) {
             test::car_values v;
             for (std::uint32_t k = 0; k < 8; ++k)
-                v.v[k] = 100 + 10 * std::uint32_t(i) + k + std::uint32_t(race);
+                v.v[k] = 100 + 10 * std::uint32_t(i) + k + std::uint32_t(each);
             settings.push_back(test::workspace::settings_line(trucks[std::size_t(i)].number, v));
         }
-        test::real_qual(ws, race, real);
-        ws.settings_file(race, settings);
-        ws.race_file(race, "grid.txt", "grid\n");
-        test::qual_results(ws, race, sim_qual, false);
-        ws.write("sim/" + test::two_digits(race) + "race.stn",
-                 simulator_race_results(ed, race, trucks));
+        test::real_qual(ws, each, real);
+        ws.settings_file(each, settings);
+        ws.race_file(each, "grid.txt", "grid\n");
+        test::qual_results(ws, each, sim_qual, false);
+        ws.write("sim/" + test::two_digits(each) + "race.stn",
+                 simulator_race_results(ed, each, trucks));
     }
 
-    // Races 1 to 4, as the user drove them.
+    // The races before, as the user drove them.
     ws.enter();
-    for (int race = 1; race < benchmark_race; ++race) {
+    if (drivers > 0) season_of(drivers);
+    for (int earlier = 1; earlier < race; ++earlier) {
         silent_frontend f;
         engine e(ed, f, native_host());
         if (weekend(e) != 0 || f.errors != 0)
-            throw std::runtime_error("race " + std::to_string(race) +
+            throw std::runtime_error("race " + std::to_string(earlier) +
                                      " of the bench season failed");
     }
     state_bytes_ = ws.read("util/" + std::string(ed.state_file));
@@ -105,7 +109,7 @@ season_workspace::season_workspace(const edition& ed) : ws(ed) {
 void season_workspace::reset() {
     // What a weekend leaves in the util directory goes too: a whole-file replacement looks for the
     // file it replaces, so every run must find the same files there.
-    const std::string nn = test::two_digits(benchmark_race);
+    const std::string nn = test::two_digits(race);
     for (const std::string& made :
          {nn + "qual_r.stn", nn + "race.stn", nn + "stand.stn", nn + "undo.pts",
           std::string("season.html"), std::string("season.csv"), std::string("veltora.jnl")})
@@ -117,7 +121,7 @@ void season_workspace::reset() {
 }
 
 void season_workspace::long_results(int lines) {
-    const std::string nn = test::two_digits(benchmark_race);
+    const std::string nn = test::two_digits(race);
     for (const std::string& name : {"sim/" + nn + "qual.stn", "sim/" + nn + "race.stn"}) {
         std::string bytes = ws.read(name);
         for (int k = 0; k < lines; ++k) {

@@ -32,19 +32,24 @@ class silent_frontend final : public notices_only_frontend {
 
 class season_workspace {
   public:
-    explicit season_workspace(const edition& ed);
+    // The season at the start of race `race` (races 1 to race - 1 driven); with `drivers` (at
+    // least 40) the season file holds that many drivers from before race 1 (season_of), so that
+    // the reports of every earlier race list them all.
+    explicit season_workspace(const edition& ed, int race = benchmark_race, int drivers = 0);
 
     test::workspace ws;
     std::vector<test::truck> trucks;
 
-    // Puts back the state file, the season file and the saved game as they were before race 5,
+    const int race;  // the race the benchmarks run
+
+    // Puts back the state file, the season file and the saved game as they were before `race`,
     // so that every run of a benchmark starts from the same files.
     void reset();
     // A season file of `drivers` lines (at least 40): the race's 40 drivers spread evenly among
     // others who did not start it, totals with many ties. It replaces the season file that
     // reset() puts back.
     void season_of(int drivers);
-    // Results files of race 5 (the simulator's qualifying and race results) of `lines` lines:
+    // Results files of `race` (the simulator's qualifying and race results) of `lines` lines:
     // the rows, then lines that no step reads, as a long results file holds.
     void long_results(int lines);
 

@@ -15,6 +15,8 @@ WEEKENDS = [("weekend, season of 40", "weekend_season/40"),
             ("weekend, season of 10000", "weekend_season/10000"),
             ("weekend, 100k-line results", "weekend_long_results")]
 SEASONS = [40, 100, 400, 1000, 10000]
+# The standings at these races of a 1,000-driver season (the page shows every race so far).
+RACES = [5, 10, 30]
 
 
 def engine_times(path):
@@ -88,18 +90,33 @@ def main():
         engine_row(label, key, True)
     for n in SEASONS:
         engine_row(f"standings, season of {n}", f"standings/{n}", False)
+    for n in RACES:
+        engine_row(f"standings at race {n}, 1000 drivers", f"standings_races/{n}", False)
     if "weekend" in memory:
         m = memory["weekend"]
         r = m["veltora_kb"] / m["floor_kb"]
         goals.append(("weekend peak memory against the replay (informative)", f"{r:.2f}x", True))
-    if "engine/standings" in fits:
-        fit = fits["engine/standings"]
-        goals.append(("standings linear in the season's drivers (fitted)", fit,
-                      fit in ("(1)", "lgN", "N")))
-    t1000, t10000 = times.get("engine/standings/1000"), times.get("engine/standings/10000")
-    if t1000 and t10000:
-        goals.append(("standings of 10,000 within 10x of 1,000 (linear)",
-                      f"{t10000 / t1000:.2f}x", t10000 / t1000 <= 10.0))
+    def linear_goals(family, over, small, large, label):
+        """The fitted complexity of a family, and its largest size against a smaller one: a
+        cost linear in the size takes at most large / small times as long."""
+        if "engine/" + family in fits:
+            fit = fits["engine/" + family]
+            goals.append((f"standings linear in {over} (fitted)", fit, fit in ("(1)", "lgN", "N")))
+        t_small = times.get(f"engine/{family}/{small}")
+        t_large = times.get(f"engine/{family}/{large}")
+        if t_small and t_large:
+            bound = large / small
+            goals.append((label.format(bound=f"{bound:g}"), f"{t_large / t_small:.2f}x",
+                          t_large / t_small <= bound))
+
+    linear_goals("standings", "the season's drivers", 1000, 10000,
+                 "standings of 10,000 within {bound}x of 1,000 (linear)")
+    # Over the races: a standings costs what does not grow with the races (the merge and report
+    # of the season's drivers, the syncs) plus, for each race so far, its reports read and its
+    # part of the page. With t = a + b * races, race 30 takes at most 30 / 5 = 6 times race 5,
+    # whatever a and b; a page that looked every driver up in every earlier race took 14.8x.
+    linear_goals("standings_races", "the races of the season", 5, 30,
+                 "standings at race 30 within {bound}x of race 5 (linear in races)")
     for path in sorted(glob.glob(os.path.join(out, "startup_*.json"))):
         s = json.load(open(path))
 

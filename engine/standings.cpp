@@ -25,13 +25,14 @@ int flag(bool b) {
 }
 
 // The next line of `text` as a C line read into a buffer of max_chars + 1 characters gives it.
-bool next_line(std::string_view text, std::size_t& pos, std::string& line, std::size_t max_chars) {
-    line.clear();
+bool next_line(std::string_view text, std::size_t& pos, std::string_view& line,
+               std::size_t max_chars) {
+    line = {};
     if (pos >= text.size()) return false;
     std::size_t end = std::min(text.size(), pos + max_chars);
     std::size_t lf = text.find('\n', pos);
     if (lf != std::string_view::npos && lf < end) end = lf + 1;
-    line.assign(text.substr(pos, end - pos));
+    line = text.substr(pos, end - pos);
     pos = end;
     return true;
 }
@@ -50,8 +51,7 @@ std::string merge_season(text_reader& old_season, std::vector<drivers>& drivers_
     for (std::size_t j = 0; j < race_count; ++j)
         by_name[season_file::compared_name(drivers_data[j].driver_name)].push_back(j);
     while (old_season.next_line(line, season_file::merge_line_chars)) {
-        const std::string name = season_file::name_of(line);
-        auto found = by_name.find(season_file::compared_name(name));
+        auto found = by_name.find(season_file::compared_name(season_file::name_of(line)));
         if (found != by_name.end())
             for (std::size_t j : found->second) known[j] = true;
         // A blank line names no driver; it is dropped rather than loaded as an empty one.
@@ -77,7 +77,7 @@ std::int32_t load_season(std::string_view season, std::vector<drivers>& drivers_
                          const edition& ed) {
     std::int32_t counter = 0;
     std::size_t pos = 0;
-    std::string line;
+    std::string_view line;
     while (next_line(season, pos, line, season_file::load_line_chars)) {
         if (std::size_t(counter) == drivers_data.size()) drivers_data.emplace_back();
         season_file::load_line(drivers_data[std::size_t(counter++)], line, ed);
@@ -198,19 +198,37 @@ bool engine::race_in_season(const journal::contents& j) {
            season.size() == j.merge->season_size && crc32(season) == j.merge->season_crc;
 }
 
-// Both sorts keep equal keys in their order, as exchanging neighbours only when the later one is
-// strictly ahead does; a stable sort gives that same order without the exchange sort's quadratic
-// cost over a long season file.
-void engine::sort_laps_led(int start, int count) {
+namespace {
+
+// A stable sort of records [start, count) by one key, greater first. The keys are sorted with
+// the records' places, which keep equal keys in their order, and each record is then moved
+// once: a long season's records are not moved about by the sort itself.
+template <class Key>
+void sort_by(std::vector<drivers>& table, int start, int count, Key key) {
     if (count - start < 2) return;
-    std::stable_sort(drivers_data.begin() + start, drivers_data.begin() + count,
-                     [](const drivers& a, const drivers& b) { return a.laps_led > b.laps_led; });
+    std::vector<std::pair<std::int32_t, std::size_t>> order;
+    order.reserve(std::size_t(count - start));
+    for (std::size_t i = std::size_t(start); i < std::size_t(count); ++i)
+        order.emplace_back(key(table[i]), i);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    std::vector<drivers> sorted;
+    sorted.reserve(order.size());
+    for (const auto& o : order) sorted.push_back(std::move(table[o.second]));
+    std::move(sorted.begin(), sorted.end(), table.begin() + start);
+}
+
+}  // namespace
+
+// Both sorts keep equal keys in their order, as exchanging neighbours only when the later one is
+// strictly ahead does, without the exchange sort's quadratic cost over a long season file.
+void engine::sort_laps_led(int start, int count) {
+    sort_by(drivers_data, start, count, [](const drivers& d) { return d.laps_led; });
 }
 
 void engine::sort_points(int start, int count) {
-    if (count - start < 2) return;
-    std::stable_sort(drivers_data.begin() + start, drivers_data.begin() + count,
-                     [](const drivers& a, const drivers& b) { return a.points > b.points; });
+    sort_by(drivers_data, start, count, [](const drivers& d) { return d.points; });
 }
 
 }  // namespace velt

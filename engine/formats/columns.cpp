@@ -58,12 +58,17 @@ double decimal(std::string_view line, std::size_t col) {
 }
 
 std::string name(std::string_view line, std::size_t col, std::size_t width) {
+    return std::string(name_view(line, col, width));
+}
+
+std::string_view name_view(std::string_view line, std::size_t col, std::size_t width) {
     std::string_view f = field(line, col, width);
-    std::size_t end = f.find("  ");
-    if (end != std::string_view::npos) f = f.substr(0, end);
-    std::size_t lf = f.find('\n');
-    if (lf != std::string_view::npos) f = f.substr(0, lf);
-    return std::string(f);
+    // One pass: the name ends at the first line feed or the first of two blanks in the field.
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        if (f[i] == '\n' || (f[i] == ' ' && i + 1 < f.size() && f[i + 1] == ' '))
+            return f.substr(0, i);
+    }
+    return f;
 }
 
 std::string_view field(std::string_view line, std::size_t col, std::size_t width) {

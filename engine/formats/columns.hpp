@@ -22,6 +22,8 @@ double decimal(std::string_view line, std::size_t col);
 // A name field: up to `width` characters from `col`, ending before the first two consecutive
 // blanks and before a line feed.
 std::string name(std::string_view line, std::size_t col, std::size_t width = name_width);
+// The same field as a view of the line.
+std::string_view name_view(std::string_view line, std::size_t col, std::size_t width = name_width);
 
 // Up to `width` characters from `col` (fewer where the line ends).
 std::string_view field(std::string_view line, std::size_t col, std::size_t width);

@@ -17,30 +17,50 @@ std::int32_t at(std::string_view line, std::size_t col, const edition& ed) {
     return ed.record_int(columns::number(line, col));
 }
 
+constexpr std::size_t points_width = 4;
+constexpr std::size_t laps_width = 5;
+constexpr std::size_t count_width = 2;
+
 // "%-2d " of a number: at least two columns, left-aligned, and a blank.
-std::string left_two(std::int32_t number) {
-    std::string out = std::to_string(number);
-    if (out.size() < 2) out += ' ';
-    return out + ' ';
+void left_two(line_writer& w, std::int32_t number) {
+    w.left(number, count_width);
+    w.blanks(1);
 }
 
-std::string car_number_field(std::int32_t number) {
-    if (number < zero_led_numbers) return left_two(number);
+void car_number(line_writer& w, std::int32_t number) {
+    if (number < zero_led_numbers) return left_two(w, number);
     std::int32_t reduced = number - zero_led_numbers;
-    return reduced < one_digit ? "0" + std::to_string(reduced) + " " : left_two(reduced);
+    if (reduced >= one_digit) return left_two(w, reduced);
+    w.text("0");
+    w.right(reduced);
+    w.blanks(1);
 }
 
 }  // namespace
 
 std::string line(const drivers& d) {
-    return formatted("%-4d %s%-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", d.points,
-                     car_number_field(d.driver_number).c_str(), d.driver_name.c_str(),
-                     d.laps_completed, d.laps_led, d.starts, d.wins, d.poles, d.top_5, d.top_10,
-                     d.best, d.worst);
+    // "%-4d %s%-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", the %s the car number.
+    std::string out;
+    line_writer w(out);
+    w.left(d.points, points_width);
+    w.blanks(1);
+    car_number(w, d.driver_number);
+    w.left(c_text(d.driver_name), columns::name_width);
+    for (std::int32_t laps : {d.laps_completed, d.laps_led}) {
+        w.blanks(1);
+        w.left(laps, laps_width);
+    }
+    for (std::int32_t count : {d.starts, d.wins, d.poles, d.top_5, d.top_10, d.best, d.worst}) {
+        w.blanks(1);
+        w.left(count, count_width);
+    }
+    w.text("\n");
+    w.out();
+    return out;
 }
 
-std::string name_of(std::string_view line) {
-    return std::string(trim_trailing_blanks(columns::name(line, column::driver_name)));
+std::string_view name_of(std::string_view line) {
+    return trim_trailing_blanks(columns::name_view(line, column::driver_name));
 }
 
 bool same_driver(std::string_view line_name, std::string_view driver_name) {

@@ -41,8 +41,9 @@ inline constexpr std::int32_t one_digit = 10;
 // One driver's line, with its "\n".
 std::string line(const drivers& d);
 
-// The driver's name of a line: the name field at its column, trailing blanks dropped.
-std::string name_of(std::string_view line);
+// The driver's name of a line (a view of it): the name field at its column, trailing blanks
+// dropped.
+std::string_view name_of(std::string_view line);
 
 // Whether a line (or a race result) belongs to the driver: the names are the same, trailing
 // blanks aside. A name contained in a longer one ("Joe Smith", "Joe Smithson") is not the same.

@@ -1,5 +1,6 @@
 #include "standings_report.hpp"
 
+#include "columns.hpp"
 #include "season_file.hpp"
 #include "text_format.hpp"
 
@@ -11,6 +12,16 @@ constexpr std::string_view header =
     "worst\n";
 constexpr std::size_t rule_windows = 97;
 constexpr std::size_t rule_dos = 96;
+constexpr std::size_t row_chars = 100;  // a row's length, about
+constexpr std::size_t position_width = 2;
+constexpr std::size_t number_width = 2;
+
+// A count of a row: the blanks before it and its least width.
+struct count_column {
+    std::int32_t value;
+    std::size_t blanks_before;
+    std::size_t width;
+};
 
 }  // namespace
 
@@ -29,16 +40,28 @@ std::string text(const edition& ed, std::string_view no, std::string_view event,
         no_s.c_str(), event_s.c_str(), track_s.c_str());
     out += header;
     out += std::string(ed.dos_frontend ? rule_dos : rule_windows, '=') + "\n";
+    out.reserve(out.size() + season.size() * row_chars);
     int position = 0;
-    out.reserve(out.size() + season.size() * 100);
+    line_writer w(out);
     for (const drivers& d : season) {
-        // One row: the position, its gap, the number (two columns at least), its gap, the rest.
-        out += formatted(
-            "%2d%*s%2s%*s%-25s   %4d    %2d    %2d   %2d %5d %5d   %2d   %2d    %2d   %2d\n",
-            ++position, int(row::position_gap), "", number_text(d.driver_number).c_str(),
-            int(row::name_gap), "", d.driver_name.c_str(), d.points, d.starts, d.wins, d.poles,
-            d.laps_completed, d.laps_led, d.top_5, d.top_10, d.best, d.worst);
+        // "%2d%*s%2s%*s%-25s   %4d    %2d    %2d   %2d %5d %5d   %2d   %2d    %2d   %2d\n": the
+        // position, its gap, the number (two columns at least), its gap, the name, the counts.
+        w.right(++position, position_width);
+        w.blanks(row::position_gap);
+        w.right(number_text(d.driver_number), number_width);
+        w.blanks(row::name_gap);
+        w.left(c_text(d.driver_name), columns::name_width);
+        const count_column counts[] = {
+            {d.points, 3, 4},         {d.starts, 4, 2},   {d.wins, 4, 2},  {d.poles, 3, 2},
+            {d.laps_completed, 1, 5}, {d.laps_led, 1, 5}, {d.top_5, 3, 2}, {d.top_10, 3, 2},
+            {d.best, 4, 2},           {d.worst, 3, 2}};
+        for (const count_column& c : counts) {
+            w.blanks(c.blanks_before);
+            w.right(c.value, c.width);
+        }
+        w.text("\n");
     }
+    w.out();
     return out;
 }
 

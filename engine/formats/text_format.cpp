@@ -21,4 +21,14 @@ std::string formatted(const char* f, ...) {
     return big;
 }
 
+void line_writer::flush_and_append(std::string_view s) {
+    flush();
+    out_ += s;
+}
+
+void line_writer::flush_and_blanks(std::size_t n) {
+    flush();
+    out_.append(n, ' ');
+}
+
 }  // namespace velt

@@ -1,8 +1,16 @@
 // printf-style formatting into a string, for the report lines whose layout is given as C
 // format texts. The compiler checks each format against its arguments.
+//
+// The report rows that a long season writes thousands of times are put together field by field
+// instead, with line_writer.
 #pragma once
 
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace velt {
 
@@ -11,5 +19,74 @@ __attribute__((format(printf, 1, 2)))
 #endif
 std::string
 formatted(const char* f, ...);
+
+// Text put together in place: numbers and short texts go into a buffer of the writer's own,
+// which is appended to `out` when full and at the end, so that a row of many fields costs one
+// append. Each number and width form gives what its printf conversion gives.
+class line_writer {
+  public:
+    explicit line_writer(std::string& out) : out_(out) {}
+    ~line_writer() { flush(); }
+    line_writer(const line_writer&) = delete;
+    line_writer& operator=(const line_writer&) = delete;
+
+    void text(std::string_view s) {
+        if (size_ + s.size() > capacity) return flush_and_append(s);
+        std::memcpy(buf_ + size_, s.data(), s.size());
+        size_ += s.size();
+    }
+    void blanks(std::size_t n) {
+        if (size_ + n > capacity) return flush_and_blanks(n);
+        std::memset(buf_ + size_, ' ', n);
+        size_ += n;
+    }
+    // "%Nd" and "%-Nd": the number right- or left-aligned in at least `width` columns.
+    void right(std::int64_t v, std::size_t width = 0) {
+        char buf[number_chars];
+        right(digits(v, buf), width);
+    }
+    void left(std::int64_t v, std::size_t width) {
+        char buf[number_chars];
+        left(digits(v, buf), width);
+    }
+    // "%Ns" and "%-Ns" of a text.
+    void right(std::string_view s, std::size_t width) {
+        if (s.size() < width) blanks(width - s.size());
+        text(s);
+    }
+    void left(std::string_view s, std::size_t width) {
+        text(s);
+        if (s.size() < width) blanks(width - s.size());
+    }
+    // The string written to, with everything written so far in it: for appending to it directly.
+    std::string& out() {
+        flush();
+        return out_;
+    }
+
+  private:
+    static constexpr std::size_t capacity = 512;
+    static constexpr std::size_t number_chars = 24;  // any 64-bit number with its sign
+
+    void flush() {
+        out_.append(buf_, size_);
+        size_ = 0;
+    }
+    void flush_and_append(std::string_view s);
+    void flush_and_blanks(std::size_t n);
+    static std::string_view digits(std::int64_t v, char (&buf)[number_chars]) {
+        auto end = std::to_chars(buf, buf + number_chars, v).ptr;
+        return std::string_view(buf, std::size_t(end - buf));
+    }
+
+    std::string& out_;
+    char buf_[capacity];
+    std::size_t size_ = 0;
+};
+
+// A string as "%s" of its c_str() prints it: up to its first NUL.
+inline std::string_view c_text(const std::string& s) {
+    return std::string_view(s.c_str());
+}
 
 }  // namespace velt

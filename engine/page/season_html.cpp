@@ -6,6 +6,7 @@
 
 #include "season_chart.hpp"
 #include "season_page.hpp"
+#include "text_format.hpp"
 #include "web_text.hpp"
 
 namespace velt::season {
@@ -15,6 +16,9 @@ namespace {
 inline constexpr std::array<std::string_view, chart_drivers> palette = {
     "#4e79a7", "#f28e2b", "#e15759", "#76b7b2", "#59a14f",
     "#edc948", "#b07aa1", "#ff9da7", "#9c755f", "#8c8c8c"};
+
+// A row of the standings table's length, about.
+inline constexpr std::size_t standings_row_chars = 160;
 
 inline constexpr std::string_view style =
     R"(body{margin:0;background:#eef0f3;color:#1c2230;font:15px/1.45 "Segoe UI",system-ui,-apple-system,Roboto,"Helvetica Neue",Arial,sans-serif}
@@ -140,30 +144,36 @@ std::string standings_section(const season_view& s, const std::string& player) {
     out += th_row({"Pos", "#", "Driver", "Points", "Starts", "Wins", "Poles", "Top 5", "Top 10",
                    "Best", "Worst", "Laps", "Led"});
     out += "<tbody>\n";
-    // A season may hold thousands of drivers: each row is appended in place.
-    auto cell = [&out](int v) {
-        char text[16];
-        auto end = std::to_chars(text, text + sizeof text, v).ptr;
-        out += "<td>";
-        out.append(text, end);
-        out += "</td>";
+    // A season may hold thousands of drivers: each row is put together in place.
+    out.reserve(out.size() + now.rows.size() * standings_row_chars);
+    line_writer w(out);
+    auto cell = [&w](int v) {
+        w.text("<td>");
+        w.right(v);
+        w.text("</td>");
+    };
+    auto text = [&w](std::string_view t) {
+        if (web_text::html_as_is(t))
+            w.text(t);
+        else
+            web_text::append_html(w.out(), t);
     };
     for (const stand_row& r : now.rows) {
-        std::string key = name_key(r.name);
-        bool me = !player.empty() && key == player;
-        out += row_open(me);
+        bool me = !player.empty() && r.key == player;
+        w.text(row_open(me));
         cell(r.position);
-        out += "<td>";
-        out += esc(r.number);
-        out += "</td><td class=\"name\">";
-        out += esc(key);
-        if (me) out += "<span class=\"you\">you</span>";
-        out += "</td>";
+        w.text("<td>");
+        text(r.number);
+        w.text("</td><td class=\"name\">");
+        text(r.key);
+        if (me) w.text("<span class=\"you\">you</span>");
+        w.text("</td>");
         for (int v : {r.points, r.starts, r.wins, r.poles, r.top_5, r.top_10, r.best, r.worst,
                       r.laps_completed, r.laps_led})
             cell(v);
-        out += "</tr>\n";
+        w.text("</tr>\n");
     }
+    w.out();
     out += "</tbody>\n</table>\n</section>\n";
     return out;
 }
@@ -174,7 +184,7 @@ std::string chart_section(const season_view& s, const std::string& player) {
     std::optional<chart_series> mine;
     std::string legend;
     for (std::size_t i = 0; i < now.rows.size(); ++i) {
-        std::string key = name_key(now.rows[i].name);
+        const std::string& key = now.rows[i].key;
         bool me = !player.empty() && key == player;
         if (i >= chart_drivers && !me) continue;
         chart_series line{now.rows[i].name, me ? "player" : "c" + num(int(i)), {}};
@@ -238,7 +248,7 @@ std::string qual_table(const qual_report& q, const std::string& player) {
                         : th_row({"Pos", "Driver", "Time"});
     out += "<tbody>\n";
     for (const qual_row& r : q.rows) {
-        bool me = !player.empty() && name_key(r.name) == player;
+        bool me = !player.empty() && r.key == player;
         out += row_open(me) + td(num(r.position)) + name_cell(r.name, me);
         if (q.speed_mode) out += td(esc(r.speed));
         out += td(esc(r.time)) + "</tr>\n";
@@ -253,7 +263,7 @@ std::string result_table(const season_view& s, std::size_t index, const std::str
     out += th_row({"Pos", "Start", "#", "Driver", "Laps", "Led", "Points"});
     out += "<tbody>\n";
     for (const race_row& r : res.rows) {
-        std::string key = name_key(r.name);
+        const std::string& key = r.key;
         bool me = !player.empty() && key == player;
         out += row_open(me) + td(num(r.finish)) + td(num(r.start)) + td(esc(r.number)) +
                name_cell(r.name, me) + td(num(r.laps_completed)) + td(num(r.laps_led)) +

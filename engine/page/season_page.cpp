@@ -15,6 +15,7 @@
 #include "season_tools.hpp"
 #include "standings_report.hpp"
 #include "text_file.hpp"
+#include "text_format.hpp"
 #include "web_text.hpp"
 
 namespace velt::season {
@@ -23,6 +24,7 @@ namespace {
 inline constexpr std::string_view qual_suffix = "qual_r.stn";
 inline constexpr std::string_view race_suffix = "race.stn";
 inline constexpr std::string_view stand_suffix = "stand.stn";
+inline constexpr std::size_t csv_row_chars = 64;  // a CSV row's length, about
 
 // A directory and a name joined with one "\" (a root such as "z:\" already ends with one).
 std::string join(std::string_view dir, std::string_view name) {
@@ -79,15 +81,17 @@ season_view read_season(host& h, std::string_view util_dir, int last_race, std::
     // leaders and the player in the chart, the player's season, and the drivers of that race's
     // result and the next one's (the points each scored are the difference of the standings
     // around the race). Only their rows are kept, so a long season costs its reading alone.
+    // The sets hold views of the keys of the rows in `s` and of player_key.
+    const std::string player_key = name_key(s.player);
     name_set wanted;
     for (std::size_t i = 0; i < now.rows.size() && i < chart_drivers; ++i)
-        wanted.insert(name_key(now.rows[i].name));
-    if (std::string key = name_key(s.player); !key.empty()) wanted.insert(key);
+        wanted.insert(now.rows[i].key);
+    if (!player_key.empty()) wanted.insert(player_key);
     for (int race = 1; race < last_race; ++race) {
         name_set these = wanted;
         for (int around : {race, race + 1})
             for (const race_row& row : s.races[std::size_t(around - 1)].result.rows)
-                these.insert(name_key(row.name));
+                these.insert(row.key);
         s.races[std::size_t(race - 1)].stand =
             read_stand_report(h, join(util_dir, report_name(race, stand_suffix)), &these);
     }
@@ -111,21 +115,27 @@ std::string season_csv(const stand_report& standings) {
     std::string out =
         "position,number,name,points,laps completed,laps led,starts,wins,poles,top 5,top 10,"
         "best,worst\r\n";
+    out.reserve(out.size() + standings.rows.size() * csv_row_chars);
+    line_writer w(out);
+    auto field = [&w](std::string_view text) {
+        w.text(",");
+        if (web_text::csv_as_is(text))
+            w.text(text);
+        else
+            web_text::append_csv(w.out(), text);
+    };
     for (const stand_row& r : standings.rows) {
-        const int counts[] = {r.points, r.laps_completed, r.laps_led, r.starts, r.wins,
-                              r.poles,  r.top_5,          r.top_10,   r.best,   r.worst};
-        char number[16];
-        out.append(number, std::to_chars(number, number + sizeof number, r.position).ptr);
-        out += ',';
-        out += web_text::csv(r.number);
-        out += ',';
-        out += web_text::csv(name_key(r.name));
-        for (int c : counts) {
-            out += ',';
-            out.append(number, std::to_chars(number, number + sizeof number, c).ptr);
+        w.right(r.position);
+        field(r.number);
+        field(r.key);
+        for (int c : {r.points, r.laps_completed, r.laps_led, r.starts, r.wins, r.poles, r.top_5,
+                      r.top_10, r.best, r.worst}) {
+            w.text(",");
+            w.right(c);
         }
-        out += "\r\n";
+        w.text("\r\n");
     }
+    w.out();
     return out;
 }
 
@@ -169,6 +179,7 @@ int engine::season_page(bool season_in_table) {
             now->found = true;
             now->event = event_name;
             now->track = track_file;
+            now->rows.reserve(std::size_t(counter));
             for (int k = 0; k < counter; ++k) {
                 const drivers& d = drivers_data[std::size_t(k)];
                 season::stand_row& r = now->rows.emplace_back();

@@ -61,11 +61,15 @@ std::size_t skip_word(std::string_view line, std::size_t at) {
     return at;
 }
 
-std::string trim(std::string_view s) {
+std::string_view trim_view(std::string_view s) {
     std::size_t a = 0, b = s.size();
     while (a < b && (is_blank(s[a]) || s[a] == '\n' || s[a] == '\r')) ++a;
     while (b > a && (is_blank(s[b - 1]) || s[b - 1] == '\n' || s[b - 1] == '\r')) --b;
-    return std::string(s.substr(a, b - a));
+    return s.substr(a, b - a);
+}
+
+std::string trim(std::string_view s) {
+    return std::string(trim_view(s));
 }
 
 // The blank-separated words of a line from `col` on, up to its line feed.
@@ -104,42 +108,65 @@ bool event_and_track(std::string_view line, std::string& event, std::string& tra
     return true;
 }
 
-// The leading fields of a standings row, found as the report writes them: the position, the
-// truck number after the position's gap and the name field name_gap blanks after the number, all
-// at any width; the ten counts follow the name (stand_counts). False when the line is not a
-// driver's row.
 template <class Report>
 void index_rows(Report& r) {
     r.by_name.clear();
     r.by_name.reserve(r.rows.size());
-    for (std::size_t i = 0; i < r.rows.size(); ++i) r.by_name.emplace(name_key(r.rows[i].name), i);
+    for (std::size_t i = 0; i < r.rows.size(); ++i) {
+        r.rows[i].key = name_key(r.rows[i].name);
+        r.by_name.emplace(r.rows[i].key, i);
+    }
 }
 
-bool stand_leading_fields(std::string_view line, stand_row& row, std::size_t& name_at) {
+// The leading fields of a standings row, as views of its line.
+struct stand_lead {
+    int position = 0;
+    std::string_view number;
+    std::string_view name;
+    std::size_t name_at = 0;
+};
+
+// The leading fields found as the report writes them: the position, the truck number after the
+// position's gap and the name field name_gap blanks after the number, all at any width; the ten
+// counts follow the name (stand_counts). False when the line is not a driver's row.
+bool stand_leading_fields(std::string_view line, stand_lead& lead) {
     std::size_t at = skip_blanks(line, 0);
-    row.position = count_at(line, at);
+    lead.position = count_at(line, at);
     at = skip_word(line, at);
-    if (row.position < 1 || at == line.size() || !is_blank(line[at])) return false;
+    if (lead.position < 1 || at == line.size() || !is_blank(line[at])) return false;
     std::size_t number_at = skip_blanks(line, at);
     std::size_t number_end = skip_word(line, number_at);
-    row.number = std::string(line.substr(number_at, number_end - number_at));
-    name_at = number_end + standings_report::row::name_gap;
-    row.name = columns::name(line, name_at);
-    return !row.number.empty() && !trim(row.name).empty();
+    lead.number = line.substr(number_at, number_end - number_at);
+    lead.name_at = number_end + standings_report::row::name_gap;
+    lead.name = columns::name_view(line, lead.name_at);
+    return !lead.number.empty() && !trim_view(lead.name).empty();
 }
 
-void stand_counts(std::string_view line, stand_row& row, std::size_t name_at) {
-    std::vector<std::string_view> counts = words(line, name_at + row.name.size());
+// The blank-separated words after the name are the counts; a row of fewer words leaves the rest
+// at 0.
+void stand_counts(std::string_view line, std::size_t counts_at, stand_row& row) {
     int* fields[] = {&row.points,   &row.starts, &row.wins,   &row.poles, &row.laps_completed,
                      &row.laps_led, &row.top_5,  &row.top_10, &row.best,  &row.worst};
-    for (std::size_t i = 0; i < std::size(fields) && i < counts.size(); ++i)
-        *fields[i] = count_at(counts[i], 0);
+    std::string_view r = columns::rest(line, counts_at);
+    std::size_t at = 0;
+    for (int* field : fields) {
+        at = skip_blanks(r, at);
+        std::size_t end = at;
+        while (end < r.size() && !is_blank(r[end])) ++end;
+        if (end == at) break;
+        *field = count_at(r.substr(at, end - at), 0);
+        at = end;
+    }
 }
 
 }  // namespace
 
 std::string name_key(std::string_view name) {
-    return trim(columns::name(name, 0, columns::name_width));
+    return std::string(name_key_view(name));
+}
+
+std::string_view name_key_view(std::string_view name) {
+    return trim_view(columns::name_view(name, 0, columns::name_width));
 }
 
 void index_names(qual_report& r) {
@@ -226,12 +253,14 @@ stand_report read_stand_report(host& h, std::string_view dos_path, const name_se
             if (line.starts_with(stand_column::rule)) in_rows = true;
             continue;
         }
-        stand_row row;
-        std::size_t name_at = 0;
-        if (!stand_leading_fields(line, row, name_at)) break;
-        if (wanted != nullptr && wanted->count(name_key(row.name)) == 0) continue;
-        stand_counts(line, row, name_at);
-        r.rows.push_back(std::move(row));
+        stand_lead lead;
+        if (!stand_leading_fields(line, lead)) break;
+        if (wanted != nullptr && wanted->count(name_key_view(lead.name)) == 0) continue;
+        stand_row& row = r.rows.emplace_back();
+        row.position = lead.position;
+        row.number = std::string(lead.number);
+        row.name = std::string(lead.name);
+        stand_counts(line, lead.name_at + lead.name.size(), row);
     }
     index_names(r);
     return r;

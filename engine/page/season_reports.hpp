@@ -20,6 +20,7 @@ using name_index = std::unordered_map<std::string, std::size_t>;
 struct qual_row {
     int position = 0;
     std::string name;
+    std::string key;    // name_key of the name, filled with by_name
     std::string speed;  // as written, speed mode only
     std::string time;   // lap time in seconds, as written
 };
@@ -37,6 +38,7 @@ struct race_row {
     int start = 0;
     std::string number;
     std::string name;
+    std::string key;  // name_key of the name, filled with by_name
     int laps_completed = 0;
     int laps_led = 0;
 };
@@ -53,6 +55,7 @@ struct stand_row {
     int position = 0;
     std::string number;  // as written: a truck number above 99 stands as "0N" or "NN"
     std::string name;
+    std::string key;  // name_key of the name, filled with by_name
     int points = 0;
     int starts = 0;
     int wins = 0;
@@ -76,12 +79,12 @@ struct stand_report {
 qual_report read_qual_report(host& h, std::string_view dos_path);
 race_report read_race_report(host& h, std::string_view dos_path);
 // `wanted` (when given) keeps only the rows of those drivers (name_key); the others are read
-// past, not kept.
-using name_set = std::unordered_set<std::string>;
+// past, not kept. The set holds views of keys that the caller keeps.
+using name_set = std::unordered_set<std::string_view>;
 stand_report read_stand_report(host& h, std::string_view dos_path,
                                const name_set* wanted = nullptr);
 
-// Fills a report's by_name from its rows.
+// Fills a report's by_name and its rows' keys.
 void index_names(qual_report& r);
 void index_names(race_report& r);
 void index_names(stand_report& r);
@@ -89,5 +92,7 @@ void index_names(stand_report& r);
 // A driver's name as every report's name field holds it (up to 25 characters, ending before two
 // consecutive blanks, no blanks around it): the key that finds one driver in all the reports.
 std::string name_key(std::string_view name);
+// The same key as a view of `name`.
+std::string_view name_key_view(std::string_view name);
 
 }  // namespace velt::season

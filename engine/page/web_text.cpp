@@ -1,5 +1,6 @@
 #include "web_text.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -14,6 +15,7 @@ inline constexpr std::array<char32_t, 32> cp1252_high = {
 inline constexpr std::uint8_t first_high = 0x80;
 inline constexpr std::uint8_t first_latin1 = 0xa0;
 inline constexpr char32_t replacement = 0xfffd;
+inline constexpr std::string_view needs_quotes = ",\"\r\n";
 
 char32_t code_point(std::uint8_t b) {
     if (b >= first_high && b < first_latin1) return cp1252_high[b - first_high];
@@ -37,6 +39,10 @@ bool is_control(char32_t c) {
     return c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0);
 }
 
+bool is_plain_html(char b) {
+    return b >= ' ' && b < '\x7f' && b != '&' && b != '<' && b != '>' && b != '"' && b != '\'';
+}
+
 }  // namespace
 
 std::string utf8_from_cp1252(std::string_view bytes) {
@@ -49,8 +55,21 @@ std::string utf8_from_cp1252(std::string_view bytes) {
 std::string html(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char b : bytes) {
-        char32_t c = code_point(std::uint8_t(b));
+    append_html(out, bytes);
+    return out;
+}
+
+void append_html(std::string& out, std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        // A stretch of printable ASCII that needs no reference is appended as it stands.
+        std::size_t plain = at;
+        while (plain < bytes.size() && is_plain_html(bytes[plain])) ++plain;
+        if (plain > at) {
+            out.append(bytes.substr(at, plain - at));
+            at = plain;
+            if (at == bytes.size()) break;
+        }
+        char32_t c = code_point(std::uint8_t(bytes[at]));
         switch (c) {
             case '&':
                 out += "&amp;";
@@ -71,18 +90,41 @@ std::string html(std::string_view bytes) {
                 append_utf8(out, is_control(c) ? replacement : c);
         }
     }
-    return out;
 }
 
 std::string csv(std::string_view bytes) {
+    std::string out;
+    append_csv(out, bytes);
+    return out;
+}
+
+void append_csv(std::string& out, std::string_view bytes) {
+    if (csv_as_is(bytes)) {
+        out += bytes;
+        return;
+    }
     std::string text = utf8_from_cp1252(bytes);
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string out = "\"";
+    if (text.find_first_of(needs_quotes) == std::string::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
     for (char c : text) {
         if (c == '"') out += '"';
         out += c;
     }
-    return out + "\"";
+    out += '"';
+}
+
+bool html_as_is(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), is_plain_html);
+}
+
+bool csv_as_is(std::string_view bytes) {
+    // ASCII without a character that needs quoting is the field as it stands.
+    return std::all_of(bytes.begin(), bytes.end(), [](char b) {
+        return std::uint8_t(b) < first_high && b != ',' && b != '"' && b != '\r' && b != '\n';
+    });
 }
 
 }  // namespace velt::web_text

@@ -21,4 +21,13 @@ std::string html(std::string_view bytes);
 // quote doubled, when the field holds a comma, a double quote, a carriage return or a line feed.
 std::string csv(std::string_view bytes);
 
+// html and csv, appended to `out`: a page of thousands of rows builds each in place.
+void append_html(std::string& out, std::string_view bytes);
+void append_csv(std::string& out, std::string_view bytes);
+
+// Whether html or csv gives the bytes as they are (printable ASCII that needs no reference, no
+// quotes): most names do, and are written without either.
+bool html_as_is(std::string_view bytes);
+bool csv_as_is(std::string_view bytes);
+
 }  // namespace velt::web_text

@@ -18,9 +18,16 @@ std::string lowered(std::string_view s) {
     return out;
 }
 
+// Names looked up as they stand in a path, without a copy.
+struct name_hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 // One directory's entries: by ASCII lower case, each with its spellings in byte order.
 struct directory_entries {
-    std::unordered_map<std::string, std::set<std::string>> by_lower;
+    std::unordered_map<std::string, std::set<std::string, std::less<>>, name_hash, std::equal_to<>>
+        by_lower;
 };
 
 // The directories read in this run, by native path. Absent: not read yet. A directory that
@@ -42,16 +49,31 @@ const directory_entries* entries_of(const std::string& dir) {
     return &kept.emplace(dir, std::move(entries)).first->second;
 }
 
-std::string join(const std::string& dir, std::string_view name) {
-    return dir == "/" ? "/" + std::string(name) : dir + "/" + std::string(name);
+// Whole paths resolved while the kept directories stayed as they are: the engine asks for the
+// same paths again and again (each car file at every step). Any change to a kept directory's
+// entries empties it; a path through a directory that cannot be listed is not kept.
+using resolved_paths = std::unordered_map<std::string, std::string, name_hash, std::equal_to<>>;
+constexpr std::size_t most_resolved_kept = 4096;
+
+resolved_paths& resolved() {
+    static resolved_paths kept;
+    return kept;
 }
 
-// The entry of `dir` that names `component`, following rule 3 of the header.
-std::string match_component(const std::string& dir, const std::string& component) {
+// The entry of `dir` that names `component`, following rule 3 of the header. `listed` turns
+// false when `dir` could not be listed. `lower` is room for the component in lower case.
+std::string_view match_component(const std::string& dir, std::string_view component,
+                                 std::string& lower, bool& listed) {
     if (component == "." || component == "..") return component;
     const directory_entries* entries = entries_of(dir);
-    if (entries == nullptr) return component;
-    auto it = entries->by_lower.find(lowered(component));
+    if (entries == nullptr) {
+        listed = false;
+        return component;
+    }
+    lower.assign(component);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    auto it = entries->by_lower.find(std::string_view(lower));
     if (it == entries->by_lower.end()) return component;
     if (it->second.count(component) != 0) return component;  // the exact match wins
     return *it->second.begin();                              // else the first in byte order
@@ -69,6 +91,7 @@ bool split(std::string_view native, std::string& dir, std::string& name) {
 }  // namespace
 
 void note_created(std::string_view native_path) {
+    resolved().clear();
     std::string dir, name;
     if (!split(native_path, dir, name)) return;
     auto it = directories().find(dir);
@@ -76,6 +99,7 @@ void note_created(std::string_view native_path) {
 }
 
 void note_removed(std::string_view native_path) {
+    resolved().clear();
     std::string dir, name;
     if (!split(native_path, dir, name)) return;
     auto it = directories().find(dir);
@@ -88,6 +112,7 @@ void note_removed(std::string_view native_path) {
 
 void forget_directories() {
     directories().clear();
+    resolved().clear();
 }
 
 std::optional<std::string> resolve(std::string_view dos_path) {
@@ -105,11 +130,21 @@ std::optional<std::string> resolve(std::string_view dos_path) {
         parts.push_back(part);
     }
     if (parts.empty()) return std::string("/");
+    auto& kept = resolved();
+    if (auto it = kept.find(dos_path); it != kept.end()) return it->second;
     // Each directory on the way is read once in the run (see note_created); in a directory that
     // cannot be listed (search permission only) every name is taken as given.
     std::string native = "/";
+    std::string lower;
+    bool listed = true;
     for (std::string_view part : parts) {
-        native = join(native, match_component(native, std::string(part)));
+        std::string_view name = match_component(native, part, lower, listed);
+        if (native.size() > 1) native += '/';
+        native += name;
+    }
+    if (listed) {
+        if (kept.size() >= most_resolved_kept) kept.clear();
+        kept.emplace(dos_path, native);
     }
     return native;
 }

@@ -185,29 +185,34 @@ void text_reader::rewind() {
 
 bool text_reader::fill() {
     if (end_ || failed_) return false;
-    std::string raw(text_chunk, '\0');
-    std::int64_t n = h_.read_at(
-        f_, at_, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(raw.data()), raw.size()));
+    // The chunk buffer is the reader's own, made once and not cleared: every read overwrites it.
+    if (!chunk_) chunk_ = std::make_unique_for_overwrite<std::uint8_t[]>(text_chunk);
+    std::int64_t n = h_.read_at(f_, at_, std::span<std::uint8_t>(chunk_.get(), text_chunk));
     if (n < 0) {
         failed_ = true;
         return false;
     }
-    raw.resize(std::size_t(n));
+    std::string_view raw(reinterpret_cast<const char*>(chunk_.get()),
+                         std::min(std::size_t(n), text_chunk));
     at_ += std::uint64_t(n);
     if (std::size_t(n) < text_chunk) end_ = true;
     // The end-of-file mark ends the text, as in the whole-file decoding.
-    if (std::size_t mark = raw.find(dos_end_of_file); mark != std::string::npos) {
-        raw.resize(mark);
+    if (std::size_t mark = raw.find(dos_end_of_file); mark != std::string_view::npos) {
+        raw = raw.substr(0, mark);
         end_ = true;
     }
     text_.erase(0, pos_);
     pos_ = 0;
-    if (cr_held_) raw.insert(raw.begin(), '\r');
+    const bool held_before = cr_held_;
     // A "\r" that ends the chunk waits for the next one: it may be the first half of a line end.
     cr_held_ = !end_ && !raw.empty() && raw.back() == '\r';
-    if (cr_held_) raw.pop_back();
+    if (cr_held_) raw.remove_suffix(1);
+    if (held_before) {
+        // The held "\r" goes before this chunk: a line end when the chunk opens with "\n".
+        if (raw.empty() || raw.front() != '\n') text_ += '\r';
+    }
     decode_into(text_, raw);
-    return !raw.empty() || cr_held_;
+    return !raw.empty() || held_before || cr_held_;
 }
 
 bool text_reader::next_line(std::string& line, std::size_t max_chars) {

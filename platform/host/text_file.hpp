@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -41,8 +42,9 @@ class text_reader {
 
     host& h_;
     file_id f_ = no_file;
-    std::uint64_t at_ = 0;  // file offset of the next chunk
-    std::string text_;      // decoded text not yet given out, from pos_ on
+    std::uint64_t at_ = 0;                   // file offset of the next chunk
+    std::unique_ptr<std::uint8_t[]> chunk_;  // the bytes of the last chunk read
+    std::string text_;                       // decoded text not yet given out, from pos_ on
     std::size_t pos_ = 0;
     bool cr_held_ = false;  // the last chunk ended in "\r": its pair may start the next one
     bool end_ = false;

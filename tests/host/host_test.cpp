@@ -100,6 +100,12 @@ TEST_F(host_files, directories_are_read_once_and_follow_the_hosts_own_names) {
     EXPECT_FALSE(h.exists(dos("trucks\\new.lst")));
     ASSERT_EQ(h.remove(dos("trucks\\MOVED.lst")), 0);
     EXPECT_FALSE(h.exists(dos("trucks\\moved.lst")));
+    // A path asked for before the host made its file, in another spelling, finds the file after.
+    EXPECT_EQ(read("trucks\\LATER.lst"), "(none)");
+    ASSERT_TRUE(write_whole_file(h, dos("trucks\\Later.Lst"), "later"));
+    EXPECT_EQ(read("trucks\\LATER.lst"), "later");
+    ASSERT_EQ(h.remove(dos("trucks\\later.lst")), 0);
+    EXPECT_EQ(read("trucks\\LATER.lst"), "(none)");
     // A file made beside the host: its exact name is found, another spelling only once the
     // host has read the directory again.
     ws.write("util/Trucks/Late.TRK", "late");
