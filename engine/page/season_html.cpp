@@ -2,6 +2,7 @@
 // qualifying order and result, as one HTML file with its CSS and SVG inline and no script.
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 
 #include "season_chart.hpp"
@@ -67,7 +68,7 @@ std::string esc(std::string_view s) {
     return web_text::html(s);
 }
 
-std::string num(int v) {
+std::string num(std::int64_t v) {
     return std::to_string(v);
 }
 
@@ -111,15 +112,17 @@ std::optional<int> points_after(const race_reports& r, const std::string& key) {
     return row ? row->points : 0;
 }
 
-// Points a driver scored in race `index` (0-based): the difference of the standings around it.
-std::optional<int> race_points(const season_view& s, std::size_t index, const std::string& key) {
+// Points a driver scored in race `index` (0-based): the difference of the standings around it,
+// taken wide, as two reports of any totals may stand side by side.
+std::optional<std::int64_t> race_points(const season_view& s, std::size_t index,
+                                        const std::string& key) {
     std::optional<int> after = points_after(s.races[index], key);
     std::optional<int> before = index == 0 ? 0 : points_after(s.races[index - 1], key);
     if (!after || !before) return std::nullopt;
-    return *after - *before;
+    return std::int64_t(*after) - std::int64_t(*before);
 }
 
-std::string maybe(std::optional<int> v) {
+std::string maybe(std::optional<std::int64_t> v) {
     return v ? num(*v) : "&#8211;";
 }
 

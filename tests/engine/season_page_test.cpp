@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -372,6 +373,32 @@ TEST_P(season_page_test, the_players_races_show_his_start_and_finish) {
         }
         EXPECT_EQ(marked, plans.size()) << table;
     }
+}
+
+// Totals of any size side by side: a race's points are their difference, which may pass what
+// a total can hold.
+TEST_P(season_page_test, race_points_between_extreme_totals_are_shown_whole) {
+    std::vector<std::vector<test::standing_line>> extreme = standings;
+    auto set_player = [&](std::size_t race, int points) {
+        for (auto& line : extreme[race])
+            if (line.name == "Pat Player") line.points = points;
+    };
+    set_player(0, std::numeric_limits<int>::min());
+    set_player(1, std::numeric_limits<int>::max());
+    for (int race = 1; race <= 2; ++race)
+        ws.write("util/" + test::two_digits(race) + "stand.stn",
+                 test::stand_report_bytes(ed(), race, plans[std::size_t(race - 1)].event,
+                                          plans[std::size_t(race - 1)].track,
+                                          extreme[std::size_t(race - 1)]));
+    run_season_page();
+    std::vector<html_row> rows = table_rows(page(), "player-races");
+    ASSERT_EQ(rows.size(), plans.size());
+    ASSERT_EQ(rows[1].cells.size(), 10u);
+    EXPECT_EQ(rows[0].cells[7], "-2147483648");
+    EXPECT_EQ(rows[1].cells[7], "4294967295");
+    const std::int64_t third =
+        std::int64_t(points_after(standings[2], "Pat Player")) - std::numeric_limits<int>::max();
+    EXPECT_EQ(rows[2].cells[7], std::to_string(third));
 }
 
 TEST_P(season_page_test, hostile_names_are_shown_as_text) {
