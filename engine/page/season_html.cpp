@@ -19,6 +19,10 @@ inline constexpr std::array<std::string_view, chart_drivers> palette = {
 
 // A row of the standings table's length, about.
 inline constexpr std::size_t standings_row_chars = 160;
+// The page's length without the standings table, about: its style, chart and player's season,
+// and each race's two tables.
+inline constexpr std::size_t page_head_chars = 64 * 1024;
+inline constexpr std::size_t race_chars = 16 * 1024;
 
 inline constexpr std::string_view style =
     R"(body{margin:0;background:#eef0f3;color:#1c2230;font:15px/1.45 "Segoe UI",system-ui,-apple-system,Roboto,"Helvetica Neue",Arial,sans-serif}
@@ -137,10 +141,11 @@ std::string race_title(const race_reports& r) {
     return "Race " + num(r.race) + (place.empty() ? "" : " &#183; " + place);
 }
 
-std::string standings_section(const season_view& s, const std::string& player) {
+// Appended to the page in place: the table of a long season is most of the page.
+void standings_section(const season_view& s, const std::string& player, std::string& out) {
     const stand_report& now = s.races.back().stand;
-    std::string out = "<section id=\"standings\">\n<h2>Standings after race " + num(s.last_race) +
-                      "</h2>\n<table class=\"standings\">\n";
+    out += "<section id=\"standings\">\n<h2>Standings after race " + num(s.last_race) +
+           "</h2>\n<table class=\"standings\">\n";
     out += th_row({"Pos", "#", "Driver", "Points", "Starts", "Wins", "Poles", "Top 5", "Top 10",
                    "Best", "Worst", "Laps", "Led"});
     out += "<tbody>\n";
@@ -175,7 +180,6 @@ std::string standings_section(const season_view& s, const std::string& player) {
     }
     w.out();
     out += "</tbody>\n</table>\n</section>\n";
-    return out;
 }
 
 std::string chart_section(const season_view& s, const std::string& player) {
@@ -313,7 +317,10 @@ std::string season_html(const season_view& s) {
     if (s.races.empty()) return {};  // no race scored: nothing to show
     std::string player = name_key(s.player);
     const race_reports& last = s.races.back();
-    std::string out =
+    std::string out;
+    out.reserve(page_head_chars + s.races.size() * race_chars +
+                s.races.back().stand.rows.size() * standings_row_chars);
+    out +=
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     out += "<title>Season after race " + num(s.last_race) + " &#8211; Veltora</title>\n";
@@ -322,7 +329,7 @@ std::string season_html(const season_view& s) {
            race_title(last);
     if (!player.empty()) out += " &#183; Player: " + esc(player);
     out += "</p>\n</header>\n<main>\n";
-    out += standings_section(s, player);
+    standings_section(s, player, out);
     out += chart_section(s, player);
     out += player_section(s, player);
     out += races_section(s, player);
