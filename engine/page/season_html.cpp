@@ -98,25 +98,16 @@ std::string row_open(bool player) {
     return player ? "<tr class=\"player\">" : "<tr>";
 }
 
-// A driver's first row in a report, through its index by name.
-template <class Report>
-const auto* find_row(const Report& report, const std::string& key) {
-    using row = typename decltype(report.rows)::value_type;
-    if (key.empty()) return static_cast<const row*>(nullptr);
-    auto it = report.by_name.find(key);
-    return it == report.by_name.end() ? nullptr : &report.rows[it->second];
-}
-
 // Season points of a driver after a race: none when that race's standings report is missing,
 // 0 before his first start.
-std::optional<int> points_after(const race_reports& r, const std::string& key) {
+std::optional<int> points_after(const race_reports& r, std::string_view key) {
     if (!r.stand.found) return std::nullopt;
     const stand_row* row = find_row(r.stand, key);
     return row ? row->points : 0;
 }
 
 // Points a driver scored in race `index` (0-based): the difference of the standings around it.
-std::optional<int> race_points(const season_view& s, std::size_t index, const std::string& key) {
+std::optional<int> race_points(const season_view& s, std::size_t index, std::string_view key) {
     std::optional<int> after = points_after(s.races[index], key);
     std::optional<int> before = index == 0 ? 0 : points_after(s.races[index - 1], key);
     if (!after || !before) return std::nullopt;
@@ -164,13 +155,13 @@ void standings_section(const season_view& s, const std::string& player, std::str
             web_text::append_html(w.out(), t);
     };
     for (const stand_row& r : now.rows) {
-        bool me = !player.empty() && r.key == player;
+        bool me = !player.empty() && r.key() == player;
         w.text(row_open(me));
         cell(r.position);
         w.text("<td>");
         text(r.number);
         w.text("</td><td class=\"name\">");
-        text(r.key);
+        text(r.key());
         if (me) w.text("<span class=\"you\">you</span>");
         w.text("</td>");
         for (int v : {r.points, r.starts, r.wins, r.poles, r.top_5, r.top_10, r.best, r.worst,
@@ -188,7 +179,7 @@ std::string chart_section(const season_view& s, const std::string& player) {
     std::optional<chart_series> mine;
     std::string legend;
     for (std::size_t i = 0; i < now.rows.size(); ++i) {
-        const std::string& key = now.rows[i].key;
+        std::string_view key = now.rows[i].key();
         bool me = !player.empty() && key == player;
         if (i >= chart_drivers && !me) continue;
         chart_series line{now.rows[i].name, me ? "player" : "c" + num(int(i)), {}};
@@ -252,7 +243,7 @@ std::string qual_table(const qual_report& q, const std::string& player) {
                         : th_row({"Pos", "Driver", "Time"});
     out += "<tbody>\n";
     for (const qual_row& r : q.rows) {
-        bool me = !player.empty() && r.key == player;
+        bool me = !player.empty() && r.key() == player;
         out += row_open(me) + td(num(r.position)) + name_cell(r.name, me);
         if (q.speed_mode) out += td(esc(r.speed));
         out += td(esc(r.time)) + "</tr>\n";
@@ -267,7 +258,7 @@ std::string result_table(const season_view& s, std::size_t index, const std::str
     out += th_row({"Pos", "Start", "#", "Driver", "Laps", "Led", "Points"});
     out += "<tbody>\n";
     for (const race_row& r : res.rows) {
-        const std::string& key = r.key;
+        std::string_view key = r.key();
         bool me = !player.empty() && key == player;
         out += row_open(me) + td(num(r.finish)) + td(num(r.start)) + td(esc(r.number)) +
                name_cell(r.name, me) + td(num(r.laps_completed)) + td(num(r.laps_led)) +
