@@ -143,31 +143,29 @@ void standings_section(const season_view& s, const std::string& player, std::str
     // A season may hold thousands of drivers: each row is put together in place.
     out.reserve(out.size() + now.rows.size() * standings_row_chars);
     line_writer w(out);
-    auto cell = [&w](int v) {
-        w.text("<td>");
-        w.right(v);
-        w.text("</td>");
-    };
     auto text = [&w](std::string_view t) {
         if (web_text::html_as_is(t))
             w.text(t);
         else
             web_text::append_html(w.out(), t);
     };
+    // Each cell's closing tag and the next one's opening tag go in as one piece.
     for (const stand_row& r : now.rows) {
         bool me = !player.empty() && r.key() == player;
-        w.text(row_open(me));
-        cell(r.position);
-        w.text("<td>");
+        w.text(me ? "<tr class=\"player\"><td>" : "<tr><td>");
+        w.right(r.position);
+        w.text("</td><td>");
         text(r.number);
         w.text("</td><td class=\"name\">");
         text(r.key());
-        if (me) w.text("<span class=\"you\">you</span>");
-        w.text("</td>");
-        for (int v : {r.points, r.starts, r.wins, r.poles, r.top_5, r.top_10, r.best, r.worst,
-                      r.laps_completed, r.laps_led})
-            cell(v);
-        w.text("</tr>\n");
+        w.text(me ? "<span class=\"you\">you</span></td><td>" : "</td><td>");
+        w.right(r.points);
+        for (int v : {r.starts, r.wins, r.poles, r.top_5, r.top_10, r.best, r.worst,
+                      r.laps_completed, r.laps_led}) {
+            w.text("</td><td>");
+            w.right(v);
+        }
+        w.text("</td></tr>\n");
     }
     w.out();
     out += "</tbody>\n</table>\n</section>\n";
