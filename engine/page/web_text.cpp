@@ -1,6 +1,5 @@
 #include "web_text.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
