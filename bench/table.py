@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Prints the benchmark table from the files scripts/bench leaves in build/bench/: operation,
-Veltora time, floor time, ratio, peak memory; then each goal, met or missed."""
+Veltora time, floor time, ratio, peak memory; then each goal, met or missed. The main-window
+start-up rows have a third, informative floor (a window with the main window's controls): its
+ratio is printed with the goals, marked informative, and judged against no goal."""
 import glob
 import json
 import os
@@ -73,7 +75,8 @@ def main():
         if key == "weekend" and "weekend" in memory:
             m = memory["weekend"]
             peak = f"{mem(m['veltora_kb'])} / {mem(m['floor_kb'])}"
-        rows.append((label, vt, ft, f"{v / f:.2f}", pt, f"{v / p:.2f}" if p else "", peak))
+        rows.append((label, vt, ft, f"{v / f:.2f}", pt, f"{v / p:.2f}" if p else "", "", "",
+                     peak))
         if weekend_goal:
             goals.append((label + " within 1.3x of the overhead replay", f"{v / f:.2f}x",
                           v / f <= 1.3))
@@ -125,11 +128,17 @@ def main():
         mratio = s["veltora_kb"] / s["floor_kb"] if s["floor_kb"] else float("nan")
         plain = s.get("plain_s")
         pratio = s["veltora_s"] / plain if plain else None
+        controls = s.get("controls_s")
+        cratio = s["veltora_s"] / controls if controls else None
         peak = f"{mem(s['veltora_kb'])} / {mem(s['floor_kb'])}"
         if plain:
             peak += f" / {mem(s['plain_kb'])}"
+        if controls:
+            peak += f" / {mem(s['controls_kb'])}"
         rows.append((s["name"] + " (start-up)", shown("veltora"), shown("floor"), f"{ratio:.2f}",
-                     shown("plain") if plain else "", f"{pratio:.2f}" if plain else "", peak))
+                     shown("plain") if plain else "", f"{pratio:.2f}" if plain else "",
+                     shown("controls") if controls else "", f"{cratio:.2f}" if controls else "",
+                     peak))
         name = s["name"]
         if "headless" in name:
             goals.append((name + ": start-up within 1.5x of the start's replayed disk work",
@@ -143,12 +152,17 @@ def main():
             if pratio is not None:
                 goals.append((name + ": within 1.3x of the plain empty window", f"{pratio:.2f}x",
                               pratio <= 1.3))
+            if cratio is not None:
+                goals.append((name + ": against a window with the main window's controls, menu "
+                              "bar and icon (informative)", f"{cratio:.2f}x", True))
             goals.append((name + ": peak memory within 1.4x", f"{mratio:.2f}x", mratio <= 1.4))
 
     # Engine rows: the overhead replay and the physical floor. Start-up rows: the floor that
-    # does what the program must (same imports, or the start's disk work) and the plain one.
+    # does what the program must (same imports, or the start's disk work) and the plain one;
+    # the main-window rows also the window that shows what the main window must show.
     head = ("operation", "Veltora", "floor 1: replay / same imports", "ratio",
-            "floor 2: physical / plain", "ratio", "peak memory (Veltora / floor 1 / floor 2)")
+            "floor 2: physical / plain", "ratio", "floor 3: controls (informative)", "ratio",
+            "peak memory (Veltora / floor 1 / floor 2 / floor 3)")
     widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(len(head))]
     line = lambda r: "| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |"
     print(line(head))

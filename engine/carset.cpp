@@ -60,7 +60,9 @@ int engine::copy_files(const std::string& dst_p, const std::string& src_p,
         show(fill_row(carset_notices::not_found, {src_p}));
         return 1;
     }
-    return replace_file(dst_p, bytes);
+    // TRUCKS is not synced after the rename: the list is copied again at every start, and a cut
+    // that loses the new name leaves the list before it, whole, until then.
+    return replace_file(dst_p, bytes, name_sync::later);
 }
 
 namespace {
@@ -148,18 +150,26 @@ int engine::store_old_carset_name(std::uint8_t opt) {
 }
 
 int engine::restore_values() {
-    return restore_cars(std::min<std::uint32_t>(number_of_cars, max_field));
+    return put_back_cars(std::min<std::uint32_t>(number_of_cars, max_field));
 }
 
 int engine::restore_cars(std::size_t limit) {
+    if (int r = put_back_cars(limit); r != 0) return r;
+    return journal_drop(journal::record_kind::cars);
+}
+
+int engine::put_back_cars(std::size_t limit) {
     std::string dir = trucks_dir();
     for (std::size_t i = 0; i < limit; ++i) {
         car_file_io::write_result r =
             car_file_io::write_values(hs, dir, car[i].CAR_name, car_backup[i], true);
         if (car_file_io::write_failed(r)) return write_failed(dir + car[i].CAR_name);
     }
-    // Every truck has its own values again: the car record has done its work.
-    return journal_drop(journal::record_kind::cars);
+    // Every truck has its own values again, on the disk: the car record has done its work. It
+    // stays until the journal is next rewritten; whichever of the two journals a cut leaves, the
+    // car files hold the values it names as their own.
+    cars_put_back = true;
+    return 0;
 }
 
 }  // namespace velt

@@ -17,6 +17,7 @@
 #include "host.hpp"
 #include "journal.hpp"
 #include "records.hpp"
+#include "text_file.hpp"
 
 namespace velt {
 
@@ -113,15 +114,22 @@ class engine {
     static std::string temp_name(std::string_view path);
     // Shows the *write failed* notice for `path` with the host's reason; returns 3.
     int write_failed(const std::string& path);
-    // Replaces the file whole through its temporary file: 0, or 3 after the notice.
-    int replace_file(const std::string& path, std::string_view bytes);
+    // Replaces the file whole through its temporary file: 0, or 3 after the notice. With
+    // name_sync::later the caller syncs the directory before anything depends on the new name.
+    int replace_file(const std::string& path, std::string_view bytes,
+                     name_sync names = name_sync::now);
     std::string journal_path() const;
     journal::contents journal_read(std::size_t* valid_end = nullptr);
-    // Appends one encoded record and syncs it: 0, or 3 after the notice.
-    int journal_append(const std::string& record);
+    // Appends one encoded record and syncs it: 0, or 3 after the notice. With `commit_names` the
+    // names of the directory's earlier replacements are on the disk too when it returns.
+    int journal_append(const std::string& record, bool commit_names = false);
     // Rewrites the journal with `kept` (removes it when nothing is kept): 0, or 3.
     int journal_rewrite(const journal::contents& kept);
+    // Drops the record of `kind`, and the car record with it once cars_put_back says so.
     int journal_drop(journal::record_kind kind);
+    // The trucks' own values are back and synced: the car record goes with the next rewrite of
+    // the journal (the options record's, right after the race), not in a rewrite of its own.
+    bool cars_put_back = false;
 
     // ---- Driver records, entry list and car files (field.cpp) ----
     std::vector<drivers> drivers_data = std::vector<drivers>(season_table);
@@ -152,9 +160,14 @@ class engine {
     int copy_files(const std::string& dst_p, const std::string& src_p, int mode);
     // Both return 0, or 3 when a write failed.
     int store_old_carset_name(std::uint8_t opt);
+    // Puts the trucks' own values back and syncs them; the car record is dropped by the next
+    // journal_drop (race() drops it with the options record).
     int restore_values();
-    // restore_values for the first `count` trucks of the field.
+    // The own values of the first `count` trucks of the field back and synced, the car record
+    // dropped: 0, or 3.
     int restore_cars(std::size_t count);
+    // The same without dropping the record (cars_put_back is set): 0, or 3.
+    int put_back_cars(std::size_t count);
 
     // ---- Qualifying evaluation and starting grid (grid.cpp) ----
     std::uint8_t time_speed = 1;
@@ -207,12 +220,14 @@ class engine {
     // race_number; called after each successful standings. A failed write leaves the file it
     // would have replaced as it was and says nothing: the page is a view of the season, and 0
     // is returned whatever happened.
-    // `season_in_table`: drivers_data holds the standings just written (the standings' own call).
-    int season_page(bool season_in_table = false);
+    // `season_in_table`: drivers_data holds the standings just written (the standings' own call),
+    // which also sync the util directory themselves once the page is written (`names`).
+    int season_page(bool season_in_table = false, name_sync names = name_sync::now);
 
     // ---- Season tools (season_undo.cpp, season_archive.cpp, season_check.cpp) ----
     // Keeps veltora.pts as it is before race_number's merge (NNundo.pts), for undo_standings:
-    // 0, 2 when the season file cannot be read (with the notice), or 3.
+    // 0, 2 when the season file cannot be read (with the notice), or 3. Its name goes to the disk
+    // with the merge mark's journal write, which the standings make next.
     int keep_season_before_merge();
     // Takes back the standings of the race before race_number: 0 (told), 1 when refused (told:
     // nothing scored, nothing kept, or a session's journal record open), or 3.

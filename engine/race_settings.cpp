@@ -86,6 +86,9 @@ int engine::randomize_grid() {
     for (std::size_t i = 0; i < n; ++i)
         record.entries.push_back({car[i].CAR_name, car_file_io::stored_values(car_backup[i]),
                                   car_file_io::stored_values(car[i])});
+    // This record holds from now on (the later of two): no rewrite may take it for one whose
+    // values are back.
+    cars_put_back = false;
     if (journal_append(journal::encode(record)) != 0) return outcome_write_failed;
 
     for (std::size_t i = 0; i < n; ++i) {

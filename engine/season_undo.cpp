@@ -30,7 +30,7 @@ int engine::keep_season_before_merge() {
         show(standings_notice::season_not_read(pts, hs.last_error()));
         return 2;
     }
-    return replace_file(util_file(kept_name(race_number)), bytes);
+    return replace_file(util_file(kept_name(race_number)), bytes, name_sync::later);
 }
 
 std::string engine::standings_event(int race) {

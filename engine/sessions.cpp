@@ -97,9 +97,16 @@ int engine::race() {
     }
     run_simulator(*this);
     // Without race results the race may be continued later: the car files keep its values.
+    // The car record and the options record go in one rewrite of the journal, once both the
+    // trucks and the options are back on the disk.
     int written = 0;
     if (hs.exists(stn_race_path)) written = restore_values();
     if (int restored = store_old_carset_name(0); restored != 0) written = restored;
+    if (cars_put_back) {
+        // Without an options record (or after its failed put-back) the car record goes alone.
+        int dropped = journal_drop(journal::record_kind::cars);
+        if (written == 0) written = dropped;
+    }
     change_path(current_dir);
     if (written != 0) return written;
 

@@ -129,10 +129,11 @@ int engine::standings() {
     sort_points(0, counter);
 
     standing_res = no + std::string(standings_report::file_ending);
-    auto write_report = [this] {
+    auto write_report = [this](name_sync names) {
         std::span<const drivers> table(drivers_data.data(), std::size_t(counter));
-        return replace_file(util_file(standing_res), dos_text_encode(standings_report::text(
-                                                         ed, no, event_name, track_file, table)));
+        return replace_file(
+            util_file(standing_res),
+            dos_text_encode(standings_report::text(ed, no, event_name, track_file, table)), names);
     };
     const std::string pts_path = util_file(season_file::name);
     std::string season;
@@ -146,7 +147,7 @@ int engine::standings() {
         }
         counter = load_season(dos_text_decode(bytes), drivers_data, ed);
         sort_points(0, counter);
-        if (int r = write_report(); r != 0) return r;
+        if (int r = write_report(name_sync::now); r != 0) return r;
         season_page();
         return 0;
     }
@@ -171,7 +172,8 @@ int engine::standings() {
 
     // The report goes first and the season file last: until the season file is replaced as a
     // whole, a failure leaves the season as it was and the standings can be made again.
-    if (int r = write_report(); r != 0) return r;
+    // Their names go to the disk with the merge mark's, before the season file changes.
+    if (int r = write_report(name_sync::later); r != 0) return r;
     // What undo needs, before the season file changes: the season file as this merge found it.
     if (int r = keep_season_before_merge(); r != 0) return r;
     // The merge mark names the new season file by its checksum: once the replacement below has
@@ -180,14 +182,20 @@ int engine::standings() {
     const std::string season_bytes = dos_text_encode(season);
     journal::merge_record mark{race_number, std::uint32_t(season_bytes.size()),
                                crc32(season_bytes)};
-    if (int r = journal_append(journal::encode(mark)); r != 0) return r;
-    if (int r = replace_file(pts_path, season_bytes); r != 0) {
+    if (int r = journal_append(journal::encode(mark), true); r != 0) return r;
+    if (int r = replace_file(pts_path, season_bytes, name_sync::later); r != 0) {
         // The old season file stands: the mark names a file that is not there and is harmless.
         return r;
     }
     // The season at a glance; it never changes the season files, and a failure to write it is
     // silent.
-    season_page(true);
+    season_page(true, name_sync::later);
+    // One sync of the util directory puts the new season file's name on the disk, and the page's
+    // with it, before store_next_race moves the race number on (it is made whether or not the
+    // page could be written). Until then a cut leaves the old season file or the new one, each
+    // whole, with the merge mark: the race is merged once, by the standings again or by the
+    // next start.
+    if (hs.sync_directory(current_dir) != 0) return write_failed(pts_path);
     return 0;
 }
 

@@ -4,9 +4,14 @@
 // until the window is closed. Built twice: empty_window.exe imports what any window needs, and
 // empty_window_imports.exe (VELTORA_SAME_IMPORTS) also the DLLs the Windows editions import at
 // start (comctl32 and gdi32), so that a start-up row can tell the DLLs' share from the rest.
+// empty_window_imports.exe also has the mode "controls": instead of the empty window, one that
+// shows what the editions' main window must show (controls_window_win32.hpp), the informative
+// third floor of their main-window rows.
 #include <windows.h>
 #ifdef VELTORA_SAME_IMPORTS
 #include <commctrl.h>
+
+#include "controls_window_win32.hpp"
 #endif
 
 #include <cstring>
@@ -27,6 +32,15 @@ LRESULT CALLBACK window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcA(w, msg, wp, lp);
 }
 
+int message_loop() {
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    return int(m.wParam);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) {
@@ -42,6 +56,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) 
         MessageBoxA(nullptr, "An empty message box.", "Empty", MB_OK | MB_ICONINFORMATION);
         return 0;
     }
+#ifdef VELTORA_SAME_IMPORTS
+    if (command_line != nullptr && std::strstr(command_line, "controls") != nullptr) {
+        if (velt::bench::show_controls_window(instance, window_proc, show) == nullptr) return 1;
+        return message_loop();
+    }
+#endif
     WNDCLASSA wc{};
     wc.lpfnWndProc = window_proc;
     wc.hInstance = instance;
@@ -54,10 +74,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) 
     if (w == nullptr) return 1;
     ShowWindow(w, show);
     UpdateWindow(w);
-    MSG m;
-    while (GetMessageA(&m, nullptr, 0, 0) > 0) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-    return int(m.wParam);
+    return message_loop();
 }

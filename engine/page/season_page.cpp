@@ -141,7 +141,7 @@ std::string season_csv(const stand_report& standings) {
 
 bool write_season_files(host& h, std::string_view util_dir, int last_race,
                         std::string_view trucks_dir, std::string* failed_path,
-                        stand_report* just_scored) {
+                        stand_report* just_scored, name_sync names) {
     if (last_race < 1) return false;
     std::string player = player_name(h, util_dir, last_race, trucks_dir);
     season_view s = read_season(h, util_dir, last_race, std::move(player), just_scored);
@@ -149,11 +149,13 @@ bool write_season_files(host& h, std::string_view util_dir, int last_race,
     if (!now.found || now.rows.empty()) return false;
     std::string csv = season_csv(now);
     std::string page = season_html(s);
-    bool csv_ok =
-        replace_whole_file(h, join(util_dir, csv_name), join(util_dir, csv_temp_name), csv);
+    // Either page file is whole under its old or its new name; the page's one directory sync is
+    // the last rename's.
+    bool csv_ok = replace_whole_file(h, join(util_dir, csv_name), join(util_dir, csv_temp_name),
+                                     csv, name_sync::later);
     if (!csv_ok && failed_path != nullptr) *failed_path = join(util_dir, csv_name);
-    bool page_ok =
-        replace_whole_file(h, join(util_dir, page_name), join(util_dir, page_temp_name), page);
+    bool page_ok = replace_whole_file(h, join(util_dir, page_name), join(util_dir, page_temp_name),
+                                      page, names);
     if (!page_ok && csv_ok && failed_path != nullptr) *failed_path = join(util_dir, page_name);
     return csv_ok && page_ok;
 }
@@ -162,7 +164,7 @@ bool write_season_files(host& h, std::string_view util_dir, int last_race,
 
 namespace velt {
 
-int engine::season_page(bool season_in_table) {
+int engine::season_page(bool season_in_table, name_sync names) {
     // Without an entry list path there is no TRUCKS directory to find the player's truck in.
     std::string trucks = drivers_path.empty() ? std::string() : trucks_dir();
     // The page is a view of the season, not part of it: a write the disk refuses leaves the
@@ -200,7 +202,7 @@ int engine::season_page(bool season_in_table) {
             season::index_names(*now);
         }
         season::write_season_files(hs, current_dir, race_number, trucks, nullptr,
-                                   now ? &*now : nullptr);
+                                   now ? &*now : nullptr, names);
     } catch (const std::exception&) {
     }
     return 0;

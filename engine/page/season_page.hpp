@@ -11,6 +11,7 @@
 
 #include "host.hpp"
 #include "season_reports.hpp"
+#include "text_file.hpp"
 
 namespace velt::season {
 
@@ -61,8 +62,10 @@ std::string season_html(const season_view& s);
 // True when both files were written; a file whose write failed is named in `failed_path`. The
 // standings that have just written last_race's report pass it as `just_scored` (its rows as the
 // report holds them, indexed), so that the page does not read back what it has in memory.
+// The util directory is synced once after both renames, or not at all with name_sync::later
+// (the standings sync it once for the season file and the page).
 bool write_season_files(host& h, std::string_view util_dir, int last_race,
                         std::string_view trucks_dir, std::string* failed_path = nullptr,
-                        stand_report* just_scored = nullptr);
+                        stand_report* just_scored = nullptr, name_sync names = name_sync::now);
 
 }  // namespace velt::season

@@ -26,8 +26,8 @@ int engine::write_failed(const std::string& path) {
     return outcome_write_failed;
 }
 
-int engine::replace_file(const std::string& path, std::string_view bytes) {
-    if (replace_whole_file(hs, path, temp_name(path), bytes)) return 0;
+int engine::replace_file(const std::string& path, std::string_view bytes, name_sync names) {
+    if (replace_whole_file(hs, path, temp_name(path), bytes, names)) return 0;
     return write_failed(path);
 }
 
@@ -41,7 +41,7 @@ journal::contents engine::journal_read(std::size_t* valid_end) {
     return journal::parse(bytes, valid_end);
 }
 
-int engine::journal_append(const std::string& record) {
+int engine::journal_append(const std::string& record, bool commit_names) {
     const std::string path = journal_path();
     // A new journal's name must be on the disk before the change it guards. It is put in place
     // as a replacement: Windows has no directory sync, and only the write-through rename commits
@@ -55,6 +55,8 @@ int engine::journal_append(const std::string& record) {
                                        record.size());
     bool ok = hs.write_at(f, end, data) == std::int64_t(record.size()) && hs.sync(f) == 0;
     hs.close(f);
+    // A new journal's rename was followed by the directory's sync; an appended record was not.
+    if (ok && commit_names) ok = hs.sync_directory(current_dir) == 0;
     return ok ? 0 : write_failed(path);
 }
 
@@ -73,6 +75,10 @@ int engine::journal_drop(journal::record_kind kind) {
         had = had || record.has_value();
         record.reset();
     };
+    if (cars_put_back) {
+        drop(c.cars);
+        cars_put_back = false;
+    }
     switch (kind) {
         case journal::record_kind::options:
             drop(c.options);

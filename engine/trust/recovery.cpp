@@ -165,6 +165,10 @@ int engine::recover() {
     if (merged && result == 0) {
         drivers_path = game_path + "trucks\\" + std::string(entry_list::file_name);
         result = season_page();
+        // The standings end with the sync that puts the new season file's name on the disk; a
+        // process crash can fall before it, and the page's own sync is not made when its write
+        // fails. The name must be on the disk before the race number moves on.
+        if (result == 0 && hs.sync_directory(current_dir) != 0) result = write_failed(current_dir);
         if (result == 0) result = store_next_race();
     }
     // An undo or a new season under way is finished.

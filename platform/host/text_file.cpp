@@ -94,8 +94,8 @@ bool write_all_at(host& h, file_id f, std::uint64_t at, std::string_view bytes) 
 
 // The temporary file is filled by `fill` (false on a failure), synced and renamed over the file.
 template <class Fill>
-bool replace_through_temp(host& h, std::string_view dos_path, std::string_view temp_path,
-                          Fill fill) {
+bool replace_through_temp(host& h, std::string_view dos_path, std::string_view temp_path, Fill fill,
+                          name_sync names = name_sync::now) {
     file_id f = h.open(temp_path, open_mode::create_truncate);
     if (f == no_file) return false;
     bool ok = fill(f) && h.sync(f) == 0;
@@ -107,7 +107,7 @@ bool replace_through_temp(host& h, std::string_view dos_path, std::string_view t
         h.remove(temp_path);
         return false;
     }
-    return h.sync_directory(dos_directory_of(dos_path)) == 0;
+    return names == name_sync::later || h.sync_directory(dos_directory_of(dos_path)) == 0;
 }
 
 constexpr std::size_t copy_chunk = 64 * 1024;
@@ -115,9 +115,9 @@ constexpr std::size_t copy_chunk = 64 * 1024;
 }  // namespace
 
 bool replace_whole_file(host& h, std::string_view dos_path, std::string_view temp_path,
-                        std::string_view bytes) {
-    return replace_through_temp(h, dos_path, temp_path,
-                                [&](file_id f) { return write_all_at(h, f, 0, bytes); });
+                        std::string_view bytes, name_sync names) {
+    return replace_through_temp(
+        h, dos_path, temp_path, [&](file_id f) { return write_all_at(h, f, 0, bytes); }, names);
 }
 
 bool replace_with_copy(host& h, std::string_view dos_path, std::string_view temp_path,

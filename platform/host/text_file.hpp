@@ -59,13 +59,18 @@ bool read_whole_file(host& h, std::string_view dos_path, std::string& bytes);
 // write included); the system's reason is then in h.last_error().
 bool write_whole_file(host& h, std::string_view dos_path, std::string_view bytes);
 
+// Whether a replacement syncs its directory after the rename. `later` is for a caller that syncs
+// the directory itself before anything depends on the new name: the file is whole under either
+// name, as its bytes were synced before the rename.
+enum class name_sync { now, later };
+
 // Replaces the file at `dos_path` with `bytes` so that a crash leaves either the old or the new
 // file whole: the bytes go to `temp_path` (in the same directory), are synced, and the temporary
 // file is renamed over the old one; then the directory is synced. False on any failure: with the
 // old file untouched and the temporary file removed, except when only the closing directory
 // sync failed (the new file is then in place, but the system did not confirm its name).
 bool replace_whole_file(host& h, std::string_view dos_path, std::string_view temp_path,
-                        std::string_view bytes);
+                        std::string_view bytes, name_sync names = name_sync::now);
 
 // The same with `head` followed by the bytes of the file at `source_path`, copied in chunks (a
 // source that cannot be opened gives `head` alone). False also when a read of the source fails.

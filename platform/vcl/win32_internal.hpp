@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -57,8 +58,10 @@ class backend_impl final : public backend {
 
   private:
     void create(TForm& f);
-    void create_control(TForm& f, TControl& c, int id);
+    void create_control(TControl& c, int id);
     HMENU create_menu(TForm& f);
+    // The form's pop-up hints, made at the first call.
+    HWND tooltip(TForm& f);
     void add_tooltip(TForm& f, TControl& c);
     void place(TControl& c);
     static void register_classes();
@@ -72,6 +75,8 @@ class backend_impl final : public backend {
     std::map<const TForm*, HWND> saved_focus_;
     std::map<std::string, HFONT> fonts_;
     std::map<TColor, HBRUSH> brushes_;
+    // Hidden list boxes not given their font yet (create_control).
+    std::set<const TControl*> font_pending_;
     int next_menu_id_ = first_menu_id;
     TApplication* app_ = nullptr;
     HWND application_window_ = nullptr;

@@ -140,6 +140,8 @@ bool backend_impl::pre_translate(MSG& m) {
     auto* form = static_cast<TForm*>(tc);
     switch (m.message) {
         case WM_MOUSEMOVE: {
+            // Made before this move is handed on, so that they see it through their subclass.
+            tooltip(*form);
             TControl* under = nullptr;
             for (HWND h = m.hwnd; h && !under; h = GetParent(h)) under = control_of(h);
             if (under && form->ShowHints) app_->SetHint(under->EffectiveHint());

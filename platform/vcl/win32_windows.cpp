@@ -3,11 +3,27 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace vcl::win32 {
 namespace {
 
 HINSTANCE instance() {
     return GetModuleHandleA(nullptr);
+}
+
+// The program's icon, and its small form for captions and the task bar. A window class given no
+// small icon makes one from the icon's resource, again for every class registered; made here the
+// same way once, it serves every class.
+HICON program_icon() {
+    return LoadIconA(instance(), "MAINICON");
+}
+
+HICON small_program_icon() {
+    static HICON small =
+        static_cast<HICON>(CopyImage(program_icon(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                     GetSystemMetrics(SM_CYSMICON), LR_COPYFROMRESOURCE));
+    return small;
 }
 
 DWORD form_style(const TForm& f) {
@@ -112,7 +128,8 @@ HWND backend_impl::application_window() {
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = application_proc;
         wc.hInstance = instance();
-        wc.hIcon = LoadIconA(instance(), "MAINICON");
+        wc.hIcon = program_icon();
+        wc.hIconSm = small_program_icon();
         wc.lpszClassName = application_class;
         RegisterClassExA(&wc);
     }
@@ -155,7 +172,8 @@ void backend_impl::create(TForm& f) {
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = shared_proc;
         wc.hInstance = instance();
-        wc.hIcon = LoadIconA(instance(), "MAINICON");
+        wc.hIcon = program_icon();
+        wc.hIconSm = small_program_icon();
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpszClassName = f.ClassName.c_str();
         RegisterClassExA(&wc);
@@ -185,16 +203,34 @@ void backend_impl::create(TForm& f) {
     controls_[hw] = &f;
     SetPropA(hw, name_property, HANDLE(ULONG_PTR(GlobalAddAtomA(f.Name.c_str()))));
 
+    // As in the VCL, a later control lies above the earlier ones where they overlap. A new child
+    // window goes below its siblings, so the controls are made from the last to the first, each
+    // level of parents before their children: the order needs no window moved afterwards.
+    const std::vector<TControl*> all = f.AllControls();
+    std::vector<int> level(all.size(), 0);
+    int deepest = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        for (TControl* p = all[i]->Parent(); p && p != &f; p = p->Parent()) ++level[i];
+        deepest = std::max(deepest, level[i]);
+    }
+    for (int l = 0; l <= deepest; ++l)
+        for (std::size_t i = all.size(); i-- > 0;)
+            if (level[i] == l) create_control(*all[i], first_control_id + int(i));
+}
+
+// The pop-up hints of a form are made when the mouse first moves over it (pre_translate), not
+// with the form: a window and a tool per control that a start would make before its first paint
+// and that no one sees before the pointer comes.
+HWND backend_impl::tooltip(TForm& f) {
+    auto it = tooltips_.find(&f);
+    if (it != tooltips_.end()) return it->second;
     HWND tip =
         CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, hw, nullptr, instance(), nullptr);
+                        CW_USEDEFAULT, CW_USEDEFAULT, window_of(f), nullptr, instance(), nullptr);
     tooltips_[&f] = tip;
-    int id = first_control_id;
-    for (TControl* c : f.AllControls()) create_control(f, *c, id++);
-    // As in the VCL, a later control lies above the earlier ones where they overlap.
-    for (TControl* c : f.AllControls())
-        SetWindowPos(window_of(*c), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (TControl* c : f.AllControls()) add_tooltip(f, *c);
+    return tip;
 }
 
 HMENU backend_impl::create_menu(TForm& f) {
@@ -223,7 +259,7 @@ HMENU backend_impl::create_menu(TForm& f) {
     return bar;
 }
 
-void backend_impl::create_control(TForm& f, TControl& c, int id) {
+void backend_impl::create_control(TControl& c, int id) {
     const char* cls = "STATIC";
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
     DWORD ex = 0;
@@ -261,7 +297,9 @@ void backend_impl::create_control(TForm& f, TControl& c, int id) {
             if (m.ReadOnly) style |= ES_READONLY;
             if (m.OEMConvert) style |= ES_OEMCONVERT;
             if (m.Border) style |= WS_BORDER;
-            text = memo_text(m);
+            // The lines are set once the font is: an edit control lays its text out again with
+            // every font it is given, and its lines are the slowest part of making it.
+            text.clear();
             break;
         }
         case control_kind::list_box:
@@ -286,8 +324,14 @@ void backend_impl::create_control(TForm& f, TControl& c, int id) {
     c.peer = w;
     controls_[w] = &c;
     SetPropA(w, name_property, HANDLE(ULONG_PTR(GlobalAddAtomA(c.Name.c_str()))));
-    SendMessageA(w, WM_SETFONT, WPARAM(font(c.Font())), FALSE);
-    place(c);
+    // A list box measures its font as it gets it: a hidden one gets it when it is first shown.
+    if (c.kind == control_kind::list_box && !c.Visible())
+        font_pending_.insert(&c);
+    else
+        SendMessageA(w, WM_SETFONT, WPARAM(font(c.Font())), FALSE);
+    if (c.kind == control_kind::memo) SetWindowTextA(w, memo_text(static_cast<TMemo&>(c)).c_str());
+    // The window was made at its bounds; only an aligned control takes its place from its parent.
+    if (c.Align != TAlign::alNone) place(c);
     if (c.kind == control_kind::list_box) {
         auto& lb = static_cast<TListBox&>(c);
         SendMessageA(w, LB_SETITEMHEIGHT, 0, lb.ItemHeight);
@@ -297,7 +341,6 @@ void backend_impl::create_control(TForm& f, TControl& c, int id) {
         SendMessageA(w, SB_SIMPLE, TRUE, 0);
         changed(c, prop::simple_text);
     }
-    add_tooltip(f, c);
 }
 
 void backend_impl::place(TControl& c) {
@@ -322,7 +365,7 @@ void backend_impl::add_tooltip(TForm& f, TControl& c) {
     ti.hwnd = window_of(*c.Parent());
     ti.uId = UINT_PTR(window_of(c));
     ti.lpszText = const_cast<char*>(c.Hint().c_str());
-    SendMessageA(tooltips_[&f], TTM_ADDTOOLA, 0, LPARAM(&ti));
+    SendMessageA(tooltips_.at(&f), TTM_ADDTOOLA, 0, LPARAM(&ti));
 }
 
 void backend_impl::changed(TControl& c, prop p) {
@@ -337,12 +380,14 @@ void backend_impl::changed(TControl& c, prop p) {
             InvalidateRect(w, nullptr, TRUE);
             break;
         case prop::visible:
+            if (c.Visible() && font_pending_.count(&c) != 0) changed(c, prop::font);
             if (c.kind != control_kind::form) ShowWindow(w, c.Visible() ? SW_SHOWNA : SW_HIDE);
             break;
         case prop::enabled:
             EnableWindow(w, c.Enabled());
             break;
         case prop::font:
+            font_pending_.erase(&c);
             SendMessageA(w, WM_SETFONT, WPARAM(font(c.Font())), TRUE);
             if (c.kind == control_kind::list_box)
                 SendMessageA(w, LB_SETITEMHEIGHT, 0, static_cast<TListBox&>(c).ItemHeight);
@@ -373,12 +418,15 @@ void backend_impl::changed(TControl& c, prop p) {
         }
         case prop::hint: {
             TForm* f = c.Form();
+            auto tip = tooltips_.find(f);
+            // Without pop-up hints yet, they take the new hint when they are made.
+            if (tip == tooltips_.end()) break;
             TTTOOLINFOA ti{};
             ti.cbSize = TTTOOLINFOA_V2_SIZE;
             ti.hwnd = window_of(*c.Parent());
             ti.uId = UINT_PTR(w);
             ti.lpszText = const_cast<char*>(c.Hint().c_str());
-            SendMessageA(tooltips_[f], TTM_UPDATETIPTEXTA, 0, LPARAM(&ti));
+            SendMessageA(tip->second, TTM_UPDATETIPTEXTA, 0, LPARAM(&ti));
             break;
         }
     }

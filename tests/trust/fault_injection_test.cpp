@@ -48,16 +48,18 @@ constexpr std::size_t stride = 1;
            (!n.lines.empty() && n.lines[0] == "Veltora could not write the file");
 }
 
-// A write point of the season page: season.html, season.csv or their temporary files, and the
-// directory sync that closes the replacement of one of them.
+// A write point of the season page: season.html, season.csv or their temporary files, and, when
+// the page syncs the directory itself (`own_directory_sync`), the directory sync that closes its
+// replacement. The standings write the page without it and then sync the util directory for the
+// new season file's name: that sync is the season file's, and its failure is told.
 template <typename Points>
-bool season_page_point(const Points& points, std::size_t k) {
+bool season_page_point(const Points& points, std::size_t k, bool own_directory_sync) {
     auto page = [](const std::string& path) {
         return path.find("season.html") != std::string::npos ||
                path.find("season.csv") != std::string::npos;
     };
     if (page(points[k].path)) return true;
-    return k > 0 && points[k].op == "sync dir" && page(points[k - 1].path);
+    return own_directory_sync && k > 0 && points[k].op == "sync dir" && page(points[k - 1].path);
 }
 
 class fault_injection : public trust_test {
@@ -236,7 +238,7 @@ TEST_P(fault_injection, every_write_point_killed_and_failed_leaves_nothing_lost)
         const scripted_frontend& fe = run->fe;
         const int outcome = run->outcome;
         ++io_runs;
-        if (season_page_point(points, k)) {
+        if (season_page_point(points, k, false)) {
             // The season page is a view of the season: its failed write is silent and the
             // weekend goes on; everything but the page equals the run without faults.
             EXPECT_EQ(outcome, 0) << what;
@@ -270,7 +272,7 @@ TEST_P(fault_injection, every_write_point_killed_and_failed_leaves_nothing_lost)
     // the one handler that ends the run, so a restart is its "again"): the second try goes
     // through, the weekend goes on in that run, and it never counts anything twice.
     for (std::size_t k = 0; k < points.size(); k += stride) {
-        if (season_page_point(points, k)) continue;
+        if (season_page_point(points, k, false)) continue;
         std::string what = "I/O error and the handler again at point " + std::to_string(k) + " (" +
                            points[k].op + " " + points[k].path + ")";
         auto run = play_broken(
@@ -478,7 +480,7 @@ TEST_P(fault_injection, undo_and_new_season_killed_and_failed_leave_the_season_b
             int outcome = run_tool(h, fe, ed(), tree, t.op);
             ++tool_errors;
             ASSERT_TRUE(h.injected) << t.name << ", " << what << ": not reached";
-            const bool page = t.writes_page && season_page_point(tool_points, k);
+            const bool page = t.writes_page && season_page_point(tool_points, k, true);
             if (page) {
                 EXPECT_EQ(outcome, 0) << t.name << ", " << what;
             } else {

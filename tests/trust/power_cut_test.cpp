@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <unordered_map>
@@ -44,7 +45,7 @@ constexpr std::size_t stride = 1;
 constexpr std::uint32_t random_cuts = 4;  // seeded random forms per disk state
 // Disk states whose unsynced entry changes can be kept in more ways than this get only the
 // other forms.
-constexpr std::uint64_t max_entry_choices = 64;
+constexpr std::uint64_t max_entry_choices = 256;
 
 using cut_form = power_cut_host::cut_form;
 
@@ -274,7 +275,9 @@ TEST_P(power_cut, a_cut_at_every_host_call_of_a_weekend_loses_nothing) {
         if (only != 0 && std::size_t(race) != only) continue;
         if (!weekend(race, rules, skip, f)) return;
     }
-    if (skip != power_cut_host::no_sync) return;
+    // A mutation run, or a run of one weekend (the mutation check's listing), is not the figure
+    // run: its figures would stand in for those of the two weekends.
+    if (skip != power_cut_host::no_sync || only != 0) return;
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::ostringstream line;
@@ -290,6 +293,37 @@ TEST_P(power_cut, a_cut_at_every_host_call_of_a_weekend_loses_nothing) {
          << " s)";
     report_figures("power_cut-" + std::string(ed().name), line.str());
     EXPECT_EQ(f.bytes, 0u);
+}
+
+// The syncs of a weekend (race 2) under the POSIX rules, by what they sync: the ones the
+// promises need (docs/trust.md, "The syncs: needed and not needed"). Before the rename-only
+// directory syncs went: 17 of the util directory, 1 of TRUCKS and 5 journal rewrites.
+TEST_P(power_cut, a_weekend_makes_only_the_syncs_its_promises_need) {
+    fresh_tree();
+    {
+        scripted_frontend fe;
+        ASSERT_EQ(quietly([&] { return play_weekend(native_host(), fe, ed(), tree, 1); }), 0);
+    }
+    power_cut_host model(native_host(), tree.root, power_cut_host::rules::posix);
+    scripted_frontend fe;
+    ASSERT_EQ(quietly([&] { return play_weekend(model, fe, ed(), tree, 2); }), 0);
+    std::map<std::string, int> got;
+    for (const power_cut_host::sync_point& s : model.syncs) {
+        const std::string what = relative(s.what, tree);
+        if (what.starts_with("sync of directory "))
+            ++got[what.substr(std::string_view("sync of ").size())];
+        else if (what.ends_with(".trk"))
+            ++got["car file"];
+        else if (what.ends_with(engine::temp_name(journal::file_name)))
+            ++got["journal rewrite"];
+        else
+            ++got["other file"];
+    }
+    // The field's 4 trucks; the journal is put in place anew for the options record of each
+    // session, the slot record and the merge mark, and rewritten once after the race.
+    const std::map<std::string, int> want = {
+        {"directory util", 11}, {"car file", 4}, {"journal rewrite", 4}, {"other file", 14}};
+    EXPECT_EQ(got, want);
 }
 
 VELTORA_EDITIONS(power_cut);
