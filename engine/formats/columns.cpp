@@ -64,9 +64,11 @@ std::string name(std::string_view line, std::size_t col, std::size_t width) {
 std::string_view name_view(std::string_view line, std::size_t col, std::size_t width) {
     std::string_view f = field(line, col, width);
     // One pass: the name ends at the first line feed or the first of two blanks in the field.
+    // Most characters are above the blank and need one comparison.
     for (std::size_t i = 0; i < f.size(); ++i) {
-        if (f[i] == '\n' || (f[i] == ' ' && i + 1 < f.size() && f[i + 1] == ' '))
-            return f.substr(0, i);
+        const char c = f[i];
+        if (static_cast<unsigned char>(c) > ' ') continue;
+        if (c == '\n' || (c == ' ' && i + 1 < f.size() && f[i + 1] == ' ')) return f.substr(0, i);
     }
     return f;
 }

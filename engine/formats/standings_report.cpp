@@ -23,6 +23,15 @@ struct count_column {
     std::size_t width;
 };
 
+// "%2s" of number_text, written in place.
+void truck_number(line_writer& w, std::int32_t number) {
+    if (number < season_file::zero_led_numbers) return w.right(number, number_width);
+    std::int32_t reduced = number - season_file::zero_led_numbers;
+    if (reduced >= season_file::one_digit) return w.right(reduced, number_width);
+    w.text("0");
+    w.right(reduced);
+}
+
 }  // namespace
 
 std::string number_text(std::int32_t number) {
@@ -48,7 +57,7 @@ std::string text(const edition& ed, std::string_view no, std::string_view event,
         // position, its gap, the number (two columns at least), its gap, the name, the counts.
         w.right(++position, position_width);
         w.blanks(row::position_gap);
-        w.right(number_text(d.driver_number), number_width);
+        truck_number(w, d.driver_number);
         w.blanks(row::name_gap);
         w.left(c_text(d.driver_name), columns::name_width);
         const count_column counts[] = {

@@ -36,18 +36,34 @@ class line_writer {
         size_ += s.size();
     }
     void blanks(std::size_t n) {
-        if (size_ + n > capacity) return flush_and_blanks(n);
-        std::memset(buf_ + size_, ' ', n);
+        if (n > blank_run) return flush_and_blanks(n);
+        char* at = room_for(blank_run);
+        std::memcpy(at, blank_chars, blank_run);
         size_ += n;
     }
-    // "%Nd" and "%-Nd": the number right- or left-aligned in at least `width` columns.
+    // "%Nd" and "%-Nd": the number right- or left-aligned in at least `width` columns. The
+    // digits go straight into the buffer, over a run of blanks laid down first.
     void right(std::int64_t v, std::size_t width = 0) {
-        char buf[number_chars];
-        right(digits(v, buf), width);
+        if (width > blank_run) {
+            char buf[number_chars];
+            return right(digits(v, buf), width);
+        }
+        char* at = room_for(blank_run + number_chars);
+        std::memcpy(at, blank_chars, blank_run);
+        const std::size_t n = digit_count(v);
+        const std::size_t pad = n < width ? width - n : 0;
+        std::to_chars(at + pad, at + pad + number_chars, v);
+        size_ += pad + n;
     }
     void left(std::int64_t v, std::size_t width) {
-        char buf[number_chars];
-        left(digits(v, buf), width);
+        if (width > blank_run) {
+            char buf[number_chars];
+            return left(digits(v, buf), width);
+        }
+        char* at = room_for(blank_run + number_chars);
+        std::memcpy(at, blank_chars, blank_run);
+        const std::size_t n = std::size_t(std::to_chars(at, at + number_chars, v).ptr - at);
+        size_ += n < width ? width : n;
     }
     // "%Ns" and "%-Ns" of a text.
     void right(std::string_view s, std::size_t width) {
@@ -67,6 +83,24 @@ class line_writer {
   private:
     static constexpr std::size_t capacity = 512;
     static constexpr std::size_t number_chars = 24;  // any 64-bit number with its sign
+    // Blanks are laid down a whole run at a time, of which as many are kept as are wanted.
+    static constexpr std::size_t blank_run = 32;
+    static constexpr char blank_chars[blank_run + 1] = "                                ";
+
+    // The end of the buffer with room for n more characters after it.
+    char* room_for(std::size_t n) {
+        if (size_ + n > capacity) flush();
+        return buf_ + size_;
+    }
+    static std::size_t digit_count(std::int64_t v) {
+        std::uint64_t u = v < 0 ? 0 - std::uint64_t(v) : std::uint64_t(v);
+        std::size_t n = v < 0 ? 1 : 0;
+        do {
+            ++n;
+            u /= 10;
+        } while (u != 0);
+        return n;
+    }
 
     void flush() {
         out_.append(buf_, size_);

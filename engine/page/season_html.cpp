@@ -19,7 +19,11 @@ inline constexpr std::array<std::string_view, chart_drivers> palette = {
     "#edc948", "#b07aa1", "#ff9da7", "#9c755f", "#8c8c8c"};
 
 // A row of the standings table's length, about.
-inline constexpr std::size_t standings_row_chars = 160;
+inline constexpr std::size_t standings_row_chars = 200;
+// The page's length without the standings table, about: its style, chart and player's season,
+// and each race's two tables.
+inline constexpr std::size_t page_head_chars = 64 * 1024;
+inline constexpr std::size_t race_chars = 16 * 1024;
 
 inline constexpr std::string_view style =
     R"(body{margin:0;background:#eef0f3;color:#1c2230;font:15px/1.45 "Segoe UI",system-ui,-apple-system,Roboto,"Helvetica Neue",Arial,sans-serif}
@@ -95,18 +99,9 @@ std::string row_open(bool player) {
     return player ? "<tr class=\"player\">" : "<tr>";
 }
 
-// A driver's first row in a report, through its index by name.
-template <class Report>
-const auto* find_row(const Report& report, const std::string& key) {
-    using row = typename decltype(report.rows)::value_type;
-    if (key.empty()) return static_cast<const row*>(nullptr);
-    auto it = report.by_name.find(key);
-    return it == report.by_name.end() ? nullptr : &report.rows[it->second];
-}
-
 // Season points of a driver after a race: none when that race's standings report is missing,
 // 0 before his first start.
-std::optional<int> points_after(const race_reports& r, const std::string& key) {
+std::optional<int> points_after(const race_reports& r, std::string_view key) {
     if (!r.stand.found) return std::nullopt;
     const stand_row* row = find_row(r.stand, key);
     return row ? row->points : 0;
@@ -115,7 +110,7 @@ std::optional<int> points_after(const race_reports& r, const std::string& key) {
 // Points a driver scored in race `index` (0-based): the difference of the standings around it,
 // taken wide, as two reports of any totals may stand side by side.
 std::optional<std::int64_t> race_points(const season_view& s, std::size_t index,
-                                        const std::string& key) {
+                                        std::string_view key) {
     std::optional<int> after = points_after(s.races[index], key);
     std::optional<int> before = index == 0 ? 0 : points_after(s.races[index - 1], key);
     if (!after || !before) return std::nullopt;
@@ -140,45 +135,43 @@ std::string race_title(const race_reports& r) {
     return "Race " + num(r.race) + (place.empty() ? "" : " &#183; " + place);
 }
 
-std::string standings_section(const season_view& s, const std::string& player) {
+// Appended to the page in place: the table of a long season is most of the page.
+void standings_section(const season_view& s, const std::string& player, std::string& out) {
     const stand_report& now = s.races.back().stand;
-    std::string out = "<section id=\"standings\">\n<h2>Standings after race " + num(s.last_race) +
-                      "</h2>\n<table class=\"standings\">\n";
+    out += "<section id=\"standings\">\n<h2>Standings after race " + num(s.last_race) +
+           "</h2>\n<table class=\"standings\">\n";
     out += th_row({"Pos", "#", "Driver", "Points", "Starts", "Wins", "Poles", "Top 5", "Top 10",
                    "Best", "Worst", "Laps", "Led"});
     out += "<tbody>\n";
     // A season may hold thousands of drivers: each row is put together in place.
     out.reserve(out.size() + now.rows.size() * standings_row_chars);
     line_writer w(out);
-    auto cell = [&w](int v) {
-        w.text("<td>");
-        w.right(v);
-        w.text("</td>");
-    };
     auto text = [&w](std::string_view t) {
         if (web_text::html_as_is(t))
             w.text(t);
         else
             web_text::append_html(w.out(), t);
     };
+    // Each cell's closing tag and the next one's opening tag go in as one piece.
     for (const stand_row& r : now.rows) {
-        bool me = !player.empty() && r.key == player;
-        w.text(row_open(me));
-        cell(r.position);
-        w.text("<td>");
+        bool me = !player.empty() && r.key() == player;
+        w.text(me ? "<tr class=\"player\"><td>" : "<tr><td>");
+        w.right(r.position);
+        w.text("</td><td>");
         text(r.number);
         w.text("</td><td class=\"name\">");
-        text(r.key);
-        if (me) w.text("<span class=\"you\">you</span>");
-        w.text("</td>");
-        for (int v : {r.points, r.starts, r.wins, r.poles, r.top_5, r.top_10, r.best, r.worst,
-                      r.laps_completed, r.laps_led})
-            cell(v);
-        w.text("</tr>\n");
+        text(r.key());
+        w.text(me ? "<span class=\"you\">you</span></td><td>" : "</td><td>");
+        w.right(r.points);
+        for (int v : {r.starts, r.wins, r.poles, r.top_5, r.top_10, r.best, r.worst,
+                      r.laps_completed, r.laps_led}) {
+            w.text("</td><td>");
+            w.right(v);
+        }
+        w.text("</td></tr>\n");
     }
     w.out();
     out += "</tbody>\n</table>\n</section>\n";
-    return out;
 }
 
 std::string chart_section(const season_view& s, const std::string& player) {
@@ -187,7 +180,7 @@ std::string chart_section(const season_view& s, const std::string& player) {
     std::optional<chart_series> mine;
     std::string legend;
     for (std::size_t i = 0; i < now.rows.size(); ++i) {
-        const std::string& key = now.rows[i].key;
+        std::string_view key = now.rows[i].key();
         bool me = !player.empty() && key == player;
         if (i >= chart_drivers && !me) continue;
         chart_series line{now.rows[i].name, me ? "player" : "c" + num(int(i)), {}};
@@ -251,7 +244,7 @@ std::string qual_table(const qual_report& q, const std::string& player) {
                         : th_row({"Pos", "Driver", "Time"});
     out += "<tbody>\n";
     for (const qual_row& r : q.rows) {
-        bool me = !player.empty() && r.key == player;
+        bool me = !player.empty() && r.key() == player;
         out += row_open(me) + td(num(r.position)) + name_cell(r.name, me);
         if (q.speed_mode) out += td(esc(r.speed));
         out += td(esc(r.time)) + "</tr>\n";
@@ -266,7 +259,7 @@ std::string result_table(const season_view& s, std::size_t index, const std::str
     out += th_row({"Pos", "Start", "#", "Driver", "Laps", "Led", "Points"});
     out += "<tbody>\n";
     for (const race_row& r : res.rows) {
-        const std::string& key = r.key;
+        std::string_view key = r.key();
         bool me = !player.empty() && key == player;
         out += row_open(me) + td(num(r.finish)) + td(num(r.start)) + td(esc(r.number)) +
                name_cell(r.name, me) + td(num(r.laps_completed)) + td(num(r.laps_led)) +
@@ -316,7 +309,10 @@ std::string season_html(const season_view& s) {
     if (s.races.empty()) return {};  // no race scored: nothing to show
     std::string player = name_key(s.player);
     const race_reports& last = s.races.back();
-    std::string out =
+    std::string out;
+    out.reserve(page_head_chars + s.races.size() * race_chars +
+                s.races.back().stand.rows.size() * standings_row_chars);
+    out +=
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     out += "<title>Season after race " + num(s.last_race) + " &#8211; Veltora</title>\n";
@@ -325,7 +321,7 @@ std::string season_html(const season_view& s) {
            race_title(last);
     if (!player.empty()) out += " &#183; Player: " + esc(player);
     out += "</p>\n</header>\n<main>\n";
-    out += standings_section(s, player);
+    standings_section(s, player, out);
     out += chart_section(s, player);
     out += player_section(s, player);
     out += races_section(s, player);

@@ -85,13 +85,13 @@ season_view read_season(host& h, std::string_view util_dir, int last_race, std::
     const std::string player_key = name_key(s.player);
     name_set wanted;
     for (std::size_t i = 0; i < now.rows.size() && i < chart_drivers; ++i)
-        wanted.insert(now.rows[i].key);
+        wanted.insert(now.rows[i].key());
     if (!player_key.empty()) wanted.insert(player_key);
     for (int race = 1; race < last_race; ++race) {
         name_set these = wanted;
         for (int around : {race, race + 1})
             for (const race_row& row : s.races[std::size_t(around - 1)].result.rows)
-                these.insert(row.key);
+                these.insert(row.key());
         s.races[std::size_t(race - 1)].stand =
             read_stand_report(h, join(util_dir, report_name(race, stand_suffix)), &these);
     }
@@ -127,7 +127,7 @@ std::string season_csv(const stand_report& standings) {
     for (const stand_row& r : standings.rows) {
         w.right(r.position);
         field(r.number);
-        field(r.key);
+        field(r.key());
         for (int c : {r.points, r.laps_completed, r.laps_led, r.starts, r.wins, r.poles, r.top_5,
                       r.top_10, r.best, r.worst}) {
             w.text(",");

@@ -110,12 +110,14 @@ bool event_and_track(std::string_view line, std::string& event, std::string& tra
 
 template <class Report>
 void index_rows(Report& r) {
-    r.by_name.clear();
-    r.by_name.reserve(r.rows.size());
-    for (std::size_t i = 0; i < r.rows.size(); ++i) {
-        r.rows[i].key = name_key(r.rows[i].name);
-        r.by_name.emplace(r.rows[i].key, i);
+    for (auto& row : r.rows) {
+        // The key lies within the name's first name_width characters.
+        std::string_view key = name_key_view(row.name);
+        row.key_at = key.empty() ? key_span{}
+                                 : key_span{std::uint8_t(key.data() - row.name.data()),
+                                            std::uint8_t(key.size())};
     }
+    r.by_name.build(r.rows.size(), [&r](std::size_t i) { return r.rows[i].key(); });
 }
 
 // The leading fields of a standings row, as views of its line.

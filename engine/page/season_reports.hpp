@@ -3,9 +3,11 @@
 // NNstand.stn. Texts stay as the bytes of the report; numbers are read by column.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -13,14 +15,57 @@
 
 namespace velt::season {
 
-// A report's rows by driver (name_key below): the index of the first row of each name.
-using name_index = std::unordered_map<std::string, std::size_t>;
+// Where a row's name_key (below) stands in its name: set with the report's index, so that a row
+// holds no copy of it.
+struct key_span {
+    std::uint8_t at = 0;
+    std::uint8_t size = 0;
+    std::string_view of(std::string_view name) const { return name.substr(at, size); }
+};
+
+// A report's rows by driver (name_key below): the first row of each name, found through one
+// table of row numbers hashed by key, so that a season of thousands of drivers costs one
+// allocation rather than a node and a key copy per row.
+class name_index {
+  public:
+    // Indexes the keys key_of(0) to key_of(n - 1).
+    template <class Key_of>
+    void build(std::size_t n, Key_of key_of) {
+        std::size_t size = min_slots;
+        while (size < 2 * n) size *= 2;
+        slots_.assign(size, empty);
+        for (std::size_t i = 0; i < n; ++i) {
+            std::size_t at = slot_of(key_of(i));
+            for (; slots_[at] != empty; at = (at + 1) & (size - 1))
+                if (key_of(slots_[at] - 1) == key_of(i)) break;
+            if (slots_[at] == empty) slots_[at] = std::uint32_t(i + 1);
+        }
+    }
+    // The first of the rows whose key is `key`, or none.
+    template <class Key_of>
+    std::optional<std::size_t> find(std::string_view key, Key_of key_of) const {
+        if (slots_.empty()) return std::nullopt;
+        for (std::size_t at = slot_of(key); slots_[at] != empty;
+             at = (at + 1) & (slots_.size() - 1))
+            if (key_of(slots_[at] - 1) == key) return slots_[at] - 1;
+        return std::nullopt;
+    }
+
+  private:
+    static constexpr std::uint32_t empty = 0;  // a slot holds its row's number + 1
+    static constexpr std::size_t min_slots = 16;
+    std::size_t slot_of(std::string_view key) const {
+        return std::hash<std::string_view>{}(key) & (slots_.size() - 1);
+    }
+    std::vector<std::uint32_t> slots_;
+};
 
 // One row of the qualifying order report.
 struct qual_row {
     int position = 0;
     std::string name;
-    std::string key;    // name_key of the name, filled with by_name
+    key_span key_at;  // name_key of the name, filled with by_name
+    std::string_view key() const { return key_at.of(name); }
     std::string speed;  // as written, speed mode only
     std::string time;   // lap time in seconds, as written
 };
@@ -38,7 +83,8 @@ struct race_row {
     int start = 0;
     std::string number;
     std::string name;
-    std::string key;  // name_key of the name, filled with by_name
+    key_span key_at;  // name_key of the name, filled with by_name
+    std::string_view key() const { return key_at.of(name); }
     int laps_completed = 0;
     int laps_led = 0;
 };
@@ -55,7 +101,8 @@ struct stand_row {
     int position = 0;
     std::string number;  // as written: a truck number above 99 stands as "0N" or "NN"
     std::string name;
-    std::string key;  // name_key of the name, filled with by_name
+    key_span key_at;  // name_key of the name, filled with by_name
+    std::string_view key() const { return key_at.of(name); }
     int points = 0;
     int starts = 0;
     int wins = 0;
@@ -88,6 +135,15 @@ stand_report read_stand_report(host& h, std::string_view dos_path,
 void index_names(qual_report& r);
 void index_names(race_report& r);
 void index_names(stand_report& r);
+
+// A driver's first row in a report, through its index by name; none for an empty key.
+template <class Report>
+const auto* find_row(const Report& report, std::string_view key) {
+    using row = typename decltype(report.rows)::value_type;
+    if (key.empty()) return static_cast<const row*>(nullptr);
+    auto at = report.by_name.find(key, [&report](std::size_t i) { return report.rows[i].key(); });
+    return at ? &report.rows[*at] : nullptr;
+}
 
 // A driver's name as every report's name field holds it (up to 25 characters, ending before two
 // consecutive blanks, no blanks around it): the key that finds one driver in all the reports.

@@ -1,6 +1,5 @@
 #include "web_text.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -39,8 +38,31 @@ bool is_control(char32_t c) {
     return c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0);
 }
 
+// What each byte may be written as it stands in: a bit per use, looked up once per byte.
+inline constexpr std::uint8_t plain_in_html = 1;
+inline constexpr std::uint8_t plain_in_csv = 2;
+
+constexpr std::array<std::uint8_t, 256> make_plain_bytes() {
+    std::array<std::uint8_t, 256> t{};
+    for (int b = 0; b < first_high; ++b) {
+        const char c = char(b);
+        if (c >= ' ' && c < '\x7f' && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'')
+            t[std::size_t(b)] |= plain_in_html;
+        if (c != ',' && c != '"' && c != '\r' && c != '\n') t[std::size_t(b)] |= plain_in_csv;
+    }
+    return t;
+}
+
+inline constexpr std::array<std::uint8_t, 256> plain_bytes = make_plain_bytes();
+
+bool all_plain(std::string_view bytes, std::uint8_t use) {
+    for (char b : bytes)
+        if ((plain_bytes[std::uint8_t(b)] & use) == 0) return false;
+    return true;
+}
+
 bool is_plain_html(char b) {
-    return b >= ' ' && b < '\x7f' && b != '&' && b != '<' && b != '>' && b != '"' && b != '\'';
+    return (plain_bytes[std::uint8_t(b)] & plain_in_html) != 0;
 }
 
 }  // namespace
@@ -117,14 +139,12 @@ void append_csv(std::string& out, std::string_view bytes) {
 }
 
 bool html_as_is(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), is_plain_html);
+    return all_plain(bytes, plain_in_html);
 }
 
 bool csv_as_is(std::string_view bytes) {
     // ASCII without a character that needs quoting is the field as it stands.
-    return std::all_of(bytes.begin(), bytes.end(), [](char b) {
-        return std::uint8_t(b) < first_high && b != ',' && b != '"' && b != '\r' && b != '\n';
-    });
+    return all_plain(bytes, plain_in_csv);
 }
 
 }  // namespace velt::web_text

@@ -1,29 +1,51 @@
 #include "checksum.hpp"
 
 #include <array>
+#include <cstddef>
 
 namespace velt {
 namespace {
 
 constexpr std::uint32_t polynomial = 0xEDB88320u;  // reflected 0x04C11DB7
 
-constexpr std::array<std::uint32_t, 256> make_table() {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < t.size(); ++i) {
+// Eight bytes a step: tables[k][b] is the crc of byte b followed by k zero bytes, so the eight
+// look-ups of one step are independent of each other.
+constexpr int slice = 8;
+using crc_tables = std::array<std::array<std::uint32_t, 256>, slice>;
+
+constexpr crc_tables make_tables() {
+    crc_tables t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t c = i;
         for (int k = 0; k < 8; ++k) c = (c & 1u) ? polynomial ^ (c >> 1) : c >> 1;
-        t[i] = c;
+        t[0][i] = c;
     }
+    for (std::size_t k = 1; k < slice; ++k)
+        for (std::size_t i = 0; i < 256; ++i)
+            t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFFu];
     return t;
 }
 
-constexpr std::array<std::uint32_t, 256> table = make_table();
+constexpr crc_tables tables = make_tables();
+
+std::uint32_t byte_at(const char* p, int i) {
+    return std::uint8_t(p[i]);
+}
 
 }  // namespace
 
 std::uint32_t crc32(std::string_view bytes) {
     std::uint32_t c = 0xFFFFFFFFu;
-    for (char ch : bytes) c = table[(c ^ std::uint8_t(ch)) & 0xFFu] ^ (c >> 8);
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    for (; n >= slice; n -= slice, p += slice) {
+        const std::uint32_t lo =
+            c ^ (byte_at(p, 0) | byte_at(p, 1) << 8 | byte_at(p, 2) << 16 | byte_at(p, 3) << 24);
+        c = tables[7][lo & 0xFFu] ^ tables[6][(lo >> 8) & 0xFFu] ^ tables[5][(lo >> 16) & 0xFFu] ^
+            tables[4][lo >> 24] ^ tables[3][byte_at(p, 4)] ^ tables[2][byte_at(p, 5)] ^
+            tables[1][byte_at(p, 6)] ^ tables[0][byte_at(p, 7)];
+    }
+    for (; n > 0; --n, ++p) c = tables[0][(c ^ byte_at(p, 0)) & 0xFFu] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 

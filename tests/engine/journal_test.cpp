@@ -43,6 +43,23 @@ TEST(journal_format, records_read_back_and_a_torn_tail_is_dropped) {
     EXPECT_EQ(journal::parse(bytes + journal::encode(later)).merge->race, 4u);
 }
 
+// The check value of the IEEE polynomial, and every length around the eight-byte steps against
+// the crc taken one bit at a time.
+TEST(journal_format, the_checksum_is_the_standard_crc32_at_every_length) {
+    EXPECT_EQ(crc32(""), 0u);
+    EXPECT_EQ(crc32("123456789"), 0xCBF43926u);
+    std::string bytes;
+    for (int i = 0; i < 40; ++i) {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (char ch : bytes) {
+            c ^= std::uint8_t(ch);
+            for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        EXPECT_EQ(crc32(bytes), c ^ 0xFFFFFFFFu) << bytes.size() << " bytes";
+        bytes += char(0x35 + i * 71);
+    }
+}
+
 TEST(journal_format, a_car_file_is_ours_when_each_byte_is_original_or_race) {
     journal::car_entry e{"tr01.trk", {}, {}};
     e.original.fill(1);

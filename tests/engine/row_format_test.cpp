@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "records.hpp"
 #include "season_file.hpp"
 #include "standings_report.hpp"
+#include "text_format.hpp"
 
 namespace velt {
 namespace {
@@ -84,6 +86,31 @@ TEST(row_format, season_lines_read_as_their_c_format) {
                 << c.name << " turn " << turn;
         }
     }
+}
+
+// Every number and width form against its printf conversion, written often enough that the
+// writer's buffer fills and is emptied between fields.
+TEST(row_format, line_writer_numbers_and_blanks_read_as_printf) {
+    const std::int64_t values[] = {0, 7, -7, 99, 100, -12345, 1234567890123, INT64_MIN, INT64_MAX};
+    const std::size_t widths[] = {0, 1, 2, 5, 25, 32, 33, 40};
+    std::string out, expected;
+    {
+        line_writer w(out);
+        for (int round = 0; round < 20; ++round) {
+            for (std::int64_t v : values) {
+                for (std::size_t width : widths) {
+                    w.right(v, width);
+                    w.text("|");
+                    w.left(v, width);
+                    w.blanks(width);
+                    w.text("|");
+                    expected += printed("%*lld|%-*lld%*s|", int(width), (long long)v, int(width),
+                                        (long long)v, int(width), "");
+                }
+            }
+        }
+    }
+    EXPECT_EQ(out, expected);
 }
 
 }  // namespace

@@ -791,7 +791,7 @@ TEST_P(season_reader_test, standings_rows_are_read_at_every_width_of_their_colum
         const int expected[] = {4321, 3, 2, 1, 12345, 678, 2, 3, 1, 19};
         EXPECT_TRUE(std::equal(std::begin(counts), std::end(counts), std::begin(expected)))
             << c.position;
-        EXPECT_EQ(r.by_name.at(c.name), std::size_t(c.position - 1));
+        EXPECT_EQ(season::find_row(r, c.name), &row);
     }
 }
 
@@ -830,6 +830,42 @@ TEST(web_text, csv_fields_are_quoted_only_when_they_must_be) {
         {"say \"hi\"", "\"say \"\"hi\"\"\""}, {"two\r\nlines", "\"two\r\nlines\""},
         {"Caf\xe9", "Caf\xc3\xa9"},           {"", ""}};
     for (const auto& [in, out] : cases) EXPECT_EQ(web_text::csv(in), out) << in;
+}
+
+// A byte is written as it stands exactly when the escaping leaves it so.
+TEST(web_text, every_byte_is_taken_as_it_stands_only_when_escaping_keeps_it) {
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, char(b));
+        EXPECT_EQ(web_text::html_as_is(one), web_text::html(one) == one) << b;
+        EXPECT_EQ(web_text::csv_as_is(one), web_text::csv(one) == one) << b;
+    }
+}
+
+// The index by name finds the first row of each name, whatever the names hash to.
+TEST(season_index, each_name_finds_its_first_row) {
+    season::stand_report r;
+    const std::vector<std::string> names = {"Ann Archer", " Ben Baker",
+                                            "Ann Archer", "Cid Carter  x",
+                                            "",           "Bartholomew Q. Maxwell-Junior"};
+    for (int copy = 0; copy < 30; ++copy)
+        for (const std::string& n : names) r.rows.emplace_back().name = n + std::to_string(copy);
+    season::index_names(r);
+    for (std::size_t i = 0; i < r.rows.size(); ++i) {
+        std::string_view key = r.rows[i].key();
+        EXPECT_EQ(key, season::name_key(r.rows[i].name));
+        const season::stand_row* first = season::find_row(r, key);
+        if (key.empty()) {
+            EXPECT_EQ(first, nullptr);
+            continue;
+        }
+        auto expected =
+            std::find_if(r.rows.begin(), r.rows.end(),
+                         [key](const season::stand_row& row) { return row.key() == key; });
+        EXPECT_EQ(first, &*expected) << i;
+    }
+    EXPECT_EQ(season::find_row(r, "Dee Dalton"), nullptr);
+    EXPECT_EQ(season::find_row(r, ""), nullptr);
+    EXPECT_EQ(season::find_row(season::stand_report{}, "Ann Archer0"), nullptr);
 }
 
 }  // namespace
