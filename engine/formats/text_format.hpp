@@ -43,13 +43,28 @@ class line_writer {
     }
     // "%Nd" and "%-Nd": the number right- or left-aligned in at least `width` columns. The
     // digits go straight into the buffer, over a run of blanks laid down first.
-    void right(std::int64_t v, std::size_t width = 0) {
+    // Kept inline: the rows of a long season call it for every field.
+#if defined(__GNUC__)
+    __attribute__((always_inline))
+#endif
+    void
+    right(std::int64_t v, std::size_t width = 0) {
         if (width > blank_run) {
             char buf[number_chars];
             return right(digits(v, buf), width);
         }
         char* at = room_for(blank_run + number_chars);
         std::memcpy(at, blank_chars, blank_run);
+        // Most columns are counts of one or two digits: those are written without counting
+        // digits or converting.
+        if (std::uint64_t(v) < 100) {
+            const std::size_t n = v < 10 ? 1 : 2;
+            char* end = at + (n < width ? width : n);
+            end[-1] = char('0' + v % 10);
+            if (n == 2) end[-2] = char('0' + v / 10);
+            size_ += std::size_t(end - at);
+            return;
+        }
         const std::size_t n = digit_count(v);
         const std::size_t pad = n < width ? width - n : 0;
         std::to_chars(at + pad, at + pad + number_chars, v);

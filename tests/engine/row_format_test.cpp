@@ -91,8 +91,9 @@ TEST(row_format, season_lines_read_as_their_c_format) {
 // Every number and width form against its printf conversion, written often enough that the
 // writer's buffer fills and is emptied between fields.
 TEST(row_format, line_writer_numbers_and_blanks_read_as_printf) {
-    const std::int64_t values[] = {0, 7, -7, 99, 100, -12345, 1234567890123, INT64_MIN, INT64_MAX};
-    const std::size_t widths[] = {0, 1, 2, 5, 25, 32, 33, 40};
+    const std::int64_t values[] = {
+        0, 7, 9, 10, -1, -7, -10, 99, -99, 100, -12345, 1234567890123, INT64_MIN, INT64_MAX};
+    const std::size_t widths[] = {0, 1, 2, 3, 5, 25, 32, 33, 40};
     std::string out, expected;
     {
         line_writer w(out);
