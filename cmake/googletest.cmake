@@ -15,6 +15,12 @@ include(GoogleTest)
 # listing with Unix line ends.
 function(veltora_add_gtest target)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
+  # A test program's own sources are its cases and fixtures: optimising them and their debug
+  # information took two thirds of a tree's build, and the code they test keeps its tree's
+  # flags. The sanitizer tree keeps its own (unoptimised already, and its reports need lines).
+  if(NOT VELTORA_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0 -g0)
+  endif()
   if(CMAKE_CROSSCOMPILING)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                          PROPERTIES TIMEOUT 600)

@@ -22,9 +22,13 @@ if(VELTORA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-if(VELTORA_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link)
-endif()
+# The coverage that libFuzzer steers by is compiled into the fuzzed code only (fuzz/CMakeLists.txt
+# names it): in a test program it would cost a third of its compile time and find nothing.
+function(veltora_fuzz_instrument)
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endforeach()
+endfunction()
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   set(VELTORA_WINDOWS ON)
