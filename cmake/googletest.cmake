@@ -13,13 +13,21 @@ include(GoogleTest)
 # a failure names it. The cross build lists its cases under Wine when CTest runs (a listing at
 # build time would need a Wine prefix of its own per program); scripts/wine-run gives the
 # listing with Unix line ends.
+#
+# A test program's own sources are its cases and fixtures: optimising them and their debug
+# information took two thirds of a tree's build, while the code they test keeps its tree's flags.
+# A program whose cases do the heavy work themselves (comparing every disk state of a weekend)
+# passes OPTIMISED and keeps the optimisation: unoptimised, its run took two and a half times as
+# long. The sanitizer tree keeps its own flags (unoptimised already; its reports need lines).
 function(veltora_add_gtest target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "OPTIMISED" "" "")
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
-  # A test program's own sources are its cases and fixtures: optimising them and their debug
-  # information took two thirds of a tree's build, and the code they test keeps its tree's
-  # flags. The sanitizer tree keeps its own (unoptimised already, and its reports need lines).
   if(NOT VELTORA_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0 -g0)
+    if(arg_OPTIMISED)
+      target_compile_options(${target} PRIVATE -g0)
+    else()
+      target_compile_options(${target} PRIVATE -O0 -g0)
+    endif()
   endif()
   if(CMAKE_CROSSCOMPILING)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
