@@ -16,12 +16,20 @@ include(GoogleTest)
 #
 # A test program's own sources are its cases and fixtures: optimising them and their debug
 # information took two thirds of a tree's build, while the code they test keeps its tree's flags.
+# They are compiled as one source per program, so that the test framework's headers and templates
+# are compiled once per program rather than once per file; a file's helpers are therefore named
+# apart from every other file's of the same program. GCC warns of a fixture in an anonymous
+# namespace only because the combined source is not the file that declares it.
 # A program whose cases do the heavy work themselves (comparing every disk state of a weekend)
 # passes OPTIMISED and keeps the optimisation: unoptimised, its run took two and a half times as
 # long. The sanitizer tree keeps its own flags (unoptimised already; its reports need lines).
 function(veltora_add_gtest target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "OPTIMISED" "" "")
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(NOT VELTORA_SANITIZE)
     if(arg_OPTIMISED)
       target_compile_options(${target} PRIVATE -g0)

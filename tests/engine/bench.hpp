@@ -13,6 +13,13 @@
 
 namespace velt::test {
 
+// The car file of `t` with other performance values in bytes 31 to 62.
+inline std::string with_values(const truck& t, const car_values& v) {
+    truck changed = t;
+    changed.values = v;
+    return workspace::car_file_bytes(changed);
+}
+
 struct bench {
     static constexpr int race = 5;
 

@@ -261,13 +261,6 @@ TEST(store_old_carset_name, leaves_a_missing_options_file_missing_and_never_rest
     EXPECT_EQ(fresh.w.read("sim/race.cfg"), user);
 }
 
-// The car file of `t` with other performance values in bytes 31 to 62.
-std::string with_values(const truck& t, const car_values& v) {
-    truck changed = t;
-    changed.values = v;
-    return workspace::car_file_bytes(changed);
-}
-
 TEST(restore_values, writes_the_kept_values_into_every_car_file_of_the_field) {
     bench b(edition::veltwin());
     b.field(3);

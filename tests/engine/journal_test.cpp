@@ -12,8 +12,6 @@
 namespace velt::test {
 namespace {
 
-const std::string journal_rel = "util/" + std::string(journal::file_name);
-
 TEST(journal_format, records_read_back_and_a_torn_tail_is_dropped) {
     journal::contents c;
     c.options = journal::options_record{"z:\\sim\\race.cfg", std::string(94, '\x5a')};

@@ -7,12 +7,6 @@
 namespace velt::test {
 namespace {
 
-std::string with_values(const truck& t, const car_values& v) {
-    truck changed = t;
-    changed.values = v;
-    return workspace::car_file_bytes(changed);
-}
-
 const car_values race_a = {{101, 102, 201, 202, 301, 302, 401, 402}};
 const car_values race_b = {{111, 112, 211, 212, 311, 312, 411, 412}};
 

@@ -26,8 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string journal_rel = "util/" + std::string(journal::file_name);
-
 // The reason a *write failed* notice gives, in either edition's form.
 std::string reason(const notice& n) {
     return n.lines.size() > 2 ? n.lines[2] : n.text;

@@ -23,7 +23,7 @@ struct row_case {
     std::int32_t value;
 };
 
-const std::vector<row_case> cases = {
+const std::vector<row_case> row_cases = {
     {"Ann Driver", 7, 0},
     {"Ann Driver", 99, 5},
     {"Bob Longname With Many Words In It", 100, 12345},
@@ -55,7 +55,7 @@ std::string printed(const char* format, auto... args) {
 TEST(row_format, standings_rows_read_as_their_c_format) {
     const edition ed = edition::veltwin();
     std::vector<drivers> table;
-    for (const row_case& c : cases)
+    for (const row_case& c : row_cases)
         for (int turn = 0; turn < 3; ++turn) table.push_back(record(c, turn));
     std::string text = standings_report::text(ed, "03", "Test 200", "tst", table);
     std::string expected;
@@ -71,7 +71,7 @@ TEST(row_format, standings_rows_read_as_their_c_format) {
 }
 
 TEST(row_format, season_lines_read_as_their_c_format) {
-    for (const row_case& c : cases) {
+    for (const row_case& c : row_cases) {
         for (int turn = 0; turn < 3; ++turn) {
             drivers d = record(c, turn);
             std::int32_t n = d.driver_number;

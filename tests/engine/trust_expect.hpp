@@ -8,8 +8,12 @@
 
 #include "edition.hpp"
 #include "frontend.hpp"
+#include "journal.hpp"
 
 namespace velt::test {
+
+// The journal as a workspace names it.
+inline const std::string journal_rel = "util/" + std::string(journal::file_name);
 
 // The *write failed* notice for `path`, with whatever reason the system gave.
 inline void expect_write_failed(const notice& n, const edition& ed, const std::string& path) {

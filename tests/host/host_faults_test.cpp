@@ -16,19 +16,14 @@
 #include <sstream>
 
 #include "host.hpp"
+#include "read_back.hpp"
 #include "workspace.hpp"
 
 namespace fs = std::filesystem;
 using namespace velt;
+using velt::test::slurp;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class host_faults : public ::testing::Test {
   protected:

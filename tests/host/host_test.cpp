@@ -9,11 +9,13 @@
 #include "dos_path.hpp"
 #include "host.hpp"
 #include "memory_host.hpp"
+#include "read_back.hpp"
 #include "text_file.hpp"
 #include "workspace.hpp"
 
 namespace fs = std::filesystem;
 using namespace velt;
+using velt::test::slurp;
 
 namespace {
 
@@ -21,13 +23,6 @@ std::string lower(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return s;
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 class host_files : public ::testing::Test {

@@ -36,7 +36,7 @@ extern char** environ;
 namespace velt::test {
 namespace {
 
-constexpr int race = 1;
+constexpr int played_race = 1;
 #if defined(VELTORA_FAULT_STRIDE)
 constexpr std::size_t stride = VELTORA_FAULT_STRIDE;
 #else
@@ -69,7 +69,7 @@ class fault_injection : public trust_test {
         fresh_tree();
         recording_host h(native_host());
         scripted_frontend fe;
-        ASSERT_EQ(quietly([&] { return play_weekend(h, fe, ed(), tree, race); }), 0);
+        ASSERT_EQ(quietly([&] { return play_weekend(h, fe, ed(), tree, played_race); }), 0);
         EXPECT_TRUE(h.unsynced_renames.empty()) << h.unsynced_renames.front();
         for (const notice& n : fe.notices) EXPECT_NE(n.icon, notice_icon::error) << n.title;
         points = h.points;
@@ -84,7 +84,7 @@ class fault_injection : public trust_test {
         recording_host h(native_host());
         h.real_syncs = false;
         scripted_frontend fe;
-        EXPECT_EQ(quietly([&] { return play_weekend(h, fe, ed(), tree, race); }), 0) << what;
+        EXPECT_EQ(quietly([&] { return play_weekend(h, fe, ed(), tree, played_race); }), 0) << what;
         EXPECT_TRUE(h.unsynced_renames.empty()) << what;
         tree_diff d = compare(expected, take_snapshot(tree.root));
         files_compared += d.files;
@@ -96,7 +96,7 @@ class fault_injection : public trust_test {
     // Plays the weekend in a child process broken as `setup` says; true when the child was
     // killed (it reached the point). Waits for a simulator the child left running.
     template <typename Setup>
-    bool killed_run(Setup setup, int weekend = race, bool fresh = true) {
+    bool killed_run(Setup setup, int weekend = played_race, bool fresh = true) {
         if (fresh) fresh_tree();
         int ends[2];
         if (::pipe(ends) != 0) return false;
@@ -158,8 +158,8 @@ class fault_injection : public trust_test {
         run->h.real_syncs = false;
         setup(run->h);
         run->outcome = quietly([&] {
-            return again ? play_weekend_clicking_again(run->h, run->fe, ed(), tree, race)
-                         : play_weekend(run->h, run->fe, ed(), tree, race);
+            return again ? play_weekend_clicking_again(run->h, run->fe, ed(), tree, played_race)
+                         : play_weekend(run->h, run->fe, ed(), tree, played_race);
         });
         return run;
     }
@@ -456,7 +456,7 @@ TEST_P(fault_injection, undo_and_new_season_killed_and_failed_leave_the_season_b
                         h.fault_at = k;
                         h.action = f;
                     },
-                    race, false);
+                    played_race, false);
                 child_op = nullptr;
                 ++tool_kills;
                 ASSERT_TRUE(hit) << t.name << ", " << what << ": not reached";
