@@ -199,7 +199,7 @@ int engine::season_page(bool season_in_table, name_sync names) {
                 r.best = d.best;
                 r.worst = d.worst;
             }
-            season::index_names(*now);
+            season::index_name_fields(*now);
         }
         season::write_season_files(hs, current_dir, race_number, trucks, nullptr,
                                    now ? &*now : nullptr, names);
