@@ -41,8 +41,9 @@ bool next_line(std::string_view text, std::size_t& pos, std::string_view& line,
 // then the lines of the drivers who start their season here. The old file is read once: a race
 // driver is known when some line of it names him, which the same pass finds out.
 std::string merge_season(text_reader& old_season, std::vector<drivers>& drivers_data,
-                         std::size_t race_count, const edition& ed) {
+                         std::size_t race_count, const edition& ed, std::size_t& lines) {
     std::string season;
+    lines = 0;
     std::string line;
     std::vector<bool> known(race_count, false);
     // The race's drivers by name, as same_driver compares them: each line finds its drivers at
@@ -56,6 +57,7 @@ std::string merge_season(text_reader& old_season, std::vector<drivers>& drivers_
             for (std::size_t j : found->second) known[j] = true;
         // A blank line names no driver; it is dropped rather than loaded as an empty one.
         if (columns::empty_line(line)) continue;
+        ++lines;
         if (found == by_name.end()) {
             season += line;
             continue;
@@ -68,13 +70,15 @@ std::string merge_season(text_reader& old_season, std::vector<drivers>& drivers_
     if (!season.empty() && season.back() != '\n') season += '\n';
 
     for (std::size_t j = 0; j < race_count; ++j)
-        if (!known[j]) season += season_file::line(drivers_data[j]);
+        if (!known[j]) season += season_file::line(drivers_data[j]), ++lines;
     return season;
 }
 
-// The merged season into drivers_data; the table grows when the season has more drivers.
+// The merged season into drivers_data; the table grows when the season has more drivers, at once
+// to `expected_lines` records (the lines the merge wrote) rather than step by step.
 std::int32_t load_season(std::string_view season, std::vector<drivers>& drivers_data,
-                         const edition& ed) {
+                         const edition& ed, std::size_t expected_lines = 0) {
+    if (expected_lines > drivers_data.size()) drivers_data.reserve(expected_lines);
     std::int32_t counter = 0;
     std::size_t pos = 0;
     std::string_view line;
@@ -160,13 +164,14 @@ int engine::standings() {
             show(standings_notice::season_not_read(pts_path, hs.last_error()));
             return 2;
         }
-        season = merge_season(old_season, drivers_data, std::size_t(counter), ed);
+        std::size_t lines = 0;
+        season = merge_season(old_season, drivers_data, std::size_t(counter), ed, lines);
         // A season file read only in part would lose the drivers of the rest.
         if (old_season.failed()) {
             show(standings_notice::season_not_read(pts_path, hs.last_error()));
             return 2;
         }
-        counter = load_season(season, drivers_data, ed);
+        counter = load_season(season, drivers_data, ed, lines);
         sort_points(0, counter);
     }
 
