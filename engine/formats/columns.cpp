@@ -19,20 +19,6 @@ std::size_t skip_blanks(std::string_view line, std::size_t at) {
 
 }  // namespace
 
-std::int64_t number(std::string_view line, std::size_t col) {
-    std::size_t at = skip_blanks(line, col);
-    bool negative = false;
-    if (at < line.size() && (line[at] == '+' || line[at] == '-')) negative = line[at++] == '-';
-    std::int64_t v = 0;
-    // Saturate rather than overflow: a column of thirty digits is nonsense, not a crash.
-    constexpr std::int64_t limit = std::int64_t(1) << 40;
-    while (at < line.size() && is_digit(line[at])) {
-        if (v < limit) v = v * 10 + (line[at] - '0');
-        ++at;
-    }
-    return negative ? -v : v;
-}
-
 double decimal(std::string_view line, std::size_t col) {
     std::size_t at = skip_blanks(line, col);
     std::string text;
