@@ -1,7 +1,10 @@
 // The standings: the race report is scored with the points table and the lap-leader bonuses, the
 // race is merged into the season points file, and the standings report is written.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 #include "checksum.hpp"
 #include "columns.hpp"
@@ -19,6 +22,13 @@ constexpr std::int32_t lap_leader_bonus = 5;  // for every driver who led a lap
 constexpr std::int32_t most_laps_bonus = 5;   // for the drivers who led the most laps
 constexpr std::int32_t top_5 = 5;
 constexpr std::int32_t top_10 = 10;
+
+// The radix sort of the standings' keys: 32-bit ranks, a byte a pass.
+constexpr std::uint32_t sign_bit = 0x80000000u;
+constexpr unsigned rank_bits = 32;
+constexpr unsigned byte_bits = 8;
+constexpr std::size_t byte_values = 256;
+constexpr std::uint32_t byte_mask = 0xff;
 
 int flag(bool b) {
     return b ? 1 : 0;
@@ -214,21 +224,32 @@ bool engine::race_in_season(const journal::contents& j) {
 namespace {
 
 // A stable sort of records [start, count) by one key, greater first. The keys are sorted with
-// the records' places, which keep equal keys in their order, and each record is then moved
-// once: a long season's records are not moved about by the sort itself.
+// the records' places by a radix sort of one byte a pass, which keeps equal keys in their order
+// and costs the same however the keys lie; each record is then moved once: a long season's
+// records are not moved about by the sort itself.
 template <class Key>
 void sort_by(std::vector<drivers>& table, int start, int count, Key key) {
     if (count - start < 2) return;
-    std::vector<std::pair<std::int32_t, std::size_t>> order;
-    order.reserve(std::size_t(count - start));
-    for (std::size_t i = std::size_t(start); i < std::size_t(count); ++i)
-        order.emplace_back(key(table[i]), i);
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
-    });
+    const std::size_t n = std::size_t(count - start);
+    // (rank, place): the greater key has the smaller rank.
+    using ranked = std::pair<std::uint32_t, std::uint32_t>;
+    std::vector<ranked> order(n), passed(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = {~(std::uint32_t(key(table[std::size_t(start) + i])) ^ sign_bit),
+                    std::uint32_t(i)};
+    for (unsigned shift = 0; shift < rank_bits; shift += byte_bits) {
+        std::array<std::size_t, byte_values> at{};
+        for (const ranked& o : order) ++at[(o.first >> shift) & byte_mask];
+        // A byte that every rank shares orders nothing.
+        if (at[(order[0].first >> shift) & byte_mask] == n) continue;
+        std::size_t sum = 0;
+        for (std::size_t& a : at) sum += std::exchange(a, sum);
+        for (const ranked& o : order) passed[at[(o.first >> shift) & byte_mask]++] = o;
+        order.swap(passed);
+    }
     std::vector<drivers> sorted;
-    sorted.reserve(order.size());
-    for (const auto& o : order) sorted.push_back(std::move(table[o.second]));
+    sorted.reserve(n);
+    for (const ranked& o : order) sorted.push_back(std::move(table[std::size_t(start) + o.second]));
     std::move(sorted.begin(), sorted.end(), table.begin() + start);
 }
 
