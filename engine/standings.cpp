@@ -247,10 +247,24 @@ void sort_by(std::vector<drivers>& table, int start, int count, Key key) {
         for (const ranked& o : order) passed[at[(o.first >> shift) & byte_mask]++] = o;
         order.swap(passed);
     }
-    std::vector<drivers> sorted;
-    sorted.reserve(n);
-    for (const ranked& o : order) sorted.push_back(std::move(table[std::size_t(start) + o.second]));
-    std::move(sorted.begin(), sorted.end(), table.begin() + start);
+    // Each record to its place, along the cycles of the order: place k takes the record at
+    // order[k].second, which leaves that place free for the next one of the cycle.
+    drivers* const records = table.data() + start;
+    constexpr std::uint32_t moved = ~std::uint32_t(0);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (order[k].second == moved || order[k].second == k) continue;
+        drivers first = std::move(records[k]);
+        std::size_t to = k;
+        for (;;) {
+            const std::size_t from = std::exchange(order[to].second, moved);
+            if (from == k) {
+                records[to] = std::move(first);
+                break;
+            }
+            records[to] = std::move(records[from]);
+            to = from;
+        }
+    }
 }
 
 }  // namespace
