@@ -21,9 +21,10 @@ std::string_view name_one_by_one(std::string_view line, std::size_t col, std::si
 }
 
 TEST(name_field, ends_where_a_scan_of_one_character_at_a_time_ends_it) {
-    const std::string bases[] = {
-        "Season Driver 1234 And More Words Here", "abcdefghijklmnopqrstuvwxyz0123456789ABCD",
-        std::string("Nul\0Tab\tHigh\x80\xff\x20\x21Mix of bytes here!", 40)};
+    const char mixed[] = "Nul\0Tab\tHigh\x80\xff\x20\x21Mix of bytes, here and on!";
+    const std::string bases[] = {"Season Driver 1234 And More Words Here",
+                                 "abcdefghijklmnopqrstuvwxyz0123456789ABCD",
+                                 std::string(mixed, sizeof mixed - 1)};
     // What is put at each place: one blank, two, three, a line feed, a blank and a line feed.
     const std::string marks[] = {" ", "  ", "   ", "\n", " \n", "\n "};
     const std::size_t cols[] = {0, 1, 3, 8};
