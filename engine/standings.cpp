@@ -47,13 +47,36 @@ bool next_line(std::string_view text, std::size_t& pos, std::string_view& line,
     return true;
 }
 
+// Where each line of the merged season stands in it and how long its name field is, as the
+// merge wrote them. When every line is whole (it ends in its line feed within load_line_chars),
+// loading the season from here gives what splitting it into lines again gives, without the
+// split and without scanning each name a second time.
+struct merged_lines {
+    struct line {
+        std::size_t at = 0, size = 0, name_size = 0;
+    };
+    std::vector<line> lines;
+    bool whole = true;
+
+    void add(const std::string& season, std::size_t at, std::string_view name_field) {
+        const std::size_t size = season.size() - at;
+        whole = whole && season.back() == '\n' && size <= season_file::load_line_chars;
+        lines.push_back({at, size, name_field.size()});
+    }
+    // A line written for a driver, its name field found in it.
+    void add_written(std::string& season, std::string_view text) {
+        const std::size_t at = season.size();
+        season += text;
+        add(season, at, columns::name_view(text, season_file::column::driver_name));
+    }
+};
+
 // The new season file: each old line updated with this race of its driver or copied unchanged,
 // then the lines of the drivers who start their season here. The old file is read once: a race
 // driver is known when some line of it names him, which the same pass finds out.
 std::string merge_season(text_reader& old_season, std::vector<drivers>& drivers_data,
-                         std::size_t race_count, const edition& ed, std::size_t& lines) {
+                         std::size_t race_count, const edition& ed, merged_lines& merged) {
     std::string season;
-    lines = 0;
     std::string line;
     std::vector<bool> known(race_count, false);
     // The race's drivers by name, as same_driver compares them: each line finds its drivers at
@@ -62,25 +85,28 @@ std::string merge_season(text_reader& old_season, std::vector<drivers>& drivers_
     for (std::size_t j = 0; j < race_count; ++j)
         by_name[season_file::compared_name(drivers_data[j].driver_name)].push_back(j);
     while (old_season.next_line(line, season_file::merge_line_chars)) {
-        auto found = by_name.find(season_file::compared_name(season_file::name_of(line)));
+        const std::string_view name_field =
+            columns::name_view(line, season_file::column::driver_name);
+        auto found = by_name.find(season_file::compared_name(name_field));
         if (found != by_name.end())
             for (std::size_t j : found->second) known[j] = true;
         // A blank line names no driver; it is dropped rather than loaded as an empty one.
         if (columns::empty_line(line)) continue;
-        ++lines;
         if (found == by_name.end()) {
+            const std::size_t at = season.size();
             season += line;
+            merged.add(season, at, name_field);
             continue;
         }
         drivers& d = drivers_data[found->second.front()];
         season_file::add_line(d, line, ed);
-        season += season_file::line(d);
+        merged.add_written(season, season_file::line(d));
     }
     // A last line without its line end would run into the first new driver's line.
     if (!season.empty() && season.back() != '\n') season += '\n';
 
     for (std::size_t j = 0; j < race_count; ++j)
-        if (!known[j]) season += season_file::line(drivers_data[j]), ++lines;
+        if (!known[j]) merged.add_written(season, season_file::line(drivers_data[j]));
     return season;
 }
 
@@ -95,6 +121,21 @@ std::int32_t load_season(std::string_view season, std::vector<drivers>& drivers_
     while (next_line(season, pos, line, season_file::load_line_chars)) {
         if (std::size_t(counter) == drivers_data.size()) drivers_data.emplace_back();
         season_file::load_line(drivers_data[std::size_t(counter++)], line, ed);
+    }
+    return counter;
+}
+
+// The same from the merge's own account of its lines, when they are all whole.
+std::int32_t load_merged(std::string_view season, const merged_lines& merged,
+                         std::vector<drivers>& drivers_data, const edition& ed) {
+    if (!merged.whole) return load_season(season, drivers_data, ed, merged.lines.size());
+    if (merged.lines.size() > drivers_data.size()) drivers_data.resize(merged.lines.size());
+    std::int32_t counter = 0;
+    for (const merged_lines::line& l : merged.lines) {
+        const std::string_view line = season.substr(l.at, l.size);
+        const std::string_view name_field =
+            line.substr(std::min(line.size(), season_file::column::driver_name), l.name_size);
+        season_file::load_line(drivers_data[std::size_t(counter++)], line, name_field, ed);
     }
     return counter;
 }
@@ -174,14 +215,14 @@ int engine::standings() {
             show(standings_notice::season_not_read(pts_path, hs.last_error()));
             return 2;
         }
-        std::size_t lines = 0;
-        season = merge_season(old_season, drivers_data, std::size_t(counter), ed, lines);
+        merged_lines merged;
+        season = merge_season(old_season, drivers_data, std::size_t(counter), ed, merged);
         // A season file read only in part would lose the drivers of the rest.
         if (old_season.failed()) {
             show(standings_notice::season_not_read(pts_path, hs.last_error()));
             return 2;
         }
-        counter = load_season(season, drivers_data, ed, lines);
+        counter = load_merged(season, merged, drivers_data, ed);
         sort_points(0, counter);
     }
 
