@@ -1,7 +1,10 @@
 // The standings: the race report is scored with the points table and the lap-leader bonuses, the
 // race is merged into the season points file, and the standings report is written.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 #include "checksum.hpp"
 #include "columns.hpp"
@@ -20,6 +23,13 @@ constexpr std::int32_t most_laps_bonus = 5;   // for the drivers who led the mos
 constexpr std::int32_t top_5 = 5;
 constexpr std::int32_t top_10 = 10;
 
+// The radix sort of the standings' keys: 32-bit ranks, a byte a pass.
+constexpr std::uint32_t sign_bit = 0x80000000u;
+constexpr unsigned rank_bits = 32;
+constexpr unsigned byte_bits = 8;
+constexpr std::size_t byte_values = 256;
+constexpr std::uint32_t byte_mask = 0xff;
+
 int flag(bool b) {
     return b ? 1 : 0;
 }
@@ -37,11 +47,35 @@ bool next_line(std::string_view text, std::size_t& pos, std::string_view& line,
     return true;
 }
 
+// Where each line of the merged season stands in it and how long its name field is, as the
+// merge wrote them. When every line is whole (it ends in its line feed within load_line_chars),
+// loading the season from here gives what splitting it into lines again gives, without the
+// split and without scanning each name a second time.
+struct merged_lines {
+    struct line {
+        std::size_t at = 0, size = 0, name_size = 0;
+    };
+    std::vector<line> lines;
+    bool whole = true;
+
+    void add(const std::string& season, std::size_t at, std::string_view name_field) {
+        const std::size_t size = season.size() - at;
+        whole = whole && season.back() == '\n' && size <= season_file::load_line_chars;
+        lines.push_back({at, size, name_field.size()});
+    }
+    // A line written for a driver, its name field found in it.
+    void add_written(std::string& season, std::string_view text) {
+        const std::size_t at = season.size();
+        season += text;
+        add(season, at, columns::name_view(text, season_file::column::driver_name));
+    }
+};
+
 // The new season file: each old line updated with this race of its driver or copied unchanged,
 // then the lines of the drivers who start their season here. The old file is read once: a race
 // driver is known when some line of it names him, which the same pass finds out.
 std::string merge_season(text_reader& old_season, std::vector<drivers>& drivers_data,
-                         std::size_t race_count, const edition& ed) {
+                         std::size_t race_count, const edition& ed, merged_lines& merged) {
     std::string season;
     std::string line;
     std::vector<bool> known(race_count, false);
@@ -51,36 +85,57 @@ std::string merge_season(text_reader& old_season, std::vector<drivers>& drivers_
     for (std::size_t j = 0; j < race_count; ++j)
         by_name[season_file::compared_name(drivers_data[j].driver_name)].push_back(j);
     while (old_season.next_line(line, season_file::merge_line_chars)) {
-        auto found = by_name.find(season_file::compared_name(season_file::name_of(line)));
+        const std::string_view name_field =
+            columns::name_view(line, season_file::column::driver_name);
+        auto found = by_name.find(season_file::compared_name(name_field));
         if (found != by_name.end())
             for (std::size_t j : found->second) known[j] = true;
         // A blank line names no driver; it is dropped rather than loaded as an empty one.
         if (columns::empty_line(line)) continue;
         if (found == by_name.end()) {
+            const std::size_t at = season.size();
             season += line;
+            merged.add(season, at, name_field);
             continue;
         }
         drivers& d = drivers_data[found->second.front()];
         season_file::add_line(d, line, ed);
-        season += season_file::line(d);
+        merged.add_written(season, season_file::line(d));
     }
     // A last line without its line end would run into the first new driver's line.
     if (!season.empty() && season.back() != '\n') season += '\n';
 
     for (std::size_t j = 0; j < race_count; ++j)
-        if (!known[j]) season += season_file::line(drivers_data[j]);
+        if (!known[j]) merged.add_written(season, season_file::line(drivers_data[j]));
     return season;
 }
 
-// The merged season into drivers_data; the table grows when the season has more drivers.
+// The merged season into drivers_data; the table grows when the season has more drivers, at once
+// to `expected_lines` records (the lines the merge wrote) rather than step by step.
 std::int32_t load_season(std::string_view season, std::vector<drivers>& drivers_data,
-                         const edition& ed) {
+                         const edition& ed, std::size_t expected_lines = 0) {
+    if (expected_lines > drivers_data.size()) drivers_data.reserve(expected_lines);
     std::int32_t counter = 0;
     std::size_t pos = 0;
     std::string_view line;
     while (next_line(season, pos, line, season_file::load_line_chars)) {
         if (std::size_t(counter) == drivers_data.size()) drivers_data.emplace_back();
         season_file::load_line(drivers_data[std::size_t(counter++)], line, ed);
+    }
+    return counter;
+}
+
+// The same from the merge's own account of its lines, when they are all whole.
+std::int32_t load_merged(std::string_view season, const merged_lines& merged,
+                         std::vector<drivers>& drivers_data, const edition& ed) {
+    if (!merged.whole) return load_season(season, drivers_data, ed, merged.lines.size());
+    if (merged.lines.size() > drivers_data.size()) drivers_data.resize(merged.lines.size());
+    std::int32_t counter = 0;
+    for (const merged_lines::line& l : merged.lines) {
+        const std::string_view line = season.substr(l.at, l.size);
+        const std::string_view name_field =
+            line.substr(std::min(line.size(), season_file::column::driver_name), l.name_size);
+        season_file::load_line(drivers_data[std::size_t(counter++)], line, name_field, ed);
     }
     return counter;
 }
@@ -160,13 +215,14 @@ int engine::standings() {
             show(standings_notice::season_not_read(pts_path, hs.last_error()));
             return 2;
         }
-        season = merge_season(old_season, drivers_data, std::size_t(counter), ed);
+        merged_lines merged;
+        season = merge_season(old_season, drivers_data, std::size_t(counter), ed, merged);
         // A season file read only in part would lose the drivers of the rest.
         if (old_season.failed()) {
             show(standings_notice::season_not_read(pts_path, hs.last_error()));
             return 2;
         }
-        counter = load_season(season, drivers_data, ed);
+        counter = load_merged(season, merged, drivers_data, ed);
         sort_points(0, counter);
     }
 
@@ -209,22 +265,47 @@ bool engine::race_in_season(const journal::contents& j) {
 namespace {
 
 // A stable sort of records [start, count) by one key, greater first. The keys are sorted with
-// the records' places, which keep equal keys in their order, and each record is then moved
-// once: a long season's records are not moved about by the sort itself.
+// the records' places by a radix sort of one byte a pass, which keeps equal keys in their order
+// and costs the same however the keys lie; each record is then moved once: a long season's
+// records are not moved about by the sort itself.
 template <class Key>
 void sort_by(std::vector<drivers>& table, int start, int count, Key key) {
     if (count - start < 2) return;
-    std::vector<std::pair<std::int32_t, std::size_t>> order;
-    order.reserve(std::size_t(count - start));
-    for (std::size_t i = std::size_t(start); i < std::size_t(count); ++i)
-        order.emplace_back(key(table[i]), i);
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
-    });
-    std::vector<drivers> sorted;
-    sorted.reserve(order.size());
-    for (const auto& o : order) sorted.push_back(std::move(table[o.second]));
-    std::move(sorted.begin(), sorted.end(), table.begin() + start);
+    const std::size_t n = std::size_t(count - start);
+    // (rank, place): the greater key has the smaller rank.
+    using ranked = std::pair<std::uint32_t, std::uint32_t>;
+    std::vector<ranked> order(n), passed(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = {~(std::uint32_t(key(table[std::size_t(start) + i])) ^ sign_bit),
+                    std::uint32_t(i)};
+    for (unsigned shift = 0; shift < rank_bits; shift += byte_bits) {
+        std::array<std::size_t, byte_values> at{};
+        for (const ranked& o : order) ++at[(o.first >> shift) & byte_mask];
+        // A byte that every rank shares orders nothing.
+        if (at[(order[0].first >> shift) & byte_mask] == n) continue;
+        std::size_t sum = 0;
+        for (std::size_t& a : at) sum += std::exchange(a, sum);
+        for (const ranked& o : order) passed[at[(o.first >> shift) & byte_mask]++] = o;
+        order.swap(passed);
+    }
+    // Each record to its place, along the cycles of the order: place k takes the record at
+    // order[k].second, which leaves that place free for the next one of the cycle.
+    drivers* const records = table.data() + start;
+    constexpr std::uint32_t moved = ~std::uint32_t(0);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (order[k].second == moved || order[k].second == k) continue;
+        drivers first = std::move(records[k]);
+        std::size_t to = k;
+        for (;;) {
+            const std::size_t from = std::exchange(order[to].second, moved);
+            if (from == k) {
+                records[to] = std::move(first);
+                break;
+            }
+            records[to] = std::move(records[from]);
+            to = from;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "columns.hpp"
 
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace velt::columns {
 namespace {
@@ -18,20 +21,6 @@ std::size_t skip_blanks(std::string_view line, std::size_t at) {
 }
 
 }  // namespace
-
-std::int64_t number(std::string_view line, std::size_t col) {
-    std::size_t at = skip_blanks(line, col);
-    bool negative = false;
-    if (at < line.size() && (line[at] == '+' || line[at] == '-')) negative = line[at++] == '-';
-    std::int64_t v = 0;
-    // Saturate rather than overflow: a column of thirty digits is nonsense, not a crash.
-    constexpr std::int64_t limit = std::int64_t(1) << 40;
-    while (at < line.size() && is_digit(line[at])) {
-        if (v < limit) v = v * 10 + (line[at] - '0');
-        ++at;
-    }
-    return negative ? -v : v;
-}
 
 double decimal(std::string_view line, std::size_t col) {
     std::size_t at = skip_blanks(line, col);
@@ -61,11 +50,41 @@ std::string name(std::string_view line, std::size_t col, std::size_t width) {
     return std::string(name_view(line, col, width));
 }
 
+namespace {
+
+constexpr std::uint64_t every_byte = 0x0101010101010101;
+constexpr std::uint64_t low_bits = 0x7f7f7f7f7f7f7f7f;
+constexpr std::uint64_t first_byte_high = 0x80;
+constexpr std::size_t word = sizeof(std::uint64_t);
+
+// The high bit of each byte of v that is zero, and no other bit.
+std::uint64_t zero_bytes(std::uint64_t v) {
+    return ~(((v & low_bits) + low_bits) | v | low_bits);
+}
+
+}  // namespace
+
 std::string_view name_view(std::string_view line, std::size_t col, std::size_t width) {
     std::string_view f = field(line, col, width);
-    // One pass: the name ends at the first line feed or the first of two blanks in the field.
+    // The name ends at the first line feed or the first of two blanks in the field. Eight
+    // characters are looked at a step, the rest one by one.
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        bool blank_before = false;  // the character before i is a blank
+        for (; i + word <= f.size(); i += word) {
+            std::uint64_t x;
+            std::memcpy(&x, f.data() + i, word);
+            const std::uint64_t blanks = zero_bytes(x ^ (every_byte * ' '));
+            if (blank_before && (blanks & first_byte_high) != 0) return f.substr(0, i - 1);
+            const std::uint64_t ends =
+                zero_bytes(x ^ (every_byte * '\n')) | (blanks & (blanks >> 8));
+            if (ends != 0) return f.substr(0, i + std::size_t(std::countr_zero(ends)) / 8);
+            blank_before = (blanks >> (8 * word - 1)) != 0;
+        }
+        if (blank_before && i < f.size() && f[i] == ' ') return f.substr(0, i - 1);
+    }
     // Most characters are above the blank and need one comparison.
-    for (std::size_t i = 0; i < f.size(); ++i) {
+    for (; i < f.size(); ++i) {
         const char c = f[i];
         if (static_cast<unsigned char>(c) > ' ') continue;
         if (c == '\n' || (c == ' ' && i + 1 < f.size() && f[i + 1] == ' ')) return f.substr(0, i);

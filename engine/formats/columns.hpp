@@ -12,8 +12,19 @@ inline constexpr std::size_t name_width = 25;
 
 // The integer read from `col` on: leading blanks skipped, an optional sign, then digits up to
 // the first character that cannot continue the number. No digits (or a line that ends before
-// `col`) reads as 0.
-std::int64_t number(std::string_view line, std::size_t col);
+// `col`) reads as 0. Inline: a long season's lines are read a dozen numbers each.
+inline std::int64_t number(std::string_view line, std::size_t col) {
+    std::size_t at = col;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    bool negative = false;
+    if (at < line.size() && (line[at] == '+' || line[at] == '-')) negative = line[at++] == '-';
+    std::int64_t v = 0;
+    // Saturate rather than overflow: a column of thirty digits is nonsense, not a crash.
+    constexpr std::int64_t limit = std::int64_t(1) << 40;
+    for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at)
+        if (v < limit) v = v * 10 + (line[at] - '0');
+    return negative ? -v : v;
+}
 
 // The same for a decimal number with an optional fraction (and exponent), as a C conversion
 // reads it, in double precision.

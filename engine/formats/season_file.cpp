@@ -86,9 +86,13 @@ void add_line(drivers& d, std::string_view line, const edition& ed) {
 }
 
 void load_line(drivers& d, std::string_view line, const edition& ed) {
+    load_line(d, line, columns::name_view(line, column::driver_name), ed);
+}
+
+void load_line(drivers& d, std::string_view line, std::string_view name_field, const edition& ed) {
     d.points = at(line, column::points, ed);
     d.driver_number = at(line, column::driver_number, ed);
-    d.driver_name = columns::name(line, column::driver_name);
+    d.driver_name = name_field;
     d.laps_completed = at(line, column::laps_completed, ed);
     d.laps_led = at(line, column::laps_led, ed);
     d.starts = at(line, column::starts, ed);

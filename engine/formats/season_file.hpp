@@ -56,5 +56,7 @@ void add_line(drivers& d, std::string_view line, const edition& ed);
 
 // Fills the season fields of `d` from a line, as the standings load the merged season.
 void load_line(drivers& d, std::string_view line, const edition& ed);
+// The same with the line's name field (columns::name_view at column::driver_name) found already.
+void load_line(drivers& d, std::string_view line, std::string_view name_field, const edition& ed);
 
 }  // namespace velt::season_file

@@ -23,8 +23,16 @@ struct count_column {
     std::size_t width;
 };
 
+// A row's characters besides its name: the position, the truck number (and its leading "0"), the
+// gaps, the name's column and the counts, each number at most row_writer::number_chars.
+constexpr std::size_t count_columns = 10;
+constexpr std::size_t most_blanks_before_count = 4;
+constexpr std::size_t row_chars_besides_name =
+    row_writer::number_chars + row::position_gap + 1 + row_writer::number_chars + row::name_gap +
+    columns::name_width + count_columns * (most_blanks_before_count + row_writer::number_chars) + 1;
+
 // "%2s" of number_text, written in place.
-void truck_number(line_writer& w, std::int32_t number) {
+void truck_number(row_writer& w, std::int32_t number) {
     if (number < season_file::zero_led_numbers) return w.right(number, number_width);
     std::int32_t reduced = number - season_file::zero_led_numbers;
     if (reduced >= season_file::one_digit) return w.right(reduced, number_width);
@@ -55,20 +63,23 @@ std::string text(const edition& ed, std::string_view no, std::string_view event,
     for (const drivers& d : season) {
         // "%2d%*s%2s%*s%-25s   %4d    %2d    %2d   %2d %5d %5d   %2d   %2d    %2d   %2d\n": the
         // position, its gap, the number (two columns at least), its gap, the name, the counts.
-        w.right(++position, position_width);
-        w.blanks(row::position_gap);
-        truck_number(w, d.driver_number);
-        w.blanks(row::name_gap);
-        w.left(c_text(d.driver_name), columns::name_width);
-        const count_column counts[] = {
-            {d.points, 3, 4},         {d.starts, 4, 2},   {d.wins, 4, 2},  {d.poles, 3, 2},
-            {d.laps_completed, 1, 5}, {d.laps_led, 1, 5}, {d.top_5, 3, 2}, {d.top_10, 3, 2},
-            {d.best, 4, 2},           {d.worst, 3, 2}};
-        for (const count_column& c : counts) {
-            w.blanks(c.blanks_before);
-            w.right(c.value, c.width);
-        }
-        w.text("\n");
+        const std::string_view name = c_text(d.driver_name);
+        w.row(row_chars_besides_name + name.size(), [&](row_writer& r) {
+            r.right(++position, position_width);
+            r.blanks(row::position_gap);
+            truck_number(r, d.driver_number);
+            r.blanks(row::name_gap);
+            r.left(name, columns::name_width);
+            const count_column counts[count_columns] = {
+                {d.points, 3, 4},         {d.starts, 4, 2},   {d.wins, 4, 2},  {d.poles, 3, 2},
+                {d.laps_completed, 1, 5}, {d.laps_led, 1, 5}, {d.top_5, 3, 2}, {d.top_10, 3, 2},
+                {d.best, 4, 2},           {d.worst, 3, 2}};
+            for (const count_column& c : counts) {
+                r.blanks(c.blanks_before);
+                r.right(c.value, c.width);
+            }
+            r.text("\n");
+        });
     }
     w.out();
     return out;

@@ -26,9 +26,4 @@ void line_writer::flush_and_append(std::string_view s) {
     out_ += s;
 }
 
-void line_writer::flush_and_blanks(std::size_t n) {
-    flush();
-    out_.append(n, ' ');
-}
-
 }  // namespace velt

@@ -5,12 +5,13 @@
 // instead, with line_writer.
 #pragma once
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "row_writer.hpp"
 
 namespace velt {
 
@@ -22,7 +23,7 @@ formatted(const char* f, ...);
 
 // Text put together in place: numbers and short texts go into a buffer of the writer's own,
 // which is appended to `out` when full and at the end, so that a row of many fields costs one
-// append. Each number and width form gives what its printf conversion gives.
+// append. Each number and width form gives what its printf conversion gives (row_writer's).
 class line_writer {
   public:
     explicit line_writer(std::string& out) : out_(out) {}
@@ -30,64 +31,41 @@ class line_writer {
     line_writer(const line_writer&) = delete;
     line_writer& operator=(const line_writer&) = delete;
 
+    // A row of at most `max_chars` characters (the sizes of its texts and blanks, and for each
+    // number the greater of its width and row_writer::number_chars), whose fields `fields`
+    // writes through the row_writer it is given: one check for room for the whole row.
+    template <class Fields>
+    void row(std::size_t max_chars, Fields&& fields) {
+        const std::size_t room = max_chars + row_writer::scratch_chars;
+        if (room > capacity) return long_row(room, fields);
+        if (size_ + room > capacity) flush();
+        row_writer r(buf_ + size_);
+        fields(r);
+        size_ = std::size_t(r.end() - buf_);
+    }
+
+    // The fields one at a time, each its own row.
     void text(std::string_view s) {
         if (size_ + s.size() > capacity) return flush_and_append(s);
         std::memcpy(buf_ + size_, s.data(), s.size());
         size_ += s.size();
     }
     void blanks(std::size_t n) {
-        if (n > blank_run) return flush_and_blanks(n);
-        char* at = room_for(blank_run);
-        std::memcpy(at, blank_chars, blank_run);
-        size_ += n;
+        row(n, [n](row_writer& r) { r.blanks(n); });
     }
-    // "%Nd" and "%-Nd": the number right- or left-aligned in at least `width` columns. The
-    // digits go straight into the buffer, over a run of blanks laid down first.
-    // Kept inline: the rows of a long season call it for every field.
-#if defined(__GNUC__)
-    __attribute__((always_inline))
-#endif
-    void
-    right(std::int64_t v, std::size_t width = 0) {
-        if (width > blank_run) {
-            char buf[number_chars];
-            return right(digits(v, buf), width);
-        }
-        char* at = room_for(blank_run + number_chars);
-        std::memcpy(at, blank_chars, blank_run);
-        // Most columns are counts of one or two digits: those are written without counting
-        // digits or converting.
-        if (std::uint64_t(v) < 100) {
-            const std::size_t n = v < 10 ? 1 : 2;
-            char* end = at + (n < width ? width : n);
-            end[-1] = char('0' + v % 10);
-            if (n == 2) end[-2] = char('0' + v / 10);
-            size_ += std::size_t(end - at);
-            return;
-        }
-        const std::size_t n = digit_count(v);
-        const std::size_t pad = n < width ? width - n : 0;
-        std::to_chars(at + pad, at + pad + number_chars, v);
-        size_ += pad + n;
+    // "%Nd" and "%-Nd": the number right- or left-aligned in at least `width` columns.
+    void right(std::int64_t v, std::size_t width = 0) {
+        row(number_room(width), [v, width](row_writer& r) { r.right(v, width); });
     }
     void left(std::int64_t v, std::size_t width) {
-        if (width > blank_run) {
-            char buf[number_chars];
-            return left(digits(v, buf), width);
-        }
-        char* at = room_for(blank_run + number_chars);
-        std::memcpy(at, blank_chars, blank_run);
-        const std::size_t n = std::size_t(std::to_chars(at, at + number_chars, v).ptr - at);
-        size_ += n < width ? width : n;
+        row(number_room(width), [v, width](row_writer& r) { r.left(v, width); });
     }
     // "%Ns" and "%-Ns" of a text.
     void right(std::string_view s, std::size_t width) {
-        if (s.size() < width) blanks(width - s.size());
-        text(s);
+        row(s.size() + width, [s, width](row_writer& r) { r.right(s, width); });
     }
     void left(std::string_view s, std::size_t width) {
-        text(s);
-        if (s.size() < width) blanks(width - s.size());
+        row(s.size() + width, [s, width](row_writer& r) { r.left(s, width); });
     }
     // The string written to, with everything written so far in it: for appending to it directly.
     std::string& out() {
@@ -96,25 +74,10 @@ class line_writer {
     }
 
   private:
-    static constexpr std::size_t capacity = 512;
-    static constexpr std::size_t number_chars = 24;  // any 64-bit number with its sign
-    // Blanks are laid down a whole run at a time, of which as many are kept as are wanted.
-    static constexpr std::size_t blank_run = 32;
-    static constexpr char blank_chars[blank_run + 1] = "                                ";
+    static constexpr std::size_t capacity = 4096;
 
-    // The end of the buffer with room for n more characters after it.
-    char* room_for(std::size_t n) {
-        if (size_ + n > capacity) flush();
-        return buf_ + size_;
-    }
-    static std::size_t digit_count(std::int64_t v) {
-        std::uint64_t u = v < 0 ? 0 - std::uint64_t(v) : std::uint64_t(v);
-        std::size_t n = v < 0 ? 1 : 0;
-        do {
-            ++n;
-            u /= 10;
-        } while (u != 0);
-        return n;
+    static std::size_t number_room(std::size_t width) {
+        return width > row_writer::number_chars ? width : row_writer::number_chars;
     }
 
     void flush() {
@@ -122,10 +85,14 @@ class line_writer {
         size_ = 0;
     }
     void flush_and_append(std::string_view s);
-    void flush_and_blanks(std::size_t n);
-    static std::string_view digits(std::int64_t v, char (&buf)[number_chars]) {
-        auto end = std::to_chars(buf, buf + number_chars, v).ptr;
-        return std::string_view(buf, std::size_t(end - buf));
+    // A row longer than the buffer is written in a string of its own.
+    template <class Fields>
+    void long_row(std::size_t room, Fields& fields) {
+        flush();
+        std::string whole(room, ' ');
+        row_writer r(whole.data());
+        fields(r);
+        out_.append(whole.data(), std::size_t(r.end() - whole.data()));
     }
 
     std::string& out_;

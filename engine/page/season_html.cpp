@@ -135,6 +135,28 @@ std::string race_title(const race_reports& r) {
     return "Race " + num(r.race) + (place.empty() ? "" : " &#183; " + place);
 }
 
+// The pieces of a standings row around its cells, and the most characters a row takes besides
+// its number and name texts (eleven numbers, nine cells between them).
+inline constexpr std::string_view row_open_cell = "<tr><td>";
+inline constexpr std::string_view player_row_open = "<tr class=\"player\"><td>";
+inline constexpr std::string_view next_cell = "</td><td>";
+inline constexpr std::string_view name_cell_open = "</td><td class=\"name\">";
+inline constexpr std::string_view player_name_close = "<span class=\"you\">you</span></td><td>";
+inline constexpr std::string_view row_close = "</td></tr>\n";
+inline constexpr std::size_t standings_numbers = 11;
+inline constexpr std::size_t standings_row_chars_besides_texts =
+    player_row_open.size() + name_cell_open.size() + player_name_close.size() +
+    (standings_numbers - 1) * next_cell.size() + row_close.size() +
+    standings_numbers * row_writer::number_chars;
+
+// A text of the page: the text itself when it needs no references, else `escaped` made from it.
+std::string_view html_text(std::string_view text, std::string& escaped) {
+    if (web_text::html_as_is(text)) return text;
+    escaped.clear();
+    web_text::append_html(escaped, text);
+    return escaped;
+}
+
 // Appended to the page in place: the table of a long season is most of the page.
 void standings_section(const season_view& s, const std::string& player, std::string& out) {
     const stand_report& now = s.races.back().stand;
@@ -146,29 +168,28 @@ void standings_section(const season_view& s, const std::string& player, std::str
     // A season may hold thousands of drivers: each row is put together in place.
     out.reserve(out.size() + now.rows.size() * standings_row_chars);
     line_writer w(out);
-    auto text = [&w](std::string_view t) {
-        if (web_text::html_as_is(t))
-            w.text(t);
-        else
-            web_text::append_html(w.out(), t);
-    };
+    std::string number_html, name_html;  // a text that needs references, with them
     // Each cell's closing tag and the next one's opening tag go in as one piece.
     for (const stand_row& r : now.rows) {
         bool me = !player.empty() && r.key() == player;
-        w.text(me ? "<tr class=\"player\"><td>" : "<tr><td>");
-        w.right(r.position);
-        w.text("</td><td>");
-        text(r.number);
-        w.text("</td><td class=\"name\">");
-        text(r.key());
-        w.text(me ? "<span class=\"you\">you</span></td><td>" : "</td><td>");
-        w.right(r.points);
-        for (int v : {r.starts, r.wins, r.poles, r.top_5, r.top_10, r.best, r.worst,
-                      r.laps_completed, r.laps_led}) {
-            w.text("</td><td>");
-            w.right(v);
-        }
-        w.text("</td></tr>\n");
+        const std::string_view number = html_text(r.number, number_html);
+        const std::string_view name = html_text(r.key(), name_html);
+        w.row(standings_row_chars_besides_texts + number.size() + name.size(), [&](row_writer& rw) {
+            rw.text(me ? player_row_open : row_open_cell);
+            rw.right(r.position);
+            rw.text(next_cell);
+            rw.text(number);
+            rw.text(name_cell_open);
+            rw.text(name);
+            rw.text(me ? player_name_close : next_cell);
+            rw.right(r.points);
+            for (int v : {r.starts, r.wins, r.poles, r.top_5, r.top_10, r.best, r.worst,
+                          r.laps_completed, r.laps_led}) {
+                rw.text(next_cell);
+                rw.right(v);
+            }
+            rw.text(row_close);
+        });
     }
     w.out();
     out += "</tbody>\n</table>\n</section>\n";

@@ -25,6 +25,10 @@ inline constexpr std::string_view qual_suffix = "qual_r.stn";
 inline constexpr std::string_view race_suffix = "race.stn";
 inline constexpr std::string_view stand_suffix = "stand.stn";
 inline constexpr std::size_t csv_row_chars = 64;  // a CSV row's length, about
+// A CSV row's characters besides its two texts: eleven numbers, their commas and the line end.
+inline constexpr std::size_t csv_numbers = 11;
+inline constexpr std::size_t csv_row_chars_besides_texts =
+    csv_numbers * row_writer::number_chars + (csv_numbers + 1) + 2;
 
 // A directory and a name joined with one "\" (a root such as "z:\" already ends with one).
 std::string join(std::string_view dir, std::string_view name) {
@@ -50,6 +54,14 @@ std::string first_entry(host& h, const std::string& path) {
     if (!ok || name == "." || name == ".." || name.find_first_of("\\/:") != std::string::npos)
         return {};
     return name;
+}
+
+// A text as a CSV field: the text itself when it needs no quotes, else `quoted` made from it.
+std::string_view csv_field(std::string_view text, std::string& quoted) {
+    if (web_text::csv_as_is(text)) return text;
+    quoted.clear();
+    web_text::append_csv(quoted, text);
+    return quoted;
 }
 
 }  // namespace
@@ -117,23 +129,23 @@ std::string season_csv(const stand_report& standings) {
         "best,worst\r\n";
     out.reserve(out.size() + standings.rows.size() * csv_row_chars);
     line_writer w(out);
-    auto field = [&w](std::string_view text) {
-        w.text(",");
-        if (web_text::csv_as_is(text))
-            w.text(text);
-        else
-            web_text::append_csv(w.out(), text);
-    };
+    std::string number_field, name_field;  // a text that needs quoting, quoted
     for (const stand_row& r : standings.rows) {
-        w.right(r.position);
-        field(r.number);
-        field(r.key());
-        for (int c : {r.points, r.laps_completed, r.laps_led, r.starts, r.wins, r.poles, r.top_5,
-                      r.top_10, r.best, r.worst}) {
-            w.text(",");
-            w.right(c);
-        }
-        w.text("\r\n");
+        const std::string_view number = csv_field(r.number, number_field);
+        const std::string_view name = csv_field(r.key(), name_field);
+        w.row(csv_row_chars_besides_texts + number.size() + name.size(), [&](row_writer& rw) {
+            rw.right(r.position);
+            rw.text(",");
+            rw.text(number);
+            rw.text(",");
+            rw.text(name);
+            for (int c : {r.points, r.laps_completed, r.laps_led, r.starts, r.wins, r.poles,
+                          r.top_5, r.top_10, r.best, r.worst}) {
+                rw.text(",");
+                rw.right(c);
+            }
+            rw.text("\r\n");
+        });
     }
     w.out();
     return out;
@@ -199,7 +211,7 @@ int engine::season_page(bool season_in_table, name_sync names) {
                 r.best = d.best;
                 r.worst = d.worst;
             }
-            season::index_names(*now);
+            season::index_name_fields(*now);
         }
         season::write_season_files(hs, current_dir, race_number, trucks, nullptr,
                                    now ? &*now : nullptr, names);

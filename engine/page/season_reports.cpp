@@ -108,11 +108,12 @@ bool event_and_track(std::string_view line, std::string& event, std::string& tra
     return true;
 }
 
-template <class Report>
-void index_rows(Report& r) {
+// The rows' keys (key_of_name of each name) and the index of them.
+template <class Report, class Key_of_name>
+void index_rows(Report& r, Key_of_name key_of_name) {
     for (auto& row : r.rows) {
         // The key lies within the name's first name_width characters.
-        std::string_view key = name_key_view(row.name);
+        std::string_view key = key_of_name(std::string_view(row.name));
         row.key_at = key.empty() ? key_span{}
                                  : key_span{std::uint8_t(key.data() - row.name.data()),
                                             std::uint8_t(key.size())};
@@ -172,13 +173,17 @@ std::string_view name_key_view(std::string_view name) {
 }
 
 void index_names(qual_report& r) {
-    index_rows(r);
+    index_rows(r, name_key_view);
 }
 void index_names(race_report& r) {
-    index_rows(r);
+    index_rows(r, name_key_view);
 }
 void index_names(stand_report& r) {
-    index_rows(r);
+    index_rows(r, name_key_view);
+}
+void index_name_fields(stand_report& r) {
+    // A name field read as a name field again is itself: only the blanks around it are not key.
+    index_rows(r, trim_view);
 }
 
 qual_report read_qual_report(host& h, std::string_view dos_path) {

@@ -135,6 +135,9 @@ stand_report read_stand_report(host& h, std::string_view dos_path,
 void index_names(qual_report& r);
 void index_names(race_report& r);
 void index_names(stand_report& r);
+// index_names of rows whose names are name fields already (as columns::name gives them, such as
+// the names of the standings' own records): the same keys, without scanning each name again.
+void index_name_fields(stand_report& r);
 
 // A driver's first row in a report, through its index by name; none for an empty key.
 template <class Report>

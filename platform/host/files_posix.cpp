@@ -44,16 +44,13 @@ class posix_host final : public host {
             fail(ENOENT);
             return no_file;
         }
-        // A file opened to be written must be a file of its directory: a planted link that
-        // leads elsewhere is refused.
-        if (mode != open_mode::read_only && leads_outside(*native)) {
-            fail(no_reason_link);
-            return no_file;
-        }
         int flags = O_CLOEXEC;
         switch (mode) {
             case open_mode::read_write:
-                flags |= O_RDWR;
+                // A file opened to be written must be a file of its directory: a planted link
+                // that leads elsewhere is refused. The name is opened as no link first; only a
+                // link (ELOOP) is looked at, and opened through when it stays in its directory.
+                flags |= O_RDWR | O_NOFOLLOW;
                 break;
             case open_mode::read_only:
                 flags |= O_RDONLY;
@@ -65,13 +62,22 @@ class posix_host final : public host {
                 break;
         }
         int fd = ::open(native->c_str(), flags, 0666);
+        if (fd < 0 && errno == ELOOP && mode == open_mode::read_write) {
+            if (leads_outside(*native)) {
+                fail(no_reason_link);
+                return no_file;
+            }
+            fd = ::open(native->c_str(), flags & ~O_NOFOLLOW, 0666);
+        }
         if (fd < 0) {
             fail(errno == ELOOP && mode == open_mode::create_truncate ? no_reason_link : errno);
             return no_file;
         }
         if (mode == open_mode::create_truncate) posix::note_created(*native);
+        // A directory opened for writing is refused by the system itself (EISDIR); one opened to
+        // be read is refused here.
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (mode == open_mode::read_only && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
             ::close(fd);
             fail(EISDIR);
             return no_file;

@@ -2,6 +2,7 @@
 // must come out as the C format that describes it gives it, for any value a record can hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -47,9 +48,9 @@ drivers record(const row_case& c, int turn) {
 }
 
 std::string printed(const char* format, auto... args) {
-    char buf[512];
-    int n = std::snprintf(buf, sizeof buf, format, args...);
-    return std::string(buf, std::size_t(n));
+    std::string out(std::size_t(std::snprintf(nullptr, 0, format, args...)) + 1, '\0');
+    out.resize(std::size_t(std::snprintf(out.data(), out.size(), format, args...)));
+    return out;
 }
 
 TEST(row_format, standings_rows_read_as_their_c_format) {
@@ -92,7 +93,8 @@ TEST(row_format, season_lines_read_as_their_c_format) {
 // writer's buffer fills and is emptied between fields.
 TEST(row_format, line_writer_numbers_and_blanks_read_as_printf) {
     const std::int64_t values[] = {
-        0, 7, 9, 10, -1, -7, -10, 99, -99, 100, -12345, 1234567890123, INT64_MIN, INT64_MAX};
+        0,   7,    9,    10,   -1,    -7,    -10,    99,     -99,           100,       101,
+        999, 1000, 1009, 9999, 10000, -1000, -12345, 123456, 1234567890123, INT64_MIN, INT64_MAX};
     const std::size_t widths[] = {0, 1, 2, 3, 5, 25, 32, 33, 40};
     std::string out, expected;
     {
@@ -108,6 +110,38 @@ TEST(row_format, line_writer_numbers_and_blanks_read_as_printf) {
                     expected += printed("%*lld|%-*lld%*s|", int(width), (long long)v, int(width),
                                         (long long)v, int(width), "");
                 }
+            }
+        }
+    }
+    EXPECT_EQ(out, expected);
+}
+
+// Rows written through row(), with one room check each, against the same fields as printf gives
+// them: rows of every length up to beyond the writer's buffer, so that rows fill it, empty it
+// and go past it.
+TEST(row_format, rows_read_as_the_fields_printf_gives) {
+    const std::int64_t values[] = {0, 5, 42, 100, 999, 1000, 9999, 10000, -3, INT64_MIN, INT64_MAX};
+    const std::size_t widths[] = {0, 2, 4, 5, 32, 33};
+    std::string out, expected;
+    {
+        line_writer w(out);
+        for (std::size_t name_size : {0, 1, 24, 25, 26, 300, 5000}) {
+            const std::string name(name_size, 'n');
+            for (int round = 0; round < 40; ++round) {
+                const std::int64_t v = values[std::size_t(round) % std::size(values)];
+                const std::size_t width = widths[std::size_t(round) % std::size(widths)];
+                const std::size_t gap = std::size_t(round) % 40;
+                w.row(name.size() + 25 + 2 * std::max(width, row_writer::number_chars) + gap + 3,
+                      [&](row_writer& r) {
+                          r.right(v, width);
+                          r.blanks(gap);
+                          r.left(name, 25);
+                          r.left(v, width);
+                          r.right(std::string_view("x"), 2);
+                          r.text("\n");
+                      });
+                expected += printed("%*lld%*s%-25s%-*lld%2s\n", int(width), (long long)v, int(gap),
+                                    "", name.c_str(), int(width), (long long)v, "x");
             }
         }
     }

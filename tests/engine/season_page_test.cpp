@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "columns.hpp"
 #include "edition_param.hpp"
 #include "engine.hpp"
 #include "engine_test.hpp"
@@ -866,6 +867,38 @@ TEST(season_index, each_name_finds_its_first_row) {
     EXPECT_EQ(season::find_row(r, "Dee Dalton"), nullptr);
     EXPECT_EQ(season::find_row(r, ""), nullptr);
     EXPECT_EQ(season::find_row(season::stand_report{}, "Ann Archer0"), nullptr);
+}
+
+// Rows whose names are name fields already (the standings' own records) are keyed without a
+// second scan of each name: the keys and the rows found are those of the plain index.
+TEST(season_index, name_fields_key_as_the_plain_index_does) {
+    const std::vector<std::string> names = {"Ann Archer",
+                                            " Ben Baker",
+                                            "Cid Carter  x",
+                                            "Dee Dalton ",
+                                            "\tEve\tEvans\t",
+                                            "Fay  ",
+                                            "Gus\nHidden",
+                                            std::string("Hal\0Nul", 7),
+                                            "Ivy Exactly Twenty-Five C and more",
+                                            "   ",
+                                            "",
+                                            "Jo J",
+                                            "Ann Archer"};
+    season::stand_report plain, fields;
+    for (const std::string& n : names) {
+        plain.rows.emplace_back().name = columns::name(n, 0);
+        fields.rows.emplace_back().name = columns::name(n, 0);
+    }
+    season::index_names(plain);
+    season::index_name_fields(fields);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string_view key = plain.rows[i].key();
+        EXPECT_EQ(fields.rows[i].key(), key) << i;
+        const season::stand_row* a = season::find_row(plain, key);
+        const season::stand_row* b = season::find_row(fields, key);
+        EXPECT_EQ(a ? a - plain.rows.data() : -1, b ? b - fields.rows.data() : -1) << i;
+    }
 }
 
 }  // namespace

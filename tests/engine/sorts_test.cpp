@@ -101,5 +101,6 @@ INSTANTIATE_TEST_SUITE_P(
                       table_case{40, 1, 0}, table_case{40, 3, 0}, table_case{40, 12, 0},
                       table_case{40, 400, 0}, table_case{100, 5, 0}, table_case{257, 4, 0},
                       table_case{1000, 6, 0}, table_case{1000, 100, 0}, table_case{40, 3, 5},
-                      table_case{100, 4, 39}, table_case{100, 4, 99}, table_case{10, 3, 12}),
+                      table_case{100, 4, 39}, table_case{100, 4, 99}, table_case{10, 3, 12},
+                      table_case{300, 2000000000, 0}, table_case{300, 70000, 3}),
     case_name);

@@ -12,6 +12,7 @@
 #include "engine.hpp"
 #include "result_files.hpp"
 #include "scripted_frontend.hpp"
+#include "season_file.hpp"
 #include "text_file.hpp"
 #include "workspace.hpp"
 
@@ -295,6 +296,65 @@ TEST_P(standings_test, blank_lines_and_an_unended_last_line) {
                         "160  12 Cy Carter                 150   0     1  0  0  1  1  4  4 \n"
                         "180  7  Dee Newman                198   0     1  1  1  1  1  1  1 \n"));
     EXPECT_EQ(eng.counter, 3);
+}
+
+// The standings take the season's records from the merge's own account of its lines; they must
+// be the records that reading the new season file back gives (lines of up to 149 characters,
+// each loaded as a season line, then sorted by points), whatever lines the old file held: lines
+// cut by the merge's 119 characters or the load's 149, lines shorter than the name's column, an
+// unended last line.
+TEST_P(standings_test, the_records_are_those_of_the_season_file_read_back) {
+    const std::string plain = "175  21 Joe Plain                 200   10    1  1  0  1  1  1  1 ";
+    const std::vector<std::vector<std::string>> seasons = {
+        {plain, "160  12 Cy Carter                 150   0     1  0  0  1  1  4  4 "},
+        {plain + std::string(118 - plain.size(), 'x'), plain},
+        {plain + std::string(119 - plain.size(), 'x'), plain},
+        {plain + std::string(147 - plain.size(), 'y'), "150  9  Short"},
+        {plain + std::string(148 - plain.size(), 'y'), plain},
+        {plain + std::string(200 - plain.size(), 'z'), "12"},
+        {"90   4  Cy Carter                 10    0     1  0  0  0  0  9  9 " +
+             std::string(300, ' '),
+         "1", "99999999999 5  Big Numbers   99999999 99999999 9  9  9  9  9  9  9"},
+    };
+    for (std::size_t k = 0; k < seasons.size(); ++k) {
+        for (bool ended : {true, false}) {
+            SCOPED_TRACE("season " + std::to_string(k) + (ended ? "" : ", unended"));
+            std::string text;
+            for (const std::string& l : seasons[k]) text += l + "\r\n";
+            if (!ended) text.resize(text.size() - 2);
+            ws.write("util/veltora.pts", text);
+            ws.remove("util/veltora.jnl");
+            // A new engine for each season, as a new run of the program has.
+            engine e(ed(), fe, hs);
+            e.get_util_path();
+            e.race_number = 6;
+            e.no = "06";
+            e.event_name = "Test 200";
+            e.track_file = "tst";
+            e.number_of_cars = 4;
+            test::race_report(ws, 6, first_race);
+            ASSERT_EQ(e.standings(), 0);
+
+            const std::string merged = dos_text_decode(season());
+            std::vector<drivers> back;
+            for (std::size_t at = 0; at < merged.size();) {
+                std::size_t end = std::min(merged.size(), at + 149);
+                std::size_t lf = merged.find('\n', at);
+                if (lf != std::string::npos && lf < end) end = lf + 1;
+                season_file::load_line(back.emplace_back(), merged.substr(at, end - at), ed());
+                at = end;
+            }
+            std::stable_sort(back.begin(), back.end(), [](const drivers& a, const drivers& b) {
+                return a.points > b.points;
+            });
+            ASSERT_EQ(std::size_t(e.counter), back.size());
+            for (std::size_t i = 0; i < back.size(); ++i) {
+                const drivers& d = e.drivers_data[i];
+                EXPECT_EQ(d.driver_name, back[i].driver_name) << i;
+                EXPECT_EQ(season_file::line(d), season_file::line(back[i])) << i;
+            }
+        }
+    }
 }
 
 // Files edited with DOS editors end with a Ctrl-Z: reading stops there, so no driver is read

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "dos_path.hpp"
 #include "host.hpp"
@@ -144,6 +145,64 @@ TEST_F(host_files, make_directory_makes_new_and_takes_existing_directories) {
     EXPECT_NE(h.make_directory(dos("linked")), 0);
 #endif
 }
+
+#ifndef _WIN32
+// What each open mode makes of each kind of name: a file, a directory, links that stay in their
+// directory or lead outside or nowhere, and a name that is not there. Only a read follows a link
+// that leads outside; a directory is never opened as a file; what is created is never a link.
+TEST_F(host_files, each_open_mode_takes_or_refuses_each_kind_of_name) {
+    const fs::path outside = ws.root / "elsewhere";
+    fs::create_directories(outside);
+    ws.write("util/file.dat", "file");
+    ws.write("util/target.dat", "target");
+    std::ofstream(outside / "victim.dat") << "victim";
+    fs::create_directories(ws.util / "folder");
+    fs::create_symlink("target.dat", ws.util / "inside.lnk");
+    fs::create_symlink(outside / "victim.dat", ws.util / "outside.lnk");
+    fs::create_symlink(outside / "none.dat", ws.util / "dangling.lnk");
+    const std::string opened = "", link = "a link that points outside", folder = "Is a directory";
+    struct open_case {
+        std::string name;
+        open_mode mode;
+        std::string refusal;  // empty: opened
+    };
+    const std::vector<open_case> cases = {
+        {"file.dat", open_mode::read_only, opened},
+        {"folder", open_mode::read_only, folder},
+        {"inside.lnk", open_mode::read_only, opened},
+        {"outside.lnk", open_mode::read_only, opened},
+        {"file.dat", open_mode::read_write, opened},
+        {"folder", open_mode::read_write, folder},
+        {"inside.lnk", open_mode::read_write, opened},
+        {"outside.lnk", open_mode::read_write, link},
+        {"dangling.lnk", open_mode::read_write, link},
+        {"file.dat", open_mode::create_truncate, opened},
+        {"folder", open_mode::create_truncate, folder},
+        {"inside.lnk", open_mode::create_truncate, link},
+        {"outside.lnk", open_mode::create_truncate, link},
+        {"dangling.lnk", open_mode::create_truncate, link},
+        {"new.dat", open_mode::create_truncate, opened},
+    };
+    for (int round = 0; round < 2; ++round) {  // the same handler again after each refusal
+        for (const open_case& c : cases) {
+            file_id f = h.open(dos(c.name), c.mode);
+            if (c.refusal.empty()) {
+                EXPECT_NE(f, no_file) << c.name << " mode " << int(c.mode);
+                if (f != no_file) h.close(f);
+                continue;
+            }
+            EXPECT_EQ(f, no_file) << c.name << " mode " << int(c.mode);
+            EXPECT_NE(h.last_error().find(c.refusal), std::string::npos)
+                << c.name << " mode " << int(c.mode) << ": " << h.last_error();
+        }
+    }
+    // Nothing outside was written or made, and the link inside led to its file.
+    EXPECT_EQ(slurp(outside / "victim.dat"), "victim");
+    EXPECT_FALSE(fs::exists(outside / "none.dat"));
+    EXPECT_EQ(ws.read("util/target.dat"), "target");
+    EXPECT_TRUE(fs::is_symlink(ws.util / "inside.lnk"));
+}
+#endif
 
 TEST_F(host_files, rename_replaces_and_remove_deletes) {
     ws.write("util/new.tmp", "new");
