@@ -93,7 +93,9 @@ std::string_view name_view(std::string_view line, std::size_t col, std::size_t w
 }
 
 std::string_view field(std::string_view line, std::size_t col, std::size_t width) {
-    if (col >= line.size()) return {};
+    // A field past the line's end is empty at its end: its data stay within the line, so that a
+    // view kept of it (a page row's name) can be copied from.
+    if (col >= line.size()) return line.substr(line.size());
     return line.substr(col, width);
 }
 

@@ -204,7 +204,7 @@ std::string chart_section(const season_view& s, const std::string& player) {
         std::string_view key = now.rows[i].key();
         bool me = !player.empty() && key == player;
         if (i >= chart_drivers && !me) continue;
-        chart_series line{now.rows[i].name, me ? "player" : "c" + num(int(i)), {}};
+        chart_series line{std::string(now.rows[i].name), me ? "player" : "c" + num(int(i)), {}};
         for (const race_reports& r : s.races) line.values.push_back(points_after(r, key));
         legend += "<li><span class=\"swatch " + line.css_class + "\"></span>" + num(int(i) + 1) +
                   ". " + esc(key) + " <b>" + num(now.rows[i].points) + "</b></li>\n";

@@ -199,7 +199,8 @@ int engine::season_page(bool season_in_table, name_sync names) {
                 season::stand_row& r = now->rows.emplace_back();
                 r.position = k + 1;
                 r.number = standings_report::number_text(d.driver_number);
-                r.name = columns::name(d.driver_name, 0);
+                // A view: drivers_data outlives the page's reports.
+                r.name = columns::name_view(d.driver_name, 0);
                 r.points = d.points;
                 r.starts = d.starts;
                 r.wins = d.wins;

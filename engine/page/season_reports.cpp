@@ -164,6 +164,23 @@ void stand_counts(std::string_view line, std::size_t counts_at, stand_row& row) 
 
 }  // namespace
 
+std::string_view text_store::keep(std::string_view text) {
+    // An empty text is kept too as a view of some bytes: its readers copy from its data.
+    static constexpr char nothing[] = "";
+    if (text.empty()) return {nothing, 0};
+    if (text.size() > room_) {
+        // A text longer than a block gets a block of its own size.
+        std::size_t size = std::max(block_chars, text.size());
+        free_ = blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(size)).get();
+        room_ = size;
+    }
+    std::string_view kept(free_, text.size());
+    std::copy(text.begin(), text.end(), free_);
+    free_ += text.size();
+    room_ -= text.size();
+    return kept;
+}
+
 std::string name_key(std::string_view name) {
     return std::string(name_key_view(name));
 }
@@ -266,7 +283,7 @@ stand_report read_stand_report(host& h, std::string_view dos_path, const name_se
         stand_row& row = r.rows.emplace_back();
         row.position = lead.position;
         row.number = std::string(lead.number);
-        row.name = std::string(lead.name);
+        row.name = r.names.keep(lead.name);
         stand_counts(line, lead.name_at + lead.name.size(), row);
     }
     index_names(r);

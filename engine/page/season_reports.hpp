@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,11 +97,34 @@ struct race_report {
     std::vector<race_row> rows;
 };
 
+// Bytes that a report's rows view, kept in blocks that never move: a view stays good as long as
+// the store, also when the store is moved. One allocation serves many names.
+class text_store {
+  public:
+    text_store() = default;
+    text_store(text_store&&) noexcept = default;
+    text_store& operator=(text_store&&) noexcept = default;
+    // A copy of a store would leave the copied rows viewing the first one's bytes.
+    text_store(const text_store&) = delete;
+    text_store& operator=(const text_store&) = delete;
+
+    // A view of a copy of `text`, kept with the store.
+    std::string_view keep(std::string_view text);
+
+  private:
+    static constexpr std::size_t block_chars = 4096;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;  // the first unused character of the last block
+    std::size_t room_ = 0;  // unused characters from free_ on
+};
+
 // One row of the standings report, in standings order.
 struct stand_row {
     int position = 0;
     std::string number;  // as written: a truck number above 99 stands as "0N" or "NN"
-    std::string name;
+    // A view of bytes that outlive the row: the report's names store for a report read from its
+    // file; for the rows of the standings just scored, the season's own names.
+    std::string_view name;
     key_span key_at;  // name_key of the name, filled with by_name
     std::string_view key() const { return key_at.of(name); }
     int points = 0;
@@ -120,6 +144,7 @@ struct stand_report {
     name_index by_name;  // filled by the readers, and by index_names
     std::string event, track;
     std::vector<stand_row> rows;
+    text_store names;  // the names of rows read from the report's file
 };
 
 // A missing or unreadable file gives a report with found = false.

@@ -842,6 +842,24 @@ TEST(web_text, every_byte_is_taken_as_it_stands_only_when_escaping_keeps_it) {
     }
 }
 
+// Texts kept by a report's store stay as they were kept, across blocks, for a text longer than a
+// block, and when the store is moved, after the texts they were copied from are gone.
+TEST(season_text_store, kept_texts_outlive_their_sources_and_a_move) {
+    const std::vector<std::size_t> sizes = {0, 1, 25, 4095, 4096, 4097, 3, 10000, 25, 0, 7};
+    season::text_store store;
+    std::vector<std::string_view> kept;
+    std::vector<std::string> want;
+    for (int round = 0; round < 200; ++round)
+        for (std::size_t k = 0; k < sizes.size(); ++k) {
+            std::string text(sizes[k], char('a' + (round + int(k)) % 26));
+            if (!text.empty()) text.front() = char('0' + k % 10);
+            kept.push_back(store.keep(text));
+            want.push_back(std::move(text));
+        }
+    season::text_store moved = std::move(store);
+    for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], want[i]) << i;
+}
+
 // The index by name finds the first row of each name, whatever the names hash to.
 TEST(season_index, each_name_finds_its_first_row) {
     season::stand_report r;
@@ -849,7 +867,8 @@ TEST(season_index, each_name_finds_its_first_row) {
                                             "Ann Archer", "Cid Carter  x",
                                             "",           "Bartholomew Q. Maxwell-Junior"};
     for (int copy = 0; copy < 30; ++copy)
-        for (const std::string& n : names) r.rows.emplace_back().name = n + std::to_string(copy);
+        for (const std::string& n : names)
+            r.rows.emplace_back().name = r.names.keep(n + std::to_string(copy));
     season::index_names(r);
     for (std::size_t i = 0; i < r.rows.size(); ++i) {
         std::string_view key = r.rows[i].key();
@@ -887,8 +906,8 @@ TEST(season_index, name_fields_key_as_the_plain_index_does) {
                                             "Ann Archer"};
     season::stand_report plain, fields;
     for (const std::string& n : names) {
-        plain.rows.emplace_back().name = columns::name(n, 0);
-        fields.rows.emplace_back().name = columns::name(n, 0);
+        plain.rows.emplace_back().name = columns::name_view(n, 0);
+        fields.rows.emplace_back().name = columns::name_view(n, 0);
     }
     season::index_names(plain);
     season::index_name_fields(fields);
