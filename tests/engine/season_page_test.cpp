@@ -833,12 +833,22 @@ TEST(web_text, csv_fields_are_quoted_only_when_they_must_be) {
     for (const auto& [in, out] : cases) EXPECT_EQ(web_text::csv(in), out) << in;
 }
 
-// A byte is written as it stands exactly when the escaping leaves it so.
+// A byte is written as it stands exactly when the escaping leaves it so. The escaping of a lone
+// byte may itself take the as-is shortcut, so each byte is also escaped behind a character that
+// is never as it stands (é in the code page), which takes the whole path: the byte is as is
+// exactly when it comes out unchanged after that character's own escaping.
 TEST(web_text, every_byte_is_taken_as_it_stands_only_when_escaping_keeps_it) {
+    const std::string lead = "\xe9";
+    const std::string html_lead = web_text::html(lead);
+    const std::string csv_lead = web_text::csv(lead);
+    ASSERT_NE(html_lead, lead);
+    ASSERT_NE(csv_lead, lead);
     for (int b = 0; b < 256; ++b) {
         const std::string one(1, char(b));
         EXPECT_EQ(web_text::html_as_is(one), web_text::html(one) == one) << b;
         EXPECT_EQ(web_text::csv_as_is(one), web_text::csv(one) == one) << b;
+        EXPECT_EQ(web_text::html_as_is(one), web_text::html(lead + one) == html_lead + one) << b;
+        EXPECT_EQ(web_text::csv_as_is(one), web_text::csv(lead + one) == csv_lead + one) << b;
     }
 }
 
