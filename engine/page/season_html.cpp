@@ -149,14 +149,6 @@ inline constexpr std::size_t standings_row_chars_besides_texts =
     (standings_numbers - 1) * next_cell.size() + row_close.size() +
     standings_numbers * row_writer::number_chars;
 
-// A text of the page: the text itself when it needs no references, else `escaped` made from it.
-std::string_view html_text(std::string_view text, std::string& escaped) {
-    if (web_text::html_as_is(text)) return text;
-    escaped.clear();
-    web_text::append_html(escaped, text);
-    return escaped;
-}
-
 // Appended to the page in place: the table of a long season is most of the page.
 void standings_section(const season_view& s, const std::string& player, std::string& out) {
     const stand_report& now = s.races.back().stand;
@@ -172,8 +164,8 @@ void standings_section(const season_view& s, const std::string& player, std::str
     // Each cell's closing tag and the next one's opening tag go in as one piece.
     for (const stand_row& r : now.rows) {
         bool me = !player.empty() && r.key() == player;
-        const std::string_view number = html_text(r.number, number_html);
-        const std::string_view name = html_text(r.key(), name_html);
+        const std::string_view number = web_text::html_view(r.number, number_html);
+        const std::string_view name = web_text::html_view(r.key(), name_html);
         w.row(standings_row_chars_besides_texts + number.size() + name.size(), [&](row_writer& rw) {
             rw.text(me ? player_row_open : row_open_cell);
             rw.right(r.position);

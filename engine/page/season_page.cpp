@@ -56,14 +56,6 @@ std::string first_entry(host& h, const std::string& path) {
     return name;
 }
 
-// A text as a CSV field: the text itself when it needs no quotes, else `quoted` made from it.
-std::string_view csv_field(std::string_view text, std::string& quoted) {
-    if (web_text::csv_as_is(text)) return text;
-    quoted.clear();
-    web_text::append_csv(quoted, text);
-    return quoted;
-}
-
 }  // namespace
 
 std::string report_name(int race, std::string_view suffix) {
@@ -131,8 +123,8 @@ std::string season_csv(const stand_report& standings) {
     line_writer w(out);
     std::string number_field, name_field;  // a text that needs quoting, quoted
     for (const stand_row& r : standings.rows) {
-        const std::string_view number = csv_field(r.number, number_field);
-        const std::string_view name = csv_field(r.key(), name_field);
+        const std::string_view number = web_text::csv_view(r.number, number_field);
+        const std::string_view name = web_text::csv_view(r.key(), name_field);
         w.row(csv_row_chars_besides_texts + number.size() + name.size(), [&](row_writer& rw) {
             rw.right(r.position);
             rw.text(",");

@@ -147,4 +147,18 @@ bool csv_as_is(std::string_view bytes) {
     return all_plain(bytes, plain_in_csv);
 }
 
+std::string_view html_view(std::string_view bytes, std::string& scratch) {
+    if (html_as_is(bytes)) return bytes;
+    scratch.clear();
+    append_html(scratch, bytes);
+    return scratch;
+}
+
+std::string_view csv_view(std::string_view bytes, std::string& scratch) {
+    if (csv_as_is(bytes)) return bytes;
+    scratch.clear();
+    append_csv(scratch, bytes);
+    return scratch;
+}
+
 }  // namespace velt::web_text

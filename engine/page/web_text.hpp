@@ -30,4 +30,9 @@ void append_csv(std::string& out, std::string_view bytes);
 bool html_as_is(std::string_view bytes);
 bool csv_as_is(std::string_view bytes);
 
+// html and csv as a view: the bytes themselves when they are as is, else `scratch`, made anew
+// from them. A row of many fields is put together without a string per field.
+std::string_view html_view(std::string_view bytes, std::string& scratch);
+std::string_view csv_view(std::string_view bytes, std::string& scratch);
+
 }  // namespace velt::web_text
