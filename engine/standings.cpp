@@ -6,11 +6,13 @@
 #include <unordered_map>
 #include <utility>
 
+#include "background.hpp"
 #include "checksum.hpp"
 #include "columns.hpp"
 #include "engine.hpp"
 #include "race_report.hpp"
 #include "season_file.hpp"
+#include "season_page.hpp"
 #include "standings_notices.hpp"
 #include "standings_report.hpp"
 #include "text_file.hpp"
@@ -184,11 +186,14 @@ int engine::standings() {
     sort_points(0, counter);
 
     standing_res = no + std::string(standings_report::file_ending);
-    auto write_report = [this](name_sync names) {
+    // The report's bytes, of the first `counter` records as they stand when it runs. Its texts
+    // are copies, so that it may run in the background (below).
+    auto report_bytes = [this, no = no, event = event_name, track = track_file] {
         std::span<const drivers> table(drivers_data.data(), std::size_t(counter));
-        return replace_file(
-            util_file(standing_res),
-            dos_text_encode(standings_report::text(ed, no, event_name, track_file, table)), names);
+        return dos_text_encode(standings_report::text(ed, no, event, track, table));
+    };
+    auto write_report = [this](const std::string& bytes, name_sync names) {
+        return replace_file(util_file(standing_res), bytes, names);
     };
     const std::string pts_path = util_file(season_file::name);
     std::string season;
@@ -202,7 +207,7 @@ int engine::standings() {
         }
         counter = load_season(dos_text_decode(bytes), drivers_data, ed);
         sort_points(0, counter);
-        if (int r = write_report(name_sync::now); r != 0) return r;
+        if (int r = write_report(report_bytes(), name_sync::now); r != 0) return r;
         season_page();
         return 0;
     }
@@ -226,18 +231,36 @@ int engine::standings() {
         sort_points(0, counter);
     }
 
-    // The report goes first and the season file last: until the season file is replaced as a
-    // whole, a failure leaves the season as it was and the standings can be made again.
-    // Their names go to the disk with the merge mark's, before the season file changes.
-    if (int r = write_report(name_sync::later); r != 0) return r;
+    // A long season's report, season file and page take milliseconds of CPU to put together:
+    // they are made in the background while the disk takes the files before them
+    // (background.hpp). drivers_data and `season` stay as they are from here on.
+    const bool long_season = std::size_t(counter) >= background_rows;
+    background<std::string> report(report_bytes, long_season);
+    struct encoded_season {
+        std::string bytes;
+        std::uint32_t crc = 0;
+    };
+    background<encoded_season> season_out(
+        [&season] {
+            encoded_season out{dos_text_encode(season)};
+            out.crc = crc32(out.bytes);
+            return out;
+        },
+        long_season);
+    std::unique_ptr<season::page_build> page = start_season_page(true);
+
     // What undo needs, before the season file changes: the season file as this merge found it.
     if (int r = keep_season_before_merge(); r != 0) return r;
+    // The report goes before the season file, which goes last: until the season file is replaced
+    // as a whole, a failure leaves the season as it was and the standings can be made again.
+    // Their names go to the disk with the merge mark's, before the season file changes.
+    if (int r = write_report(report.get(), name_sync::later); r != 0) return r;
     // The merge mark names the new season file by its checksum: once the replacement below has
     // happened, the next start knows this race is in the season even if the program ends before
     // store_next_race, and never merges it twice.
-    const std::string season_bytes = dos_text_encode(season);
-    journal::merge_record mark{race_number, std::uint32_t(season_bytes.size()),
-                               crc32(season_bytes)};
+    const encoded_season out = season_out.get();
+    const std::string& season_bytes = out.bytes;
+    journal::merge_record mark{race_number, std::uint32_t(season_bytes.size()), out.crc};
     if (int r = journal_append(journal::encode(mark), true); r != 0) return r;
     if (int r = replace_file(pts_path, season_bytes, name_sync::later); r != 0) {
         // The old season file stands: the mark names a file that is not there and is harmless.
@@ -245,7 +268,7 @@ int engine::standings() {
     }
     // The season at a glance; it never changes the season files, and a failure to write it is
     // silent.
-    season_page(true, name_sync::later);
+    finish_season_page(std::move(page), name_sync::later);
     // One sync of the util directory puts the new season file's name on the disk, and the page's
     // with it, before store_next_race moves the race number on (it is made whether or not the
     // page could be written). Until then a cut leaves the old season file or the new one, each

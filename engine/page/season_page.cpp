@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <optional>
+#include <functional>
 
 #include "binary_field.hpp"
 #include "car_file.hpp"
@@ -64,8 +64,16 @@ std::string report_name(int race, std::string_view suffix) {
     return std::string(digits) + std::string(suffix);
 }
 
-season_view read_season(host& h, std::string_view util_dir, int last_race, std::string player,
-                        stand_report* just_scored) {
+namespace {
+
+// The season's reports of races 1 to last_race, but the standings of last_race. Of the
+// standings after an earlier race the page shows only some drivers' points: the leaders and the
+// player in the chart, the player's season, and the drivers of that race's result and the next
+// one's (the points each scored are the difference of the standings around the race). Only
+// their rows are kept, so a long season costs its reading alone. `leaders`: the keys of the
+// first chart_drivers drivers of last_race's standings.
+season_view read_season_before(host& h, std::string_view util_dir, int last_race,
+                               std::string player, const std::vector<std::string_view>& leaders) {
     season_view s;
     s.last_race = last_race;
     s.player = std::move(player);
@@ -76,20 +84,9 @@ season_view read_season(host& h, std::string_view util_dir, int last_race, std::
         r.qual = read_qual_report(h, join(util_dir, report_name(race, qual_suffix)));
         r.result = read_race_report(h, join(util_dir, report_name(race, race_suffix)));
     }
-    stand_report& now = s.races.back().stand;
-    if (just_scored != nullptr)
-        now = std::move(*just_scored);
-    else
-        now = read_stand_report(h, join(util_dir, report_name(last_race, stand_suffix)));
-    // Of the standings after an earlier race the page shows only some drivers' points: the
-    // leaders and the player in the chart, the player's season, and the drivers of that race's
-    // result and the next one's (the points each scored are the difference of the standings
-    // around the race). Only their rows are kept, so a long season costs its reading alone.
-    // The sets hold views of the keys of the rows in `s` and of player_key.
+    // The sets hold views of `leaders`, of the keys of the rows in `s` and of player_key.
     const std::string player_key = name_key(s.player);
-    name_set wanted;
-    for (std::size_t i = 0; i < now.rows.size() && i < chart_drivers; ++i)
-        wanted.insert(now.rows[i].key());
+    name_set wanted(leaders.begin(), leaders.end());
     if (!player_key.empty()) wanted.insert(player_key);
     for (int race = 1; race < last_race; ++race) {
         name_set these = wanted;
@@ -101,6 +98,55 @@ season_view read_season(host& h, std::string_view util_dir, int last_race, std::
     }
     s.archived = season_tools::archived_pages(h, util_dir);
     return s;
+}
+
+std::vector<std::string_view> leaders_of(const stand_report& now) {
+    std::vector<std::string_view> keys;
+    for (std::size_t i = 0; i < now.rows.size() && i < chart_drivers; ++i)
+        keys.push_back(now.rows[i].key());
+    return keys;
+}
+
+}  // namespace
+
+season_view read_season(host& h, std::string_view util_dir, int last_race, std::string player,
+                        stand_report* just_scored) {
+    if (last_race < 1) return read_season_before(h, util_dir, last_race, std::move(player), {});
+    stand_report now =
+        just_scored != nullptr
+            ? std::move(*just_scored)
+            : read_stand_report(h, join(util_dir, report_name(last_race, stand_suffix)));
+    season_view s = read_season_before(h, util_dir, last_race, std::move(player), leaders_of(now));
+    s.races.back().stand = std::move(now);
+    return s;
+}
+
+stand_report scored_standings(std::span<const drivers> table, std::string_view event,
+                              std::string_view track) {
+    stand_report now;
+    now.found = true;
+    now.event = event;
+    now.track = track;
+    now.rows.reserve(table.size());
+    int position = 0;
+    for (const drivers& d : table) {
+        stand_row& r = now.rows.emplace_back();
+        r.position = ++position;
+        r.number = standings_report::number_text(d.driver_number);
+        r.name = columns::name_view(d.driver_name, 0);
+        r.points = d.points;
+        r.starts = d.starts;
+        r.wins = d.wins;
+        r.poles = d.poles;
+        r.laps_completed = d.laps_completed;
+        r.laps_led = d.laps_led;
+        r.top_5 = d.top_5;
+        r.top_10 = d.top_10;
+        r.best = d.best;
+        r.worst = d.worst;
+    }
+    index_name_fields(now);
+    return now;
 }
 
 std::string player_name(host& h, std::string_view util_dir, int race, std::string_view trucks_dir) {
@@ -143,32 +189,73 @@ std::string season_csv(const stand_report& standings) {
     return out;
 }
 
+page_build::page_build(host& h, std::string_view util_dir, int last_race,
+                       std::string_view trucks_dir, stand_report* just_scored)
+    : util_dir_(util_dir) {
+    if (last_race < 1) return;
+    std::string player = player_name(h, util_dir, last_race, trucks_dir);
+    season_ = std::make_unique<season_view>(
+        read_season(h, util_dir, last_race, std::move(player), just_scored));
+    const stand_report& now = season_->races.back().stand;
+    if (!now.found || now.rows.empty()) return;
+    start({}, false);
+}
+
+page_build::page_build(host& h, std::string_view util_dir, int last_race,
+                       std::string_view trucks_dir, std::span<const drivers> table,
+                       std::string_view event, std::string_view track, bool own_thread)
+    : util_dir_(util_dir) {
+    if (last_race < 1 || table.empty()) return;
+    std::string player = player_name(h, util_dir, last_race, trucks_dir);
+    // The leaders' keys as the rows will have them: a name field's key is the field trimmed.
+    std::vector<std::string_view> leaders;
+    for (std::size_t i = 0; i < table.size() && i < chart_drivers; ++i)
+        leaders.push_back(name_key_view(table[i].driver_name));
+    season_ = std::make_unique<season_view>(
+        read_season_before(h, util_dir, last_race, std::move(player), leaders));
+    std::string ev(event), tr(track);
+    start([s = season_.get(), table, ev = std::move(ev),
+           tr = std::move(tr)] { s->races.back().stand = scored_standings(table, ev, tr); },
+          own_thread);
+}
+
+void page_build::start(std::function<void()> before, bool own_thread) {
+    texts_ = background<texts>(
+        [s = season_.get(), before = std::move(before)] {
+            if (before) before();
+            return texts{season_csv(s->races.back().stand), season_html(*s)};
+        },
+        own_thread);
+}
+
+page_build::~page_build() = default;
+
+bool page_build::write(host& h, std::string* failed_path, name_sync names) {
+    if (!texts_.valid()) return false;
+    const texts t = texts_.get();
+    // Either page file is whole under its old or its new name; the page's one directory sync is
+    // the last rename's.
+    bool csv_ok = replace_whole_file(h, join(util_dir_, csv_name), join(util_dir_, csv_temp_name),
+                                     t.csv, name_sync::later);
+    if (!csv_ok && failed_path != nullptr) *failed_path = join(util_dir_, csv_name);
+    bool page_ok = replace_whole_file(h, join(util_dir_, page_name),
+                                      join(util_dir_, page_temp_name), t.html, names);
+    if (!page_ok && csv_ok && failed_path != nullptr) *failed_path = join(util_dir_, page_name);
+    return csv_ok && page_ok;
+}
+
 bool write_season_files(host& h, std::string_view util_dir, int last_race,
                         std::string_view trucks_dir, std::string* failed_path,
                         stand_report* just_scored, name_sync names) {
-    if (last_race < 1) return false;
-    std::string player = player_name(h, util_dir, last_race, trucks_dir);
-    season_view s = read_season(h, util_dir, last_race, std::move(player), just_scored);
-    const stand_report& now = s.races.back().stand;
-    if (!now.found || now.rows.empty()) return false;
-    std::string csv = season_csv(now);
-    std::string page = season_html(s);
-    // Either page file is whole under its old or its new name; the page's one directory sync is
-    // the last rename's.
-    bool csv_ok = replace_whole_file(h, join(util_dir, csv_name), join(util_dir, csv_temp_name),
-                                     csv, name_sync::later);
-    if (!csv_ok && failed_path != nullptr) *failed_path = join(util_dir, csv_name);
-    bool page_ok = replace_whole_file(h, join(util_dir, page_name), join(util_dir, page_temp_name),
-                                      page, names);
-    if (!page_ok && csv_ok && failed_path != nullptr) *failed_path = join(util_dir, page_name);
-    return csv_ok && page_ok;
+    page_build page(h, util_dir, last_race, trucks_dir, just_scored);
+    return page.write(h, failed_path, names);
 }
 
 }  // namespace velt::season
 
 namespace velt {
 
-int engine::season_page(bool season_in_table, name_sync names) {
+std::unique_ptr<season::page_build> engine::start_season_page(bool season_in_table) {
     // Without an entry list path there is no TRUCKS directory to find the player's truck in.
     std::string trucks = drivers_path.empty() ? std::string() : trucks_dir();
     // The page is a view of the season, not part of it: a write the disk refuses leaves the
@@ -179,37 +266,27 @@ int engine::season_page(bool season_in_table, name_sync names) {
     try {
         // Right after the standings the season is in drivers_data, in the order and with the
         // values the standings report was just written from: the page takes it from there.
-        std::optional<season::stand_report> now;
-        if (season_in_table) {
-            now.emplace();
-            now->found = true;
-            now->event = event_name;
-            now->track = track_file;
-            now->rows.reserve(std::size_t(counter));
-            for (int k = 0; k < counter; ++k) {
-                const drivers& d = drivers_data[std::size_t(k)];
-                season::stand_row& r = now->rows.emplace_back();
-                r.position = k + 1;
-                r.number = standings_report::number_text(d.driver_number);
-                // A view: drivers_data outlives the page's reports.
-                r.name = columns::name_view(d.driver_name, 0);
-                r.points = d.points;
-                r.starts = d.starts;
-                r.wins = d.wins;
-                r.poles = d.poles;
-                r.laps_completed = d.laps_completed;
-                r.laps_led = d.laps_led;
-                r.top_5 = d.top_5;
-                r.top_10 = d.top_10;
-                r.best = d.best;
-                r.worst = d.worst;
-            }
-            season::index_name_fields(*now);
-        }
-        season::write_season_files(hs, current_dir, race_number, trucks, nullptr,
-                                   now ? &*now : nullptr, names);
+        if (season_in_table)
+            return std::make_unique<season::page_build>(
+                hs, current_dir, race_number, trucks,
+                std::span<const drivers>(drivers_data.data(), std::size_t(counter)), event_name,
+                track_file, std::size_t(counter) >= background_rows);
+        return std::make_unique<season::page_build>(hs, current_dir, race_number, trucks, nullptr);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void engine::finish_season_page(std::unique_ptr<season::page_build> page, name_sync names) {
+    if (!page) return;
+    try {
+        page->write(hs, nullptr, names);
     } catch (const std::exception&) {
     }
+}
+
+int engine::season_page(bool season_in_table, name_sync names) {
+    finish_season_page(start_season_page(season_in_table), names);
     return 0;
 }
 

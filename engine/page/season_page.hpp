@@ -5,11 +5,16 @@
 // veltora command's page subcommand rebuilds them from a util directory.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "background.hpp"
 #include "host.hpp"
+#include "records.hpp"
 #include "season_reports.hpp"
 #include "text_file.hpp"
 
@@ -38,6 +43,11 @@ struct season_view {
     std::vector<int> archived;        // earlier seasons with a page (seasons\K\season.html)
 };
 
+// The standings just scored as the page's rows: the season's records in standings order, each
+// row viewing its record's name, indexed by name field.
+stand_report scored_standings(std::span<const drivers> table, std::string_view event,
+                              std::string_view track);
+
 // A report's file name: the race number (at least two digits) and the suffix ("stand.stn").
 std::string report_name(int race, std::string_view suffix);
 
@@ -56,6 +66,40 @@ std::string season_csv(const stand_report& standings);
 
 // season.html: one self-contained page (inline CSS and SVG, no script, nothing fetched).
 std::string season_html(const season_view& s);
+
+// The page of one season, its reports read: its two texts are put together in the background
+// (background.hpp), a long season's on a thread of its own, and written when the caller asks.
+// The build reads the season read here and the names its rows view, which the caller keeps as
+// they are until write() or the destructor: both wait for the build.
+class page_build {
+  public:
+    page_build(host& h, std::string_view util_dir, int last_race, std::string_view trucks_dir,
+               stand_report* just_scored);
+    // The standings of last_race are the season's records in `table`, made into rows by the
+    // build: the table, whose names the rows view, stays as it is until write() or the
+    // destructor. `own_thread`: as background's.
+    page_build(host& h, std::string_view util_dir, int last_race, std::string_view trucks_dir,
+               std::span<const drivers> table, std::string_view event, std::string_view track,
+               bool own_thread);
+    ~page_build();
+    page_build(const page_build&) = delete;
+    page_build& operator=(const page_build&) = delete;
+
+    // Whether there is a page: false when the standings of last_race cannot be read.
+    bool has_page() const { return texts_.valid(); }
+    // Writes both files as write_season_files does (what it returns, `failed_path`, `names`).
+    bool write(host& h, std::string* failed_path, name_sync names);
+
+  private:
+    // Starts the build; `before` runs on its thread first.
+    void start(std::function<void()> before, bool own_thread);
+    struct texts {
+        std::string csv, html;
+    };
+    std::string util_dir_;
+    std::unique_ptr<season_view> season_;  // what the build reads, until it ends
+    background<texts> texts_;              // last: destroyed first, so it waits for the build
+};
 
 // Builds both files and writes each atomically. Nothing is written when the standings report of
 // last_race cannot be read; a failed write leaves the file it would have replaced as it was.
