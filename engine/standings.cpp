@@ -289,8 +289,8 @@ namespace {
 
 // A stable sort of records [start, count) by one key, greater first. The keys are sorted with
 // the records' places by a radix sort of one byte a pass, which keeps equal keys in their order
-// and costs the same however the keys lie; each record is then moved once: a long season's
-// records are not moved about by the sort itself.
+// and costs the same however the keys lie; the records are then moved to their places: a long
+// season's records are not moved about by the sort itself.
 template <class Key>
 void sort_by(std::vector<drivers>& table, int start, int count, Key key) {
     if (count - start < 2) return;
@@ -311,24 +311,17 @@ void sort_by(std::vector<drivers>& table, int start, int count, Key key) {
         for (const ranked& o : order) passed[at[(o.first >> shift) & byte_mask]++] = o;
         order.swap(passed);
     }
-    // Each record to its place, along the cycles of the order: place k takes the record at
-    // order[k].second, which leaves that place free for the next one of the cycle.
+    // The records gathered in order into a second table: the places to read from are known
+    // ahead, so a long season's reads from all over the table overlap instead of each waiting
+    // for the one before (as following the order's cycles in place would make them).
     drivers* const records = table.data() + start;
-    constexpr std::uint32_t moved = ~std::uint32_t(0);
-    for (std::size_t k = 0; k < n; ++k) {
-        if (order[k].second == moved || order[k].second == k) continue;
-        drivers first = std::move(records[k]);
-        std::size_t to = k;
-        for (;;) {
-            const std::size_t from = std::exchange(order[to].second, moved);
-            if (from == k) {
-                records[to] = std::move(first);
-                break;
-            }
-            records[to] = std::move(records[from]);
-            to = from;
-        }
-    }
+    std::vector<drivers> sorted;
+    sorted.reserve(n);
+    for (const ranked& o : order) sorted.push_back(std::move(records[o.second]));
+    if (start == 0 && n == table.size())
+        table.swap(sorted);
+    else
+        std::move(sorted.begin(), sorted.end(), records);
 }
 
 }  // namespace
