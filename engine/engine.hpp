@@ -239,9 +239,10 @@ class engine {
 
     // ---- Season tools (season_undo.cpp, season_archive.cpp, season_check.cpp) ----
     // Keeps veltora.pts as it is before race_number's merge (NNundo.pts), for undo_standings:
-    // 0, 2 when the season file cannot be read (with the notice), or 3. Its name goes to the disk
-    // with the merge mark's journal write, which the standings make next.
-    int keep_season_before_merge();
+    // `season_before` is its bytes as the merge read them (empty when there was none). 0, or 3.
+    // Its name goes to the disk with the merge mark's journal write, which the standings make
+    // next.
+    int keep_season_before_merge(std::string_view season_before);
     // Takes back the standings of the race before race_number: 0 (told), 1 when refused (told:
     // nothing scored, nothing kept, or a session's journal record open), or 3.
     int undo_standings();

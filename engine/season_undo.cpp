@@ -10,7 +10,6 @@
 #include "season_reports.hpp"
 #include "season_tools.hpp"
 #include "season_tools_notices.hpp"
-#include "standings_notices.hpp"
 #include "standings_report.hpp"
 #include "text_file.hpp"
 
@@ -23,14 +22,8 @@ std::string kept_name(int race) {
 
 }  // namespace
 
-int engine::keep_season_before_merge() {
-    const std::string pts = util_file(season_file::name);
-    std::string bytes;
-    if (hs.exists(pts) && !read_whole_file(hs, pts, bytes)) {
-        show(standings_notice::season_not_read(pts, hs.last_error()));
-        return 2;
-    }
-    return replace_file(util_file(kept_name(race_number)), bytes, name_sync::later);
+int engine::keep_season_before_merge(std::string_view season_before) {
+    return replace_file(util_file(kept_name(race_number)), season_before, name_sync::later);
 }
 
 std::string engine::standings_event(int race) {

@@ -73,20 +73,24 @@ struct merged_lines {
     }
 };
 
-// The new season file: each old line updated with this race of its driver or copied unchanged,
-// then the lines of the drivers who start their season here. The old file is read once: a race
-// driver is known when some line of it names him, which the same pass finds out.
-std::string merge_season(text_reader& old_season, std::vector<drivers>& drivers_data,
+// The new season file: each old line of `old_season` (its decoded text) updated with this race
+// of its driver or copied unchanged, then the lines of the drivers who start their season here.
+// The old text is gone through once: a race driver is known when some line of it names him,
+// which the same pass finds out.
+std::string merge_season(std::string_view old_season, std::vector<drivers>& drivers_data,
                          std::size_t race_count, const edition& ed, merged_lines& merged) {
     std::string season;
-    std::string line;
+    // Room for the old lines and a new line for each race driver, at once.
+    season.reserve(old_season.size() + race_count * season_file::merge_line_chars);
     std::vector<bool> known(race_count, false);
     // The race's drivers by name, as same_driver compares them: each line finds its drivers at
     // once, however long the season file.
     std::unordered_map<std::string_view, std::vector<std::size_t>> by_name;
     for (std::size_t j = 0; j < race_count; ++j)
         by_name[season_file::compared_name(drivers_data[j].driver_name)].push_back(j);
-    while (old_season.next_line(line, season_file::merge_line_chars)) {
+    std::size_t pos = 0;
+    std::string_view line;
+    while (next_line(old_season, pos, line, season_file::merge_line_chars)) {
         const std::string_view name_field =
             columns::name_view(line, season_file::column::driver_name);
         auto found = by_name.find(season_file::compared_name(name_field));
@@ -211,22 +215,20 @@ int engine::standings() {
         season_page();
         return 0;
     }
+    // The season file as this merge finds it: read once, for the merge and for undo. A season
+    // file read only in part would lose the drivers of the rest.
+    std::string season_before;
     if (!hs.exists(pts_path)) {
         for (std::size_t j = 0; j < std::size_t(counter); ++j)
             season += season_file::line(drivers_data[j]);
     } else {
-        text_reader old_season(hs, pts_path);
-        if (!old_season.is_open()) {
+        if (!read_whole_file(hs, pts_path, season_before)) {
             show(standings_notice::season_not_read(pts_path, hs.last_error()));
             return 2;
         }
         merged_lines merged;
-        season = merge_season(old_season, drivers_data, std::size_t(counter), ed, merged);
-        // A season file read only in part would lose the drivers of the rest.
-        if (old_season.failed()) {
-            show(standings_notice::season_not_read(pts_path, hs.last_error()));
-            return 2;
-        }
+        season = merge_season(dos_text_decode(season_before), drivers_data, std::size_t(counter),
+                              ed, merged);
         counter = load_merged(season, merged, drivers_data, ed);
         sort_points(0, counter);
     }
@@ -250,7 +252,8 @@ int engine::standings() {
     std::unique_ptr<season::page_build> page = start_season_page(true);
 
     // What undo needs, before the season file changes: the season file as this merge found it.
-    if (int r = keep_season_before_merge(); r != 0) return r;
+    if (int r = keep_season_before_merge(season_before); r != 0) return r;
+    season_before = std::string();
     // The report goes before the season file, which goes last: until the season file is replaced
     // as a whole, a failure leaves the season as it was and the standings can be made again.
     // Their names go to the disk with the merge mark's, before the season file changes.

@@ -1,6 +1,7 @@
 #include "text_file.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace velt {
@@ -56,17 +57,19 @@ bool read_whole_file(host& h, std::string_view dos_path, std::string& bytes) {
     bytes.clear();
     file_id f = h.open(dos_path, open_mode::read_only);
     if (f == no_file) return false;
-    constexpr std::size_t chunk = 8192;
-    std::vector<std::uint8_t> buf(chunk);
+    // As text_reader's chunks: a season file of thousands of lines in a few reads.
+    constexpr std::size_t chunk = text_chunk;
+    // Every read overwrites the buffer: it is not cleared first.
+    auto buf = std::make_unique_for_overwrite<std::uint8_t[]>(chunk);
     std::uint64_t at = 0;
     bool ok = true;
     for (;;) {
-        std::int64_t n = h.read_at(f, at, buf);
+        std::int64_t n = h.read_at(f, at, std::span<std::uint8_t>(buf.get(), chunk));
         if (n < 0) {
             ok = false;
             break;
         }
-        bytes.append(reinterpret_cast<const char*>(buf.data()), std::size_t(n));
+        bytes.append(reinterpret_cast<const char*>(buf.get()), std::min(std::size_t(n), chunk));
         at += std::uint64_t(n);
         if (std::size_t(n) < chunk) break;
     }
