@@ -664,8 +664,7 @@ TEST_P(season_after_standings_test, the_page_and_csv_follow_each_standings) {
 // the standings or rebuilt from the reports.
 TEST_P(season_after_standings_test, a_season_of_ten_thousand_drivers_is_shown_whole) {
     constexpr int season_drivers = 10000;
-    std::vector<std::string> lines;
-    for (int k = 0; k < season_drivers; ++k) {
+    std::vector<std::string> lines = test::season_lines(season_drivers, [](int k) {
         drivers d;
         d.driver_name = driver_name_of(k);
         d.driver_number = k % 3 == 0 ? 100 + k % 100 : k % 100;
@@ -673,10 +672,8 @@ TEST_P(season_after_standings_test, a_season_of_ten_thousand_drivers_is_shown_wh
         d.starts = 1;
         d.laps_completed = 150;
         d.best = d.worst = 1 + k % 40;
-        std::string line = season_file::line(d);
-        line.pop_back();
-        lines.push_back(line);
-    }
+        return d;
+    });
     // The longest name the name field holds, at a position of five digits.
     lines[season_drivers - 1].replace(8, 25, "Bartholomew Q. Maxwell-Ju");
     test::season_points(ws, lines);

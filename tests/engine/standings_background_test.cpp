@@ -16,7 +16,6 @@
 #include "faulty_host.hpp"
 #include "result_files.hpp"
 #include "scripted_frontend.hpp"
-#include "season_file.hpp"
 #include "workspace.hpp"
 
 namespace velt {
@@ -48,6 +47,20 @@ std::vector<std::string> differing(const util_tree& a, const util_tree& b) {
     return names;
 }
 
+// Line k of a long season: totals with many ties.
+drivers long_driver(int k) {
+    drivers d;
+    char name[32];
+    std::snprintf(name, sizeof name, "Long Driver %05d", k);
+    d.driver_name = name;
+    d.driver_number = k % 120;
+    d.points = 4000 - k % 3000;
+    d.starts = 1;
+    d.laps_completed = 250;
+    d.best = d.worst = 1 + k % 40;
+    return d;
+}
+
 // One season in a workspace of its own, scored by an engine over a host whose writes a case
 // may break.
 struct season_run {
@@ -65,22 +78,8 @@ struct season_run {
         eng.track_file = "tst";
         eng.drivers_path = ws.sim_dos + "\\trucks\\veltora.lst";
         ws.car_file({"tr00.trk", 99, "Pat Player", "P", {}});
-        std::vector<std::string> lines;
-        for (int k = 0; k < season_drivers; ++k) {
-            drivers d;
-            char name[32];
-            std::snprintf(name, sizeof name, "Long Driver %05d", k);
-            d.driver_name = name;
-            d.driver_number = k % 120;
-            d.points = 4000 - k % 3000;  // many equal totals
-            d.starts = 1;
-            d.laps_completed = 250;
-            d.best = d.worst = 1 + k % 40;
-            std::string line = season_file::line(d);
-            line.pop_back();
-            lines.push_back(line);
-        }
-        test::season_points(ws, lines);
+        test::season_points(ws, test::season_lines(season_drivers, long_driver));
+
         eng.race_number = 2;
         eng.no = "02";
         eng.number_of_cars = 3;

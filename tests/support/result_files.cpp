@@ -4,6 +4,7 @@
 
 #include "formats.hpp"
 #include "le.hpp"
+#include "season_file.hpp"
 #include "text_file.hpp"
 
 namespace velt::test {
@@ -122,6 +123,16 @@ void race_report(workspace& ws, int race, const std::vector<result_row>& rows) {
 
 void season_points(workspace& ws, const std::vector<std::string>& lines) {
     ws.write_text("util/veltora.pts", joined_lines(lines));
+}
+
+std::vector<std::string> season_lines(int count, const std::function<drivers(int)>& driver_of) {
+    std::vector<std::string> lines;
+    for (int k = 0; k < count; ++k) {
+        std::string line = season_file::line(driver_of(k));
+        line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 }  // namespace velt::test

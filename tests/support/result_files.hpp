@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "records.hpp"
 #include "workspace.hpp"
 
 namespace velt::test {
@@ -58,5 +60,9 @@ void race_report(workspace& ws, int race, const std::vector<result_row>& rows);
 
 // util\veltora.pts from whole lines (each given without its line end).
 void season_points(workspace& ws, const std::vector<std::string>& lines);
+
+// The lines of a season of `count` drivers as the standings write them, each without its line
+// end: driver_of(k) gives line k's driver.
+std::vector<std::string> season_lines(int count, const std::function<drivers(int)>& driver_of);
 
 }  // namespace velt::test
