@@ -73,6 +73,8 @@ std::string season_html(const season_view& s);
 // they are until write() or the destructor: both wait for the build.
 class page_build {
   public:
+    // The standings of last_race are `just_scored`, or else read from their report; the texts
+    // are put together when write() asks for them.
     page_build(host& h, std::string_view util_dir, int last_race, std::string_view trucks_dir,
                stand_report* just_scored);
     // The standings of last_race are the season's records in `table`, made into rows by the
@@ -85,8 +87,6 @@ class page_build {
     page_build(const page_build&) = delete;
     page_build& operator=(const page_build&) = delete;
 
-    // Whether there is a page: false when the standings of last_race cannot be read.
-    bool has_page() const { return texts_.valid(); }
     // Writes both files as write_season_files does (what it returns, `failed_path`, `names`).
     bool write(host& h, std::string* failed_path, name_sync names);
 
