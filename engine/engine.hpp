@@ -227,15 +227,15 @@ class engine {
     // `season_in_table`: drivers_data holds the standings just written (the standings' own call),
     // which also sync the util directory themselves once the page is written (`names`).
     int season_page(bool season_in_table = false, name_sync names = name_sync::now);
-    // The same in two steps: the reports are read and the page put together on a thread of its
-    // own at the start, while the caller writes the season files; the page is written at the
-    // finish. Null when there is no page to make. drivers_data stays as it is in between.
+    // The same in two steps: the start reads the reports and has the page put together in the
+    // background (background.hpp) while the caller writes the season files; the finish writes
+    // the page. Null when there is no page to make. drivers_data stays as it is in between.
     std::unique_ptr<season::page_build> start_season_page(bool season_in_table);
-    // The fewest season records whose report, season file and page the standings put together
-    // on threads of their own (background.hpp): a thousand rows take about a millisecond, a
-    // thread a tenth of that to start. Tests move it to take either way.
-    std::size_t background_rows = 1000;
     void finish_season_page(std::unique_ptr<season::page_build> page, name_sync names);
+    // The fewest season records whose report, season file and page the standings put together
+    // on threads of their own: at 40 records a thread cost more than it saved, at 1,000 the two
+    // ways took the same. Tests move it to take either way.
+    std::size_t background_rows = 1000;
 
     // ---- Season tools (season_undo.cpp, season_archive.cpp, season_check.cpp) ----
     // Keeps veltora.pts as it is before race_number's merge (NNundo.pts), for undo_standings:
