@@ -101,9 +101,14 @@ season_workspace::season_workspace(const edition& ed, int benchmarked, int drive
             throw std::runtime_error("race " + std::to_string(earlier) +
                                      " of the bench season failed");
     }
+    // The races of a real season have fields of their own: TRUCKS holds the race before's list
+    // (here the same trucks in another order), and the benchmarked start, the race's first, puts
+    // the race's own list in place.
+    ws.entry_list(std::vector<std::string>(names.rbegin(), names.rend()));
     state_bytes_ = ws.read("util/" + std::string(ed.state_file));
     season_bytes_ = ws.read("util/veltora.pts");
     saved_game_bytes_ = test::saved_game_bytes(ws, track_name);
+    trucks_list_bytes_ = ws.read(trucks_list);
 }
 
 void season_workspace::reset() {
@@ -116,6 +121,7 @@ void season_workspace::reset() {
         ws.remove("util/" + made);
     ws.write("util/" + std::string(ws.ed.state_file), state_bytes_);
     ws.write("util/veltora.pts", season_bytes_);
+    ws.write(trucks_list, trucks_list_bytes_);
     ws.write("sim/tracks/" + std::string(track_name) + "/" + std::string(ws.ed.saved_game),
              saved_game_bytes_);
 }

@@ -42,8 +42,8 @@ class season_workspace {
 
     const int race;  // the race the benchmarks run
 
-    // Puts back the state file, the season file and the saved game as they were before `race`,
-    // so that every run of a benchmark starts from the same files.
+    // Puts back the state file, the season file, the saved game and the list in TRUCKS as they
+    // were before `race`, so that every run of a benchmark starts from the same files.
     void reset();
     // A season file of `drivers` lines (at least 40): the race's 40 drivers spread evenly among
     // others who did not start it, totals with many ties. It replaces the season file that
@@ -54,7 +54,8 @@ class season_workspace {
     void long_results(int lines);
 
   private:
-    std::string state_bytes_, season_bytes_, saved_game_bytes_;
+    static constexpr const char* trucks_list = "sim/trucks/veltora.lst";
+    std::string state_bytes_, season_bytes_, saved_game_bytes_, trucks_list_bytes_;
 };
 
 // A weekend as the front-ends run it, without the two simulator runs: start, qualification and

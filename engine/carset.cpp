@@ -13,6 +13,27 @@
 
 namespace velt {
 
+namespace {
+
+// Whether the file holds exactly `bytes`. Its length is checked first, so a list of another size
+// is never read, and no more than `bytes` is ever read of it. Any failure counts as a
+// difference: the copy then replaces the file and tells what went wrong.
+bool holds_bytes(host& h, const std::string& path, std::string_view bytes) {
+    file_id f = h.open(path, open_mode::read_only);
+    if (f == no_file) return false;
+    bool same = h.length(f) == std::int64_t(bytes.size());
+    if (same && !bytes.empty()) {
+        std::vector<std::uint8_t> on_disk(bytes.size());
+        same = h.read_at(f, 0, on_disk) == std::int64_t(bytes.size()) &&
+               std::equal(on_disk.begin(), on_disk.end(),
+                          reinterpret_cast<const std::uint8_t*>(bytes.data()));
+    }
+    h.close(f);
+    return same;
+}
+
+}  // namespace
+
 int engine::make_car_patches() {
     std::string source =
         lower(start_path + "\\races\\" + no + "\\" + std::string(entry_list::file_name));
@@ -60,9 +81,14 @@ int engine::copy_files(const std::string& dst_p, const std::string& src_p,
         show(fill_row(carset_notices::not_found, {src_p}));
         return 1;
     }
-    // TRUCKS is not synced after the rename: the list is copied again at every start, and a cut
-    // that loses the new name leaves the list before it, whole, until then.
-    return replace_file(dst_p, bytes, name_sync::later);
+    // Every start of a race after its first finds its own list in TRUCKS already: reading it
+    // costs less than writing, syncing and renaming the same bytes again.
+    if (holds_bytes(hs, dst_p, bytes)) return 0;
+    // TRUCKS is synced after the rename. A cut that lost the new name would leave the list
+    // before it, whole, and the start after the cut may not come back to this race (a recovery
+    // that finishes its standings moves the season on first): the weekend would end with
+    // another race's list in TRUCKS.
+    return replace_file(dst_p, bytes);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "bench.hpp"
 #include "faulty_host.hpp"
 #include "le.hpp"
+#include "recording_host.hpp"
 #include "trust_expect.hpp"
 
 namespace velt::test {
@@ -138,6 +139,59 @@ TEST(copy_files, replaces_a_read_only_destination) {
     b.w.write("util/src.bin", "next");
     EXPECT_EQ(b.e.copy_files(dst, src, 1), 0);
     EXPECT_EQ(b.w.read("sim/dst.bin"), "next");
+}
+
+// A list already in TRUCKS with the source's bytes (every start of a race after its first) is
+// left as it is: no write, sync or rename reaches the disk. Any difference, at the end or in the
+// length, still replaces it.
+TEST(copy_files, leaves_a_list_with_the_same_bytes_in_place) {
+    struct case_t {
+        const char* name;
+        std::size_t size;
+        std::string (*on_disk)(const std::string& source);
+        bool replaced;
+    };
+    const case_t cases[] = {
+        {"same, empty", 0, [](const std::string& s) { return s; }, false},
+        {"same, one byte", 1, [](const std::string& s) { return s; }, false},
+        {"same, over a chunk", 20000, [](const std::string& s) { return s; }, false},
+        {"last byte differs", 20000,
+         [](const std::string& s) { return s.substr(0, s.size() - 1) + "x"; }, true},
+        {"first byte differs", 100, [](const std::string& s) { return "x" + s.substr(1); }, true},
+        {"longer", 100, [](const std::string& s) { return s + "x"; }, true},
+        {"shorter", 100, [](const std::string& s) { return s.substr(0, s.size() - 1); }, true},
+        {"empty on the disk", 100, [](const std::string&) { return std::string(); }, true},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording_host disk(native_host());
+        bench b(edition::corvel_t(), disk);
+        const std::string bytes = binary_bytes(c.size);
+        b.w.write("util/src.bin", bytes);
+        b.w.write("sim/dst.bin", c.on_disk(bytes));
+        std::string dst = engine::lower(b.w.sim_dos) + "\\dst.bin";
+        EXPECT_EQ(b.e.copy_files(dst, b.e.current_dir + "\\src.bin", 1), 0);
+        EXPECT_EQ(b.w.read("sim/dst.bin"), bytes);
+        EXPECT_EQ(disk.points.empty(), !c.replaced);
+        EXPECT_TRUE(b.fe.notices.empty());
+    }
+}
+
+// A read-only list with the right bytes stays as it is; once the race's list differs it is
+// replaced all the same.
+TEST(copy_files, replaces_a_read_only_list_once_it_differs) {
+    bench b(edition::veltwin());
+    b.w.write("util/src.bin", binary_bytes(100));
+    b.w.write("sim/dst.bin", binary_bytes(100));
+    std::string src = b.e.current_dir + "\\src.bin";
+    std::string dst = engine::lower(b.w.sim_dos) + "\\dst.bin";
+    ASSERT_EQ(native_host().set_read_only(dst, true), 0);
+    EXPECT_EQ(b.e.copy_files(dst, src, 1), 0);
+    EXPECT_EQ(b.w.read("sim/dst.bin"), binary_bytes(100));
+    b.w.write("util/src.bin", "next");
+    EXPECT_EQ(b.e.copy_files(dst, src, 1), 0);
+    EXPECT_EQ(b.w.read("sim/dst.bin"), "next");
+    EXPECT_TRUE(b.fe.notices.empty());
 }
 
 TEST(copy_files, reports_a_destination_it_cannot_create) {

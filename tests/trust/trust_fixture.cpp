@@ -88,6 +88,9 @@ void trust_test::SetUp() {
     ws.track("lakes");
     std::vector<std::string> names;
     for (const auto& t : trucks) names.push_back(t.file);
+    // TRUCKS holds another list at first, so that race 1's first start puts its own in place
+    // (the races after it share its field, and find their list there already).
+    ws.entry_list(std::vector<std::string>(names.rbegin(), names.rend()));
     for (int race = 1; race <= races; ++race) {
         ws.race_entry_list(race, names);
         std::vector<std::string> lines;
