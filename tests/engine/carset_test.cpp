@@ -126,19 +126,24 @@ TEST(copy_files, copies_byte_for_byte_in_chunks_of_8192) {
     }
 }
 
+// A read-only list is replaced all the same; one that already holds the source's bytes is left
+// as it is until the race's list differs.
 TEST(copy_files, replaces_a_read_only_destination) {
-    bench b(edition::veltdos());
-    b.w.write("util/src.bin", binary_bytes(100));
-    b.w.write("sim/dst.bin", "old");
-    std::string src = b.e.current_dir + "\\src.bin";
-    std::string dst = engine::lower(b.w.sim_dos) + "\\dst.bin";
-    ASSERT_EQ(native_host().set_read_only(dst, true), 0);
-    EXPECT_EQ(b.e.copy_files(dst, src, 1), 0);
-    EXPECT_EQ(b.w.read("sim/dst.bin"), binary_bytes(100));
-    // The new copy is an ordinary file: the next run replaces it again.
-    b.w.write("util/src.bin", "next");
-    EXPECT_EQ(b.e.copy_files(dst, src, 1), 0);
-    EXPECT_EQ(b.w.read("sim/dst.bin"), "next");
+    for (const char* on_disk : {"old", "same"}) {
+        SCOPED_TRACE(on_disk);
+        bench b(edition::veltdos());
+        b.w.write("util/src.bin", binary_bytes(100));
+        b.w.write("sim/dst.bin", on_disk == std::string("old") ? "old" : binary_bytes(100));
+        std::string src = b.e.current_dir + "\\src.bin";
+        std::string dst = engine::lower(b.w.sim_dos) + "\\dst.bin";
+        ASSERT_EQ(native_host().set_read_only(dst, true), 0);
+        EXPECT_EQ(b.e.copy_files(dst, src, 1), 0);
+        EXPECT_EQ(b.w.read("sim/dst.bin"), binary_bytes(100));
+        b.w.write("util/src.bin", "next");
+        EXPECT_EQ(b.e.copy_files(dst, src, 1), 0);
+        EXPECT_EQ(b.w.read("sim/dst.bin"), "next");
+        EXPECT_TRUE(b.fe.notices.empty());
+    }
 }
 
 // A list already in TRUCKS with the source's bytes (every start of a race after its first) is
@@ -175,23 +180,6 @@ TEST(copy_files, leaves_a_list_with_the_same_bytes_in_place) {
         EXPECT_EQ(disk.points.empty(), !c.replaced);
         EXPECT_TRUE(b.fe.notices.empty());
     }
-}
-
-// A read-only list with the right bytes stays as it is; once the race's list differs it is
-// replaced all the same.
-TEST(copy_files, replaces_a_read_only_list_once_it_differs) {
-    bench b(edition::veltwin());
-    b.w.write("util/src.bin", binary_bytes(100));
-    b.w.write("sim/dst.bin", binary_bytes(100));
-    std::string src = b.e.current_dir + "\\src.bin";
-    std::string dst = engine::lower(b.w.sim_dos) + "\\dst.bin";
-    ASSERT_EQ(native_host().set_read_only(dst, true), 0);
-    EXPECT_EQ(b.e.copy_files(dst, src, 1), 0);
-    EXPECT_EQ(b.w.read("sim/dst.bin"), binary_bytes(100));
-    b.w.write("util/src.bin", "next");
-    EXPECT_EQ(b.e.copy_files(dst, src, 1), 0);
-    EXPECT_EQ(b.w.read("sim/dst.bin"), "next");
-    EXPECT_TRUE(b.fe.notices.empty());
 }
 
 TEST(copy_files, reports_a_destination_it_cannot_create) {
