@@ -8,7 +8,9 @@
 // stale.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -228,28 +230,36 @@ const kind_name kinds[] = {{"engine/", std::nullopt},
                            {"floor/", floor_kind::overhead},
                            {"physical/", floor_kind::physical}};
 
+// The weekend rows' own number of repetitions (0: the command line's). A weekend is some 70 syncs
+// and its repetitions spread by 10 to 20 %, so their medians need more of them than the
+// standings' do; they cost a few seconds a repetition, the standings half a minute.
+int weekend_repetitions = 0;
+
+benchmark::internal::Benchmark* weekend_row(benchmark::internal::Benchmark* b) {
+    b->UseRealTime()->Unit(benchmark::kMicrosecond);
+    if (weekend_repetitions > 0) b->Repetitions(weekend_repetitions);
+    return b;
+}
+
 void register_all() {
     the_fixture->long_ws.long_results(long_results_lines);
     for (const kind_name& k : kinds) {
         auto kind = k.kind;
         for (const operation& op : weekend_operations()) {
-            benchmark::RegisterBenchmark(
-                (k.prefix + op.name).c_str(),
-                [op, kind](benchmark::State& s) { run_kind(s, the_fixture->weekend_ws, op, kind); })
-                ->UseRealTime()
-                ->Unit(benchmark::kMicrosecond);
+            weekend_row(benchmark::RegisterBenchmark(
+                (k.prefix + op.name).c_str(), [op, kind](benchmark::State& s) {
+                    run_kind(s, the_fixture->weekend_ws, op, kind);
+                }));
         }
-        benchmark::RegisterBenchmark((std::string(k.prefix) + "weekend_season").c_str(),
-                                     [kind](benchmark::State& s) { weekend_family(s, kind); })
-            ->Arg(40)
-            ->Arg(1000)
-            ->Arg(10000)
-            ->UseRealTime()
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string(k.prefix) + "weekend_long_results").c_str(),
-                                     [kind](benchmark::State& s) { long_weekend(s, kind); })
-            ->UseRealTime()
-            ->Unit(benchmark::kMicrosecond);
+        weekend_row(
+            benchmark::RegisterBenchmark((std::string(k.prefix) + "weekend_season").c_str(),
+                                         [kind](benchmark::State& s) { weekend_family(s, kind); })
+                ->Arg(40)
+                ->Arg(1000)
+                ->Arg(10000));
+        weekend_row(
+            benchmark::RegisterBenchmark((std::string(k.prefix) + "weekend_long_results").c_str(),
+                                         [kind](benchmark::State& s) { long_weekend(s, kind); }));
         benchmark::RegisterBenchmark((std::string(k.prefix) + "standings").c_str(),
                                      [kind](benchmark::State& s) { season_family(s, kind); })
             ->Arg(40)
@@ -299,6 +309,14 @@ int main(int argc, char** argv) {
     // engine_bench --record-start EDITION OUT.trace (in the util directory to start in)
     if (argc == 4 && std::string_view(argv[1]) == "--record-start")
         return record_start(argv[2], argv[3]);
+    // engine_bench --weekend-repetitions=N [benchmark flags]
+    constexpr std::string_view weekend_flag = "--weekend-repetitions=";
+    if (argc >= 2 && std::string_view(argv[1]).starts_with(weekend_flag)) {
+        weekend_repetitions = std::clamp(std::atoi(argv[1] + weekend_flag.size()), 0, 1000);
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     try {

@@ -7,6 +7,7 @@ ratios to the two empty windows are printed beside, marked informative."""
 import glob
 import json
 import os
+import re
 import sys
 
 OPERATIONS = ["check_race_start", "make_car_patches", "qualifying evaluation",
@@ -26,7 +27,8 @@ def engine_times(path):
     data = json.load(open(path))
     times, spread, single, fits = {}, {}, {}, {}
     for b in data["benchmarks"]:
-        name = b["run_name"].removesuffix("/real_time")
+        # A row with repetitions of its own is named ".../repeats:N/real_time".
+        name = re.sub(r"/repeats:\d+$", "", b["run_name"].removesuffix("/real_time"))
         kind = b.get("aggregate_name")
         if kind == "BigO":
             fits[name] = b.get("big_o", "?")
