@@ -87,6 +87,9 @@ class engine {
     std::string grid_path;
     std::string qual_path;
     std::uint32_t number_of_cars = 0;
+    // number_of_cars as the calendar line gives it: read_drivers2 lowers number_of_cars to the
+    // field it finds, this stays.
+    std::uint32_t calendar_cars = 0;
     std::int32_t AI_factor = 0;
     std::uint32_t AI_strength = 0;
     std::int32_t qual_stat = 0;

@@ -6,6 +6,7 @@
 #include "engine.hpp"
 #include "forwarding_host.hpp"
 #include "hook_host.hpp"
+#include "result_files.hpp"
 #include "scripted_frontend.hpp"
 #include "workspace.hpp"
 
@@ -224,6 +225,47 @@ TEST_P(sessions_test, results_that_cannot_be_read_whole_are_not_filed) {
     EXPECT_EQ(e.copy_file(source), 0);
     EXPECT_TRUE(ws.read("util/01race.stn").ends_with(results));
     e.close_state_file();
+}
+
+// Results that list a driver outside the field (a report corrected by hand, say) when the entry
+// list is shorter than the calendar's race: the standings score the same rows whether they are
+// made in the race's own run, whose sessions cut number_of_cars to the field, or in a later run.
+TEST_P(sessions_test, the_standings_score_the_same_rows_in_the_race_run_and_in_a_later_one) {
+    test::race_entry r;
+    r.cars = int(trucks.size()) + 1;
+    ws.calendar({r});
+    const std::vector<test::result_row> rows = {
+        {1, 2, 1, "Driver Number1", 200, 150},
+        {2, 4, 77, "Outside Driver", 200, 50},
+        {3, 1, 99, "Pat Player", 199, 0},
+        {4, 3, 2, "Driver Number2", 180, 0},
+    };
+    auto start = [](engine& e) {
+        return e.load_state() == 0 && e.recover() == 0 && e.check_race_start() == 0;
+    };
+
+    engine race_run{ed(), fe, hs};
+    ASSERT_TRUE(start(race_run));
+    hs.on_spawn = [this](const std::string&, const std::vector<std::string>&) {
+        ws.write_text("sim/01race.stn", "race results\n");
+        return 0;
+    };
+    ASSERT_EQ(race_run.race(), 0);
+    ASSERT_EQ(race_run.number_of_cars, trucks.size());  // the field the race ran with
+    test::race_report(ws, 1, rows);
+    ASSERT_EQ(race_run.standings(), 0);
+    const std::string season = ws.read("util/veltora.pts");
+
+    // The same standings after a restart, from the season as it was before them.
+    for (const char* made : {"util/veltora.pts", "util/01stand.stn", "util/01undo.pts",
+                             "util/veltora.jnl", "util/season.html", "util/season.csv"})
+        ws.remove(made);
+    engine later_run{ed(), fe, hs};
+    ASSERT_TRUE(start(later_run));
+    ASSERT_EQ(later_run.standings(), 0);
+    EXPECT_EQ(ws.read("util/veltora.pts"), season);
+    for (const test::result_row& row : rows)
+        EXPECT_NE(season.find(row.name), std::string::npos) << row.name;
 }
 
 VELTORA_EDITIONS(sessions_test);
