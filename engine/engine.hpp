@@ -198,6 +198,10 @@ class engine {
     // car_backup of the first `n` entries from the journal's car record, for the car files that
     // still hold the race values it wrote.
     void take_backup_from_journal(std::size_t n);
+    // Before a qualifying session: the trucks' own values from the journal's car record back in
+    // the car files that still hold what the record explains, synced, then the record dropped.
+    // 0 (also without a record), or 3.
+    int put_back_journaled_cars();
 
     // ---- Race results, points and standings (standings.cpp) ----
     static constexpr std::array<std::int32_t, max_field> points_table = {

@@ -171,6 +171,42 @@ TEST_P(sessions_test, an_unfinished_race_keeps_the_race_values) {
     }
 }
 
+// Qualifying run again after a race cut off before its results (the car files keep the race's
+// values for the race to go on): the simulator qualifies with the trucks' own values, which stay,
+// and the journal no longer holds the car record.
+TEST_P(sessions_test, qualifying_again_after_an_unfinished_race_gets_the_trucks_own_values) {
+    ws.race_file(1, ".set",
+                 "01 21  22  23  24  25  26  27  28\n02 11  12  13  14  15  16  17  18\n");
+    std::vector<std::string> own, seen;
+    for (const test::truck& t : trucks) own.push_back(ws.read("sim/trucks/" + t.file));
+    auto car_files = [this] {
+        std::vector<std::string> files;
+        for (const test::truck& t : trucks) files.push_back(ws.read("sim/trucks/" + t.file));
+        return files;
+    };
+    hs.on_spawn = [](const std::string&, const std::vector<std::string>&) { return 0; };
+    ASSERT_EQ(eng.race(), 1);
+    ASSERT_NE(car_files(), own);
+    eng.close_state_file();
+
+    engine next_run{ed(), fe, hs};
+    ASSERT_EQ(next_run.load_state(), 0);
+    ASSERT_EQ(next_run.recover(), 0);
+    ASSERT_EQ(next_run.check_race_start(), 0);
+    ASSERT_TRUE(next_run.journal_read().cars);  // the race may still be continued
+    hs.on_spawn = [&](const std::string&, const std::vector<std::string>&) {
+        seen = car_files();
+        ws.write(saved_game_rel(), std::string(400, '\0'));
+        ws.write_text("sim/01qual.stn", "results\n");
+        return 0;
+    };
+    ASSERT_EQ(next_run.qualify(), 0);
+    EXPECT_EQ(seen, own);
+    EXPECT_EQ(car_files(), own);
+    EXPECT_FALSE(next_run.journal_read().cars);
+    EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
+}
+
 TEST_P(sessions_test, the_race_report_has_the_edition_header_and_the_whole_results) {
     std::string results(300000, 'x');  // longer than any buffer the copy goes through
     for (std::size_t i = 0; i < results.size(); i += 100) results[i] = '\n';
