@@ -7,8 +7,9 @@
 // new-season   archives the season into seasons/K/ and starts again at race 1
 // page         writes season.html and season.csv from the season's reports
 //
-// UTIL_FOLDER defaults to the current directory. Exit status 0 when done (check: no problem), 1
-// when not (check: problems found), 2 for a wrong command line.
+// UTIL_FOLDER defaults to the current directory. Exit status 0 when done (check: no problem, or
+// the season is over), 1 when not (check: problems found; a folder that holds no season), 2 for a
+// wrong command line (a folder that is not there among them).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -57,7 +58,11 @@ constexpr std::string_view help_text =
     "  --help       this text\n"
     "  --version    the version\n"
     "\n"
-    "exit status: 0 done (check: no problem), 1 not done (check: problems), 2 wrong usage\n";
+    "exit status:\n"
+    "  0            done (check: no problem, or the season is over)\n"
+    "  1            not done: check found problems; refused, declined or a failed write;\n"
+    "               a folder that holds no season\n"
+    "  2            wrong usage: an unknown command or option, a folder that is not there\n";
 
 int usage(const std::string& why) {
     std::fprintf(stderr,
@@ -95,6 +100,29 @@ edition edition_of(host& h, const std::string& util) {
 
 std::string native(const std::string& dos) {
     return native_path_from_dos(dos);
+}
+
+// Whether the folder holds the state file of the edition chosen, or else of any edition.
+bool holds_state_file(host& h, const std::string& util, const std::optional<edition>& chosen) {
+    if (chosen) return h.exists(join(util, chosen->state_file));
+    for (const edition& e : all_editions())
+        if (h.exists(join(util, e.state_file))) return true;
+    return false;
+}
+
+// A folder without a season, told by the state files it could hold: the chosen edition's, or
+// those of every edition (veltora.ini, corvel.ini).
+void tell_no_season(const std::string& util, const std::optional<edition>& chosen) {
+    std::string names;
+    for (const edition& e : all_editions()) {
+        if (chosen && chosen->id != e.id) continue;
+        if (names.find(e.state_file) != std::string::npos) continue;
+        names += (names.empty() ? "" : " or ") + std::string(e.state_file);
+    }
+    std::fprintf(stderr,
+                 "veltora: %s holds no season (no state file %s); start Veltora once in this "
+                 "folder first\n",
+                 native(util).c_str(), names.c_str());
 }
 
 // The engine over the folder, its state read; false when there is no state file (told) or it
@@ -183,8 +211,7 @@ int run_page(host& h, const command_line& c, const edition& ed) {
         if (race == 0) race = e.race_number - 1;
         trucks = e.simulator_dir + "\\trucks\\";
     } else if (race == 0) {
-        std::fprintf(stderr, "veltora: no state file in %s; give the race with --race\n",
-                     native(e.current_dir).c_str());
+        tell_no_season(e.current_dir, c.ed);
         return status_not_done;
     }
     if (race < 1) {
@@ -253,12 +280,25 @@ int main(int argc, char** argv) {
         std::filesystem::path p = std::filesystem::absolute(c.util_native, ec);
         std::string util = dos_path_from_native(p.string());
         while (util.size() > 3 && util.back() == '\\') util.pop_back();
-        if (ec || h.change_directory(util) != 0) {
-            std::fprintf(stderr, "veltora: %s: no such folder\n", c.util_native.c_str());
+        // A folder that is not there is a wrong command line, whatever the command.
+        std::error_code kind;
+        if (ec || !std::filesystem::exists(p, kind))
+            return usage(c.util_native + ": no such folder");
+        if (!std::filesystem::is_directory(p, kind)) return usage(c.util_native + ": not a folder");
+        if (h.change_directory(util) != 0) {
+            std::fprintf(stderr, "veltora: %s: the folder cannot be opened: %s\n",
+                         c.util_native.c_str(), h.last_error().c_str());
             return status_not_done;
         }
     }
-    const edition ed = c.ed.value_or(edition_of(h, h.current_directory()));
+    const std::string util = h.current_directory();
+    // Without a season there is nothing to check or change; page alone can work from the
+    // reports of a race it is given.
+    if ((c.command != "page" || c.race == 0) && !holds_state_file(h, util, c.ed)) {
+        tell_no_season(util, c.ed);
+        return status_not_done;
+    }
+    const edition ed = c.ed.value_or(edition_of(h, util));
     if (c.command == "check") return run_check(h, ed);
     if (c.command == "undo") return run_undo(h, c, ed);
     if (c.command == "new-season") return run_new_season(h, c, ed);

@@ -32,7 +32,12 @@ CASES = [
 EXTRA = {
     "corvel_t": [(["extra"], 2, "", "usage: corvel_t")],
     "veltora": [(["page", "--race", "0"], 2, "", "usage: veltora"),
-                (["check", "a", "b"], 2, "", "usage: veltora"), ([], 2, "", "usage: veltora")],
+                (["check", "a", "b"], 2, "", "usage: veltora"), ([], 2, "", "usage: veltora")] +
+               # Each command answers --help and --version as the bare command does.
+               [([command, option], 0, start, "")
+                for command in ("check", "undo", "new-season", "page")
+                for option, start in (("--help", "usage: veltora"),
+                                      ("--version", "veltora " + version + "\n"))],
 }
 for name, path in commands.items():
     for args, status, out_start, err_has in CASES + EXTRA.get(name, []):
@@ -55,7 +60,7 @@ with tempfile.TemporaryDirectory() as d:
     if rc != 3 or ("in %s\n" % d) not in err:
         problems.append("velsim without velsim.ctl: status %d, stderr %r" % (rc, err))
     rc, out, err = run([commands["veltora"], "page", d])
-    if rc != 1 or ("in %s;" % d) not in err:
+    if rc != 1 or ("%s holds no season" % d) not in err:
         problems.append("veltora page on an empty folder: status %d, stderr %r" % (rc, err))
 
 for p in problems:
