@@ -132,6 +132,19 @@ def make(season, dest, edition, stand_in, fresh, mode, with_state=True):
     root = os.path.join(dest, edition)
     util = os.path.join(root, "util")
     sim = os.path.join(root, "sim")
+    exe = os.path.join(sim, exe_name)
+    state = os.path.join(util, state_name)
+    # The state file's path is checked before anything is written (or a fresh season's removed).
+    stored = None
+    if with_state and (fresh or not os.path.exists(state)):
+        path = dos_path(exe)
+        stored = path.lower().encode("latin-1")
+        limit = MAX_TYPED_PATH.get(edition, MAX_STORED_PATH)
+        if len(stored) > limit:
+            # The message shows the path as the user's system spells it, not as it is stored.
+            sys.exit("make-demo: the simulator's path %s has %d characters, and %s keeps at most "
+                     "%d; make the demo workspace in a shorter folder"
+                     % (path, len(stored), edition, limit))
     if fresh and os.path.isdir(root):
         shutil.rmtree(root)
     rng = random.Random(season["season"]["seed"])
@@ -167,21 +180,11 @@ def make(season, dest, edition, stand_in, fresh, mode, with_state=True):
     options = os.path.join(sim, "race.cfg")
     if not os.path.exists(options):
         write(options, bytes((0x20 + i * 7) % 256 for i in range(OPTIONS_SIZE)))
-    exe = os.path.join(sim, exe_name)
     shutil.copyfile(stand_in, exe)
     os.chmod(exe, 0o755)
 
     # The state file: race 1 and the simulator's path, unless a season is under way.
-    state = os.path.join(util, state_name)
-    if with_state and not os.path.exists(state):
-        path = dos_path(exe)
-        stored = path.lower().encode("latin-1")
-        limit = MAX_TYPED_PATH.get(edition, MAX_STORED_PATH)
-        if len(stored) > limit:
-            # The message shows the path as the user's system spells it, not as it is stored.
-            sys.exit("make-demo: the simulator's path %s has %d characters, and %s keeps at most "
-                     "%d; make the demo workspace in a shorter folder"
-                     % (path, len(stored), edition, limit))
+    if stored is not None:
         write(state, bytes([1 + RACE_BIAS, 1, len(stored)]) + stored)
     return root
 
