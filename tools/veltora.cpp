@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "command_line.hpp"
 #include "console.hpp"
 #include "edition.hpp"
 #include "engine.hpp"
@@ -241,6 +242,7 @@ int main(int argc, char** argv) {
         }
         if (a == "--version") {
             std::printf("veltora %s\n", VELTORA_VERSION);
+            std::fputs(velt::licence_line.data(), stdout);
             return status_done;
         }
         if (a == "--edition") {

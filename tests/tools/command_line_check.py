@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Each command's answers on its command line: --help (usage on stdout, status 0), --version
-(name and version, status 0), a wrong argument (usage on stderr, status 2); and a refusal that
+(name and version, then the licence; status 0), a wrong argument (usage on stderr, status 2); and a refusal that
 names a folder names it by its native path.
 
     command_line_check.py VERSION velsim=PATH veltora=PATH corvel_t=PATH
@@ -21,11 +21,13 @@ def run(args, cwd=None):
     return p.returncode, p.stdout, p.stderr
 
 
+LICENCE = ("Licence: GPL-3.0-or-later (the GNU General Public License, version 3 or any later "
+           "version)")
 CASES = [
     # arguments, status, what stdout starts with, what stderr holds
     (["--help"], 0, "usage: {name}", ""),
     (["-h"], 0, "usage: {name}", ""),
-    (["--version"], 0, "{name} " + version + "\n", ""),
+    (["--version"], 0, "{name} " + version + "\n" + LICENCE + "\n", ""),
     (["--no-such-option"], 2, "", "usage: {name}"),
 ]
 # corvel_t takes no argument but those two; veltora takes a command, its folder and options.
