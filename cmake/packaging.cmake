@@ -98,6 +98,8 @@ if(VELTORA_WINDOWS)
   string(REPLACE "\n" "\r\n" licence "${licence}")
   file(WRITE ${CMAKE_BINARY_DIR}/package-readme/COPYING.txt "${licence}")
   install(FILES ${CMAKE_BINARY_DIR}/package-readme/COPYING.txt DESTINATION . COMPONENT programs)
+  # The step that gives a Wine prefix the fonts the notices are drawn in (Linux users of the zip).
+  install(PROGRAMS ${packaging_dir}/wine-fonts.sh DESTINATION . COMPONENT programs)
   install(DIRECTORY docs/ DESTINATION docs COMPONENT programs)
 else()
   set(CPACK_GENERATOR TGZ DEB)
