@@ -36,6 +36,8 @@ class memory_host : public host {
     int sync_directory(std::string_view) override { return 0; }
     int make_directory(std::string_view) override { return 0; }  // directories are implied
     int spawn_and_wait(std::string_view, const std::vector<std::string>&) override { return -1; }
+    // The folder is always free: one program runs on a memory disk.
+    file_lock take_lock(std::string_view p) override;
     std::string last_error() override { return "no such file"; }
 
   private:
