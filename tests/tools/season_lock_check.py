@@ -102,8 +102,8 @@ def main():
               r.stdout + r.stderr)
         r = corvel(WEEKEND_KEYS)
         check("corvel_t after it", r.returncode == 0 and race_in_state(util) == 3, r.stderr)
-        with open(os.path.join(util, "veltora.lck"), "rb") as f:
-            text = f.read()
+        lock = os.path.join(util, "veltora.lck")
+        text = open(lock, "rb").read() if os.path.isfile(lock) else b""
         check("the lock file names its last holder, one line", text.startswith(b"corvel_t ")
               and text.endswith(b"\r\n") and text.count(b"\n") == 1, repr(text))
 
