@@ -57,7 +57,7 @@ file_lock memory_host::take_lock(std::string_view p) {
     files[k];  // made when missing, kept as it is otherwise
     file_id f = next_++;
     open_[f] = k;
-    return {lock_state::taken, f};
+    return {held_elsewhere.count(k) ? lock_state::held : lock_state::taken, f};
 }
 
 int memory_host::rename(std::string_view a, std::string_view b) {
