@@ -91,7 +91,8 @@ int engine::hold_season(std::string_view program) {
         show(trust_notice::season_held(current_dir, a.holder));
         return 1;
     }
-    // Without the lock another program could change the season under this one's hands.
+    // Without the lock another program could change the season under this one's hands; a holder's
+    // line that could not be written is a failed write of the lock file.
     show(trust_notice::write_failed(season_lock::lock_path(current_dir), a.reason));
     return outcome_write_failed;
 }

@@ -97,12 +97,16 @@ attempt take(host& h, std::string_view util_dir, std::string_view program) {
         return a;
     }
     a.lock = hold(h, l.file);
-    // The line only names the holder to a program refused: the lock is what keeps the season,
-    // so a line that cannot be written does not stop the run.
+    // A line that cannot be written is a failed write like any other: the disk will not take
+    // the season's writes either, and the run stops before them.
     std::string text = holder_text(program, this_process_id());
-    h.write_at(l.file, 0,
-               std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                             text.size()));
+    std::span<const std::uint8_t> line(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                       text.size());
+    if (h.write_at(l.file, 0, line) != std::int64_t(line.size())) {
+        a.state = lock_state::failed;
+        a.reason = h.last_error();
+        a.lock.release();
+    }
     return a;
 }
 

@@ -70,8 +70,9 @@ struct attempt {
 // The lock file of util folder `util_dir`.
 std::string lock_path(std::string_view util_dir);
 
-// Takes the lock of util folder `util_dir` for `program` and writes the holder's line; held, the
-// holder's line is read and nothing is written.
+// Takes the lock of util folder `util_dir` for `program` and writes the holder's line (a line
+// that cannot be written gives the lock back: failed); held, the holder's line is read and
+// nothing is written.
 attempt take(host& h, std::string_view util_dir, std::string_view program);
 
 }  // namespace velt::season_lock
