@@ -5,9 +5,15 @@ headless presenter, more keys from standard input) keeps a second corvel_t, `vel
 changed) while `veltora check` reads it; the holder then plays race 2 once. A holder killed with
 SIGKILL leaves no lock behind: the next program runs.
 
-usage: season_lock_check.py CORVEL_T VELTORA MAKE_DEMO STAND_IN
+With --wine VELTORA_EXE (the Windows build's veltora.exe, run by Wine in the caller's
+WINEPREFIX) the lock is seen across the two systems' locks: veltora.exe is refused while the
+native corvel_t holds the folder, and while veltora.exe holds it (waiting at its question) the
+native programs are refused.
+
+usage: season_lock_check.py CORVEL_T VELTORA MAKE_DEMO STAND_IN [--wine VELTORA_EXE]
 """
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -34,6 +40,7 @@ def race_in_state(util):
 
 def main():
     corvel_t, veltora, make_demo, stand_in = sys.argv[1:5]
+    veltora_exe = sys.argv[6] if len(sys.argv) > 6 and sys.argv[5] == "--wine" else None
     passed = failed = 0
 
     def check(what, ok, detail=""):
@@ -106,6 +113,45 @@ def main():
         text = open(lock, "rb").read() if os.path.isfile(lock) else b""
         check("the lock file names its last holder, one line", text.startswith(b"corvel_t ")
               and text.endswith(b"\r\n") and text.count(b"\n") == 1, repr(text))
+
+        if veltora_exe:
+            wine = shutil.which("wine64") or shutil.which("wine") or "/usr/lib/wine/wine64"
+            env = dict(os.environ, WINEDLLOVERRIDES="mscoree,mshtml=", WINEDEBUG="-all")
+            util_z = "Z:" + util.replace("/", "\\")
+
+            holder = hold()
+            named = "corvel_t (process %d)" % holder.pid
+            before = snapshot(root)
+            r = subprocess.run([wine, veltora_exe, "undo", "--yes", util_z], env=env,
+                               capture_output=True, text=True, stdin=subprocess.DEVNULL)
+            check("veltora.exe refused while corvel_t holds the folder",
+                  r.returncode == 1 and ("in use by %s" % named) in r.stderr, r.stderr)
+            check("veltora.exe changed no file", snapshot(root) == before)
+            holder.stdin.close()
+            holder.stderr.read()
+            holder.wait()
+
+            # veltora.exe asks before it takes the standings back, the folder held meanwhile.
+            asking = subprocess.Popen([wine, veltora_exe, "undo", util_z], env=env,
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                      stderr=subprocess.DEVNULL)
+            said = b""
+            while b"[y/N]" not in said:
+                c = asking.stdout.read(1)
+                if not c:
+                    break
+                said += c
+            check("veltora.exe asks", b"[y/N]" in said, repr(said))
+            before = snapshot(root)
+            r = corvel(WEEKEND_KEYS)
+            check("corvel_t refused while veltora.exe holds the folder", r.returncode == 1,
+                  "%d" % r.returncode)
+            r = tool("new-season", "--yes")
+            check("veltora refused while veltora.exe holds the folder",
+                  r.returncode == 1 and "in use by veltora (process " in r.stderr, r.stderr)
+            check("the refused native programs changed no file", snapshot(root) == before)
+            asking.communicate(b"n\n")
+            check("veltora.exe declined", asking.returncode == 1)
 
     print("%d passed, %d failed" % (passed, failed))
     return 0 if failed == 0 else 1
