@@ -114,7 +114,8 @@ bool hold_season(engine& e, host& disk) {
                      trust_notice::season_held_line(folder, a.holder).c_str());
     else
         std::fprintf(stderr, "veltora: %s: %s\n",
-                     native(season_lock::lock_path(e.current_dir)).c_str(), a.reason.c_str());
+                     native(season_lock::lock_path(disk.current_directory())).c_str(),
+                     a.reason.c_str());
     return false;
 }
 

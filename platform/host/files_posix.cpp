@@ -238,7 +238,7 @@ class posix_host final : public host {
             if (fd < 0 && errno == EEXIST) fd = ::open(native->c_str(), flags);
         }
         if (fd < 0) {
-            fail(errno == ELOOP ? no_reason_link : errno);
+            fail(errno == ELOOP ? no_reason_not_file : errno);  // a link, wherever it points
             return {};
         }
         struct stat st {};
@@ -319,7 +319,7 @@ class posix_host final : public host {
     // Reasons of our own, kept apart from every errno value.
     static constexpr int no_reason_full = -1;
     static constexpr int no_reason_link = -2;
-    static constexpr int no_reason_not_file = -3;  // a lock file that is a FIFO, a device, ...
+    static constexpr int no_reason_not_file = -3;  // a lock file that is a link, a FIFO, ...
     std::string fail_text(std::string fallback) {
         last_errno_ = errno;
         return fallback;

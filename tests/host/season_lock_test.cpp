@@ -169,7 +169,8 @@ TEST_F(season_lock_host, only_a_regular_file_of_the_folder_is_a_lock_file) {
         const fs::file_status before = fs::symlink_status(lock);
         season_lock::attempt a = season_lock::take(h, ws.util_dos, "corvel_t");
         EXPECT_EQ(a.state, lock_state::failed);
-        EXPECT_FALSE(a.reason.empty());
+        EXPECT_EQ(a.reason,
+                  std::string(p.what) == "a directory" ? "Is a directory" : "not a regular file");
         EXPECT_EQ(fs::symlink_status(lock).type(), before.type());
     }
     EXPECT_EQ(ws.read("util/inside.txt"), "inside");
