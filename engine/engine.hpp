@@ -18,6 +18,7 @@
 #include "host.hpp"
 #include "journal.hpp"
 #include "records.hpp"
+#include "season_lock.hpp"
 #include "text_file.hpp"
 
 namespace velt {
@@ -72,6 +73,12 @@ class engine {
     int change_path(std::string& path);
     std::string add_name(int race, std::string_view file_name) const;
     static std::size_t find_string(std::string_view s, std::string_view pattern);
+
+    // Takes the util folder's lock (season_lock.hpp) for this engine's life, before anything of
+    // the season is read or written, naming `program` as its holder: 0; 1 when another program
+    // holds it (told), 3 when it cannot be taken (told as a failed write).
+    int hold_season(std::string_view program);
+    season_lock::hold season_hold;
 
     int load_state();
     int store_next_race();

@@ -29,7 +29,8 @@ enum class target {
     standings_report,
     journal,
     grid_memory,
-    season_page  // the three reports of races 1 and 2, read, charted and written as the page
+    season_page,  // the three reports of races 1 and 2, read, charted and written as the page
+    season_lock   // the lock file's holder line, read by a program refused the lock
 };
 
 struct fuzz_bench {

@@ -25,6 +25,7 @@
 #include "season_check.hpp"
 #include "season_page.hpp"
 #include "season_tools.hpp"
+#include "trust_notices.hpp"
 
 #ifndef VELTORA_VERSION
 #define VELTORA_VERSION "0"
@@ -126,9 +127,31 @@ void tell_no_season(const std::string& util, const std::optional<edition>& chose
                  native(util).c_str(), names.c_str());
 }
 
-// The engine over the folder, its state read; false when there is no state file (told) or it
-// cannot be read.
-bool start(engine& e) {
+// The folder's lock (season_lock.hpp) for the command's whole run, taken through `disk` and
+// kept by the engine; false when another program holds the season or the lock cannot be taken
+// (told on one line).
+bool hold_season(engine& e, host& disk) {
+    e.get_util_path();
+    season_lock::attempt a = season_lock::take(disk, e.current_dir, "veltora");
+    if (a.state == lock_state::taken) {
+        e.season_hold = std::move(a.lock);
+        return true;
+    }
+    const std::string folder = native(disk.current_directory());
+    if (a.state == lock_state::held)
+        std::fprintf(stderr, "veltora: %s\n",
+                     trust_notice::season_held_line(folder, a.holder).c_str());
+    else
+        std::fprintf(stderr, "veltora: %s: %s\n",
+                     native(season_lock::lock_path(disk.current_directory())).c_str(),
+                     a.reason.c_str());
+    return false;
+}
+
+// The engine over the folder, the folder held (through `disk`) and its state read; false when
+// there is no state file (told), another program holds the season (told) or the state cannot be
+// read.
+bool start(engine& e, host& disk) {
     e.get_util_path();
     if (!e.hs.exists(e.state_path())) {
         std::fprintf(stderr,
@@ -136,6 +159,7 @@ bool start(engine& e) {
                      native(e.state_path()).c_str());
         return false;
     }
+    if (!hold_season(e, disk)) return false;
     int r = e.load_state();
     e.close_state_file();
     return r == 0;
@@ -168,7 +192,7 @@ std::optional<int> finish_interrupted(engine& e) {
 int run_undo(host& h, const command_line& c, const edition& ed) {
     cli::console_frontend fe;
     engine e(ed, fe, h);
-    if (!start(e)) return status_not_done;
+    if (!start(e, h)) return status_not_done;
     if (auto done = finish_interrupted(e)) return *done;
     if (e.race_number >= 2 && !e.journal_read().session_open() && !c.yes &&
         !cli::confirm("Take back the standings of " + race_and_event(e, e.race_number - 1) +
@@ -182,7 +206,7 @@ int run_undo(host& h, const command_line& c, const edition& ed) {
 int run_new_season(host& h, const command_line& c, const edition& ed) {
     cli::console_frontend fe;
     engine e(ed, fe, h);
-    if (!start(e)) return status_not_done;
+    if (!start(e, h)) return status_not_done;
     if (auto done = finish_interrupted(e)) return *done;
     const int scored = e.race_number - 1;
     if (!e.journal_read().session_open() && !c.yes &&
@@ -208,7 +232,7 @@ int run_page(host& h, const command_line& c, const edition& ed) {
     int race = c.race;
     std::string trucks;
     if (h.exists(e.state_path())) {
-        if (!start(e)) return status_not_done;
+        if (!start(e, h)) return status_not_done;
         if (race == 0) race = e.race_number - 1;
         trucks = e.simulator_dir + "\\trucks\\";
     } else if (race == 0) {
@@ -219,6 +243,7 @@ int run_page(host& h, const command_line& c, const edition& ed) {
         std::fprintf(stderr, "veltora: no race of this season has been scored yet\n");
         return status_not_done;
     }
+    if (!e.season_hold.held() && !hold_season(e, h)) return status_not_done;
     if (!season::write_season_files(h, e.current_dir, race, trucks)) {
         std::fprintf(stderr,
                      "veltora: season.html and season.csv not written in %s (is %s there?)\n",

@@ -99,7 +99,12 @@ def main():
               r.stderr)
         r = run("page", util)
         check("page refused", r.returncode == 1 and "no race" in r.stderr, r.stderr)
-        check("refusals change no file", snapshot(root) == before)
+        # The first command that may change the season leaves its lock file behind (a file of
+        # the folder from then on, never removed); nothing else is changed.
+        after = snapshot(root)
+        lock = after.pop(os.path.join("corvel_t", "util", "veltora.lck"), b"")
+        check("refusals change no file", after == before)
+        check("the lock file names its last holder", lock.startswith(b"veltora "), repr(lock))
 
         # An undo of race 1 cut short after the state file went back: the command finishes it
         # (the season file goes, as the copy kept before race 1 is empty) and stops there.
