@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     session_request request = scripted_request(c);
     if (c.mode == run_mode::automatic) {
         // The session the interactive mode would offer first, run as if the user took it.
-        auto season = season_state(h, dir, c);
+        auto season = season_state(h, dir, c, &in.value);
         const race_status& r = season[next_race(season)];
         request = interactive_request(c, r.race, offered_session(r), c.save);
     }

@@ -169,7 +169,7 @@ int run_interactive(host& h, std::string_view sim_dir, const control& c, const i
     s.dir = std::string(sim_dir);
     s.c = &c;
     s.in = &in;
-    s.season = season_state(h, sim_dir, c);
+    s.season = season_state(h, sim_dir, c, &in);
 
     HINSTANCE inst = GetModuleHandleA(nullptr);
     WNDCLASSA wc{};

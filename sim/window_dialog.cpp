@@ -157,7 +157,7 @@ void show_and_wait(const inputs& in, const std::vector<std::string>& lines, int 
 }
 
 int dialog(host& h, std::string_view sim_dir, const control& c, const inputs& in) {
-    std::vector<race_status> season = season_state(h, sim_dir, c);
+    std::vector<race_status> season = season_state(h, sim_dir, c, &in);
     std::size_t chosen = next_race(season);
     std::size_t shown = std::min<std::size_t>(season.size(), max_rows);
     if (chosen >= shown) chosen = shown - 1;
