@@ -14,6 +14,10 @@ constexpr double qual_spread = 0.03;  // lap share between the worst and the bes
 constexpr std::uint32_t min_lap_ms = 1000;
 constexpr double skill_percent = 100.0;
 constexpr double skill_form = 0.15;  // spread of the player's day around the skill
+// Lap share between skill 0 and 100: twice the field's, so that a skilled player can beat the
+// best real drivers' laps (the season manager ranks the player among them) and a poor one trail.
+constexpr double skill_spread = 0.06;
+constexpr double min_skill_score = -1.0, max_skill_score = 2.0;
 
 std::string pad(std::string s, std::size_t width) {
     if (s.size() > width) s.resize(width);
@@ -72,8 +76,11 @@ qualifying run_qualifying(const inputs& in, const track_info& track, rng& r,
     };
     for (std::size_t i = 0; i < in.field.size(); ++i) q.lap_ms.push_back(lap_ms(i, scores[i]));
     if (skill) {
-        double score = double(*skill) / skill_percent + skill_form * r.noise();
-        q.lap_ms.front() = lap_ms(0, score);
+        double score = std::clamp(double(*skill) / skill_percent + skill_form * r.noise(),
+                                  min_skill_score, max_skill_score);
+        double lap = q.track.lap * (1.0 + skill_spread * (0.5 - score)) * weather *
+                     (1.0 + lap_noise * r.noise());
+        q.lap_ms.front() = std::max(min_lap_ms, std::uint32_t(lap * 1000.0 + 0.5));
     }
     q.order.resize(in.field.size());
     for (std::size_t i = 0; i < q.order.size(); ++i) q.order[i] = i;
