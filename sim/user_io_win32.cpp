@@ -198,6 +198,11 @@ int run_interactive(host& h, std::string_view sim_dir, const control& c, const i
     return s.status;
 }
 
+int show_summary(const std::string& title, const std::string& text) {
+    MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
+    return 0;
+}
+
 void tell_refusal(const std::string& why, bool interactive) {
     std::fprintf(stderr, "velsim: %s\n", why.c_str());
     if (interactive)
