@@ -367,6 +367,21 @@ TEST_F(sim_program, races_the_field_size_and_logs_the_arguments) {
     EXPECT_NE(log.find("exit status 0"), std::string::npos) << log;
 }
 
+// A skill in the control file moves the player's slot alone; without one the files are those of
+// every other run.
+TEST_F(sim_program, a_skill_moves_only_the_players_qualifying_lap) {
+    d.control(control_text("veltwin", "qualify"));
+    ASSERT_EQ(d.run(), 0);
+    std::string plain = d.read("tracks/tst/truksave.biw");
+    d.control(control_text("veltwin", "qualify", "skill = 100\n"));
+    ASSERT_EQ(d.run(), 0);
+    std::string skilled = d.read("tracks/tst/truksave.biw");
+    constexpr std::size_t slot_base = 36;
+    EXPECT_NE(u32_at(skilled, slot_base), u32_at(plain, slot_base));
+    for (std::size_t k = 1; k < slot_count; ++k)
+        EXPECT_EQ(u32_at(skilled, slot_base + 4 * k), u32_at(plain, slot_base + 4 * k)) << k;
+}
+
 }  // namespace
 
 // The automatic mode takes the session the interactive mode would offer: qualifying for the
