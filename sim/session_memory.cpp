@@ -97,7 +97,8 @@ std::optional<session_memory> read_memory(host& h, std::string_view sim_dir) {
     std::string text, line;
     for (std::size_t n = 0; in.next_line(line, max_line); ++n) {
         if (n >= max_lines) return std::nullopt;
-        if (line.back() != '\n' && line.size() >= max_line) return std::nullopt;
+        // A line longer than any of ours comes in pieces: not a memory.
+        if (!line.empty() && line.back() != '\n' && line.size() >= max_line) return std::nullopt;
         text += line;
     }
     if (in.failed()) return std::nullopt;
