@@ -158,6 +158,8 @@ def make(season, dest, edition, stand_in, fresh, mode, with_state=True):
            "No  Event                Track       cars  AIf    AIs     type   temp  wind  dir"]
     control = ["# The demo's simulator stand-in: it offers the season's races.",
                "mode = %s" % mode, "edition = %s" % edition, "seed = %d" % season["season"]["seed"]]
+    if "skill" in player:
+        control.append("skill = %d" % player["skill"])  # your qualifying laps (0 to 100)
     for number, race in enumerate(season["race"], start=1):
         files, cars, names, field = race_files(season, number, race, rng)
         nn = "%02d" % number

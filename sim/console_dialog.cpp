@@ -39,7 +39,7 @@ void show_season(const std::vector<race_status>& season, std::size_t chosen, std
 int console_dialog(host& h, std::string_view sim_dir, const control& c, const inputs& in,
                    std::istream& keys, std::ostream& screen) {
     screen << "Simulator stand-in\n" << conditions_line(in) << "\n";
-    std::vector<race_status> season = season_state(h, sim_dir, c);
+    std::vector<race_status> season = season_state(h, sim_dir, c, &in);
     std::size_t chosen = next_race(season);
     show_season(season, chosen, screen);
     std::string a;

@@ -10,6 +10,7 @@ constexpr int max_race = 255;                      // the season's race number i
 constexpr int max_laps = 999;                      // the results' laps column holds 3 digits
 constexpr double max_length = 10.0;                // miles
 constexpr double max_lap = 3600.0;                 // seconds
+constexpr int max_skill = 100;                     // percent
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -153,6 +154,10 @@ std::string apply(control& c, std::string_view key, std::string_view value, bool
     } else if (key == "log") {
         if (!plain_name(value, 12)) return bad("a file name of at most 12 characters");
         c.log = std::string(value);
+    } else if (key == "skill") {
+        auto v = unsigned_value(value);
+        if (!v || *v > std::uint64_t(max_skill)) return bad("0 to 100");
+        c.skill = int(*v);
     } else if (key == "season") {
         auto w = words(value);
         if (w.size() < 3 || w.size() > 5) return bad("number, track, speed or time");

@@ -27,6 +27,10 @@
 //                                         what the session saves (see save_choice)
 //   seed       = N                        the generator's seed (unsigned, default 1)
 //   log        = NAME                     optional: a log file in the simulator dir (appended)
+//   skill      = 0 ... 100                optional: the player's driving in qualifying (the
+//                                         demo's setting), from 3 % slower than an average
+//                                         truck at 0 to 3 % faster at 100; without it the
+//                                         player's lap comes from the car file
 //   season     = N T speed|time [MILES [SECONDS]]
 //                                         interactive: one line per race of the season, in order
 //
@@ -87,6 +91,7 @@ struct control {
     save_choice save = save_choice::all;
     std::uint64_t seed = 1;
     std::string log;
+    std::optional<int> skill;
     std::vector<season_race> season;
 };
 

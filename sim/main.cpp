@@ -10,6 +10,7 @@
 // session could not start (no track directory, or no saved game to race from); 6 the interactive
 // mode has no display and no terminal to ask the player on.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,11 @@ constexpr command_usage velsim_usage{
     "next\n"
     "session in a window of its own, or on the terminal when there is no display). Arguments\n"
     "are written to the log only. Exit status: 0 done, 2 refused, 3 velsim.ctl missing or wrong,\n"
-    "4 saving failed, 5 the session could not start, 6 no display and no terminal.\n"};
+    "4 saving failed, 5 the session could not start, 6 no display and no terminal.\n"
+    "velsim --summary TITLE shows its standard input in a window under TITLE (the demo\n"
+    "launcher's closing words when it has no terminal), 6 when there is no display.\n"};
+
+constexpr std::size_t max_summary = 8192;  // a summary is a few lines
 
 int finish(host& h, run_log& log, int status) {
     log.add("exit status " + std::to_string(status));
@@ -66,6 +71,13 @@ int finish(host& h, run_log& log, int status) {
 
 int main(int argc, char** argv) {
     if (auto answered = answer_help_or_version(argc, argv, velsim_usage)) return *answered;
+    if (argc >= 2 && std::string(argv[1]) == "--summary") {
+        if (argc != 3) return usage_error(velsim_usage, "--summary takes a title");
+        std::string text(max_summary, '\0');
+        std::cin.read(text.data(), std::streamsize(text.size()));
+        text.resize(std::size_t(std::cin.gcount()));
+        return show_summary(argv[2], text);
+    }
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a.size() > 2 && a.compare(0, 2, "--") == 0)
@@ -107,7 +119,7 @@ int main(int argc, char** argv) {
     session_request request = scripted_request(c);
     if (c.mode == run_mode::automatic) {
         // The session the interactive mode would offer first, run as if the user took it.
-        auto season = season_state(h, dir, c);
+        auto season = season_state(h, dir, c, &in.value);
         const race_status& r = season[next_race(season)];
         request = interactive_request(c, r.race, offered_session(r), c.save);
     }

@@ -12,6 +12,12 @@ constexpr double lap_noise = 0.002;   // a driver's lap to lap spread
 constexpr double qual_form = 0.04;    // spread of the day's form in the score
 constexpr double qual_spread = 0.03;  // lap share between the worst and the best truck
 constexpr std::uint32_t min_lap_ms = 1000;
+constexpr double skill_percent = 100.0;
+constexpr double skill_form = 0.15;  // spread of the player's day around the skill
+// Lap share between skill 0 and 100: twice the field's, so that a skilled player can beat the
+// best real drivers' laps (the season manager ranks the player among them) and a poor one trail.
+constexpr double skill_spread = 0.06;
+constexpr double min_skill_score = -1.0, max_skill_score = 2.0;
 
 std::string pad(std::string s, std::size_t width) {
     if (s.size() > width) s.resize(width);
@@ -57,15 +63,24 @@ double lap_speed(const track_info& t, std::uint32_t ms) {
     return ms == 0 ? 0.0 : t.length * 3600.0 * 1000.0 / double(ms);
 }
 
-qualifying run_qualifying(const inputs& in, const track_info& track, rng& r) {
+qualifying run_qualifying(const inputs& in, const track_info& track, rng& r,
+                          std::optional<int> skill) {
     qualifying q;
     q.track = complete_track(track);
     std::vector<double> scores = truck_scores(in.field, r, qual_form);
     double weather = weather_factor(in.cond);
-    for (std::size_t i = 0; i < in.field.size(); ++i) {
-        double lap = lap_for_score(q.track, scores[i], qual_spread) * weather *
+    auto lap_ms = [&](std::size_t i, double score) {
+        double lap = lap_for_score(q.track, score, qual_spread) * weather *
                      strength_factor(in.cond, i) * (1.0 + lap_noise * r.noise());
-        q.lap_ms.push_back(std::max(min_lap_ms, std::uint32_t(lap * 1000.0 + 0.5)));
+        return std::max(min_lap_ms, std::uint32_t(lap * 1000.0 + 0.5));
+    };
+    for (std::size_t i = 0; i < in.field.size(); ++i) q.lap_ms.push_back(lap_ms(i, scores[i]));
+    if (skill) {
+        double score = std::clamp(double(*skill) / skill_percent + skill_form * r.noise(),
+                                  min_skill_score, max_skill_score);
+        double lap = q.track.lap * (1.0 + skill_spread * (0.5 - score)) * weather *
+                     (1.0 + lap_noise * r.noise());
+        q.lap_ms.front() = std::max(min_lap_ms, std::uint32_t(lap * 1000.0 + 0.5));
     }
     q.order.resize(in.field.size());
     for (std::size_t i = 0; i < q.order.size(); ++i) q.order[i] = i;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,11 @@ struct qualifying {
     std::vector<std::size_t> order;     // entry indexes in row order of the results file
 };
 
-qualifying run_qualifying(const inputs& in, const track_info& track, rng& r);
+// With a skill (0 to 100), the player's lap comes from it rather than from the car file: from 3 %
+// slower than an average truck's lap at 0 to 3 % faster at 100, give or take the day's form,
+// drawn after every other truck's lap, so that the rest of the field laps as without it.
+qualifying run_qualifying(const inputs& in, const track_info& track, rng& r,
+                          std::optional<int> skill = std::nullopt);
 
 // The results file's text ("\n" line ends; written in DOS text mode). Without the player,
 // the file a broken save leaves.

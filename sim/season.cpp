@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "session_memory.hpp"
+
 namespace velt::sim {
 
 session_request interactive_request(const control& c, const season_race& r, session_kind kind,
@@ -15,10 +17,13 @@ session_request interactive_request(const control& c, const season_race& r, sess
     req.save = save;
     req.seed = c.seed;
     req.laps = c.laps;
+    req.skill = c.skill;
+    req.remember = true;
     return req;
 }
 
-std::vector<race_status> season_state(host& h, std::string_view sim_dir, const control& c) {
+std::vector<race_status> season_state(host& h, std::string_view sim_dir, const control& c,
+                                      const inputs* in) {
     std::vector<race_status> out;
     std::string dir(sim_dir);
     for (const auto& r : c.season) {
@@ -30,16 +35,33 @@ std::vector<race_status> season_state(host& h, std::string_view sim_dir, const c
                       h.exists(dir + "\\" + saved_game_path(req));
         out.push_back(s);
     }
+    if (in == nullptr || out.empty()) return out;
+    std::optional<session_memory> memory = read_memory(h, dir);
+    if (!memory) return out;
+    if (race_values_written(*memory, *in)) {
+        // The race of the qualifying remembered, raced already or not (a race run again).
+        for (auto& s : out)
+            if (s.race.number == memory->race && s.qualified) {
+                s.prepared = session_kind::race;
+                break;
+            }
+        return out;
+    }
+    // The trucks' own values: a qualifying, again for a race not yet raced, or the next race's.
+    out[next_race(out)].prepared = session_kind::qualify;
     return out;
 }
 
 std::size_t next_race(const std::vector<race_status>& season) {
+    for (std::size_t i = 0; i < season.size(); ++i)
+        if (season[i].prepared) return i;
     for (std::size_t i = 0; i < season.size(); ++i)
         if (!season[i].raced) return i;
     return season.empty() ? 0 : season.size() - 1;
 }
 
 session_kind offered_session(const race_status& r) {
+    if (r.prepared) return *r.prepared;
     return r.qualified ? session_kind::race : session_kind::qualify;
 }
 

@@ -1,10 +1,14 @@
 // The interactive mode's view of the season: the races of the control file, which of them the
 // simulator directory shows as raced (its NNrace.stn exists) or qualified (its NNqual.stn and
-// the saved game exist), and what to offer first: the first race not yet raced, and qualifying
+// the saved game exist), and what to offer first: the session the season manager prepared
+// (session_memory.hpp) when the stand-in remembers its last qualifying, the race of that
+// qualifying when the car files hold other values than it had, and otherwise qualifying for the
+// first race not yet raced. Without a memory: the first race not yet raced, and qualifying
 // unless that race is qualified.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,11 +24,16 @@ struct race_status {
     season_race race;
     bool qualified = false;
     bool raced = false;
+    // The session the season manager prepared for this race, told by the car files against the
+    // memory of the last qualifying; on one race at most.
+    std::optional<session_kind> prepared;
 };
 
-std::vector<race_status> season_state(host& h, std::string_view sim_dir, const control& c);
+// With the field `in`, the session prepared is told too.
+std::vector<race_status> season_state(host& h, std::string_view sim_dir, const control& c,
+                                      const inputs* in = nullptr);
 
-// Index of the race to offer: the first not raced; the last when all are.
+// Index of the race to offer: the one prepared; else the first not raced, the last when all are.
 std::size_t next_race(const std::vector<race_status>& season);
 session_kind offered_session(const race_status& r);
 

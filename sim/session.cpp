@@ -8,6 +8,7 @@
 #include "race.hpp"
 #include "rng.hpp"
 #include "saved_game.hpp"
+#include "session_memory.hpp"
 #include "text_file.hpp"
 
 namespace velt::sim {
@@ -52,7 +53,7 @@ void qualify(host& h, const std::string& dir, const inputs& in, const session_re
         return;
     }
     rng r = session_rng(req);
-    qualifying q = run_qualifying(in, req.track, r);
+    qualifying q = run_qualifying(in, req.track, r, req.skill);
     auto at = std::find(q.order.begin(), q.order.end(), std::size_t(0));
     std::uint32_t ms = q.lap_ms.front();
     rep.lines.push_back("Qualifying at " + req.track.name + ", race " + race_text(req.race) + ": " +
@@ -70,6 +71,11 @@ void qualify(host& h, const std::string& dir, const inputs& in, const session_re
         std::string text = qualifying_text(in, q, req.race, req.form, !broken);
         if (!save(h, dir, qual_results_name(req.race), text, true, rep)) rep.ok = false;
     }
+    // The memory tells the next start whether the season manager prepared this race or another
+    // qualifying; one that cannot be written leaves the saved files as they are.
+    if (req.remember && !rep.saved.empty() && !write_memory(h, dir, req.race, in))
+        rep.lines.push_back("Could not write " + std::string(memory_file_name) + ": " +
+                            h.last_error());
 }
 
 void race(host& h, const std::string& dir, const inputs& in, const session_request& req,
@@ -109,6 +115,7 @@ session_request scripted_request(const control& c) {
     req.save = c.save;
     req.seed = c.seed;
     req.laps = c.laps;
+    req.skill = c.skill;
     return req;
 }
 

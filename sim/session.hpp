@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ struct session_request {
     save_choice save = save_choice::all;
     std::uint64_t seed = 1;
     int laps = 0;
+    std::optional<int> skill;  // the player's qualifying from the skill setting (control.hpp)
+    bool remember = false;     // a qualifying that saves keeps its memory (session_memory.hpp)
 };
 
 session_request scripted_request(const control& c);

@@ -46,6 +46,21 @@ int run_interactive(host& h, std::string_view sim_dir, const control& c, const i
     return exit_no_user;
 }
 
+int show_summary(const std::string& title, const std::string& text) {
+    std::string why;
+    if (display_named()) {
+        bgi::sdl_presenter window(title, 1);
+        bgi::use_presenter(&window);
+        int status = summary_window(title, text);
+        bgi::use_presenter(nullptr);
+        if (status >= 0) return status;
+        why = window.failure();
+    }
+    std::fprintf(stderr, "velsim: no display to show the summary on%s%s%s\n",
+                 why.empty() ? "" : " (", why.c_str(), why.empty() ? "" : ")");
+    return exit_no_user;
+}
+
 void tell_refusal(const std::string& why, bool) {
     std::fprintf(stderr, "velsim: %s\n", why.c_str());
 }

@@ -169,7 +169,7 @@ int run_interactive(host& h, std::string_view sim_dir, const control& c, const i
     s.dir = std::string(sim_dir);
     s.c = &c;
     s.in = &in;
-    s.season = season_state(h, sim_dir, c);
+    s.season = season_state(h, sim_dir, c, &in);
 
     HINSTANCE inst = GetModuleHandleA(nullptr);
     WNDCLASSA wc{};
@@ -196,6 +196,11 @@ int run_interactive(host& h, std::string_view sim_dir, const control& c, const i
         DispatchMessageA(&m);
     }
     return s.status;
+}
+
+int show_summary(const std::string& title, const std::string& text) {
+    MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
+    return 0;
 }
 
 void tell_refusal(const std::string& why, bool interactive) {

@@ -32,6 +32,8 @@ constexpr int button_y = 412;
 constexpr int button_h = 24;
 constexpr int help_y = 456;
 constexpr int text_columns = (screen_width - 2 * margin) / char_w;
+constexpr int summary_y = 48;
+constexpr int summary_rows = (help_y - summary_y) / line_h - 1;
 
 struct button {
     int key;  // lower-case letter, or key_escape
@@ -133,6 +135,7 @@ constexpr const char* list_help =
     "Up, Down: race  ENTER: offered session  Q, R: qualify, race  X, ESC: leave";
 constexpr const char* question_help = "Y, ENTER: yes   N, ESC: no   (or click)";
 constexpr const char* done_help = "Any key or a click: back to the season manager";
+constexpr const char* summary_help = "Any key or a click: close";
 
 // Yes or no to `question`, under what the trial session gave.
 bool ask_to_save(const inputs& in, const std::string& trial_line, const std::string& question) {
@@ -157,7 +160,7 @@ void show_and_wait(const inputs& in, const std::vector<std::string>& lines, int 
 }
 
 int dialog(host& h, std::string_view sim_dir, const control& c, const inputs& in) {
-    std::vector<race_status> season = season_state(h, sim_dir, c);
+    std::vector<race_status> season = season_state(h, sim_dir, c, &in);
     std::size_t chosen = next_race(season);
     std::size_t shown = std::min<std::size_t>(season.size(), max_rows);
     if (chosen >= shown) chosen = shown - 1;
@@ -259,6 +262,52 @@ int window_dialog(host& h, std::string_view sim_dir, const control& c, const inp
     }
     closegraph();
     return status;
+}
+
+std::vector<std::string> summary_lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? end : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        for (const auto& l : wrapped(line, std::size_t(text_columns))) out.push_back(l);
+    }
+    if (out.size() > std::size_t(summary_rows)) {
+        out.resize(std::size_t(summary_rows) - 1);
+        out.push_back("...");
+    }
+    return out;
+}
+
+int summary_window(const std::string& title, const std::string& body) {
+    presenter* p = current_presenter();
+    if (p == nullptr) return exit_no_display;
+    if (registerbgidriver(egavga_driver) < 0) return exit_no_display;
+    int driver = DETECT, mode = 0;
+    detectgraph(&driver, &mode);
+    initgraph(&driver, &mode, "");
+    if (graphresult() != grOk) return exit_no_display;
+    p->report_clicks = true;
+    try {
+        cleardevice();
+        settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
+        text(margin, title_y, YELLOW, title);
+        settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+        int y = summary_y;
+        for (const auto& l : summary_lines(body)) {
+            text(margin, y, WHITE, l);
+            y += line_h;
+        }
+        text(margin, help_y, DARKGRAY, summary_help);
+        getch();
+        keyboard().clear();
+    } catch (const display_closed&) {
+        // Closing the window is as good as a key.
+    }
+    closegraph();
+    return 0;
 }
 
 }  // namespace velt::sim

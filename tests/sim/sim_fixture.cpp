@@ -64,6 +64,14 @@ void sim_dir::control(const std::string& text) {
     ws.write_text("sim/velsim.ctl", text);
 }
 
+void sim_dir::race_values(bool on) {
+    constexpr std::uint32_t race_shift = 3;  // the week's form of the truck
+    truck t = field.at(1);
+    if (on)
+        for (auto& v : t.values.v) v += race_shift;
+    ws.car_file(t);
+}
+
 int sim_dir::run(const std::vector<std::string>& extra) {
     host& h = native_host();
     std::string back = h.current_directory();

@@ -35,6 +35,9 @@ class sim_dir {
 
     void write_options();                   // sim\race.cfg from `options`
     void control(const std::string& text);  // sim\velsim.ctl
+    // What the season manager does around a race: the race's values into a truck's car file
+    // before it, the truck's own back after it.
+    void race_values(bool on);
     // Runs the program from the simulator directory; returns its exit status.
     int run(const std::vector<std::string>& extra = {});
     std::string program_name() const;

@@ -367,10 +367,26 @@ TEST_F(sim_program, races_the_field_size_and_logs_the_arguments) {
     EXPECT_NE(log.find("exit status 0"), std::string::npos) << log;
 }
 
+// A skill in the control file moves the player's slot alone; without one the files are those of
+// every other run.
+TEST_F(sim_program, a_skill_moves_only_the_players_qualifying_lap) {
+    d.control(control_text("veltwin", "qualify"));
+    ASSERT_EQ(d.run(), 0);
+    std::string plain = d.read("tracks/tst/truksave.biw");
+    d.control(control_text("veltwin", "qualify", "skill = 100\n"));
+    ASSERT_EQ(d.run(), 0);
+    std::string skilled = d.read("tracks/tst/truksave.biw");
+    constexpr std::size_t slot_base = 36;
+    EXPECT_NE(u32_at(skilled, slot_base), u32_at(plain, slot_base));
+    for (std::size_t k = 1; k < slot_count; ++k)
+        EXPECT_EQ(u32_at(skilled, slot_base + 4 * k), u32_at(plain, slot_base + 4 * k)) << k;
+}
+
 }  // namespace
 
 // The automatic mode takes the session the interactive mode would offer: qualifying for the
-// first race not yet qualified, then its race, then the next race's qualifying.
+// first race not yet qualified, then, with the race's values in the car files, its race, then
+// with the trucks' own values back the next race's qualifying.
 TEST_F(sim_program, the_automatic_mode_runs_the_offered_session) {
     d.control(
         "mode = automatic\nedition = veltwin\nseed = 3\nseason = 1 tst speed 1.5\nseason = 2 "
@@ -379,9 +395,77 @@ TEST_F(sim_program, the_automatic_mode_runs_the_offered_session) {
     EXPECT_TRUE(d.exists("01qual.stn"));
     EXPECT_TRUE(d.exists("tracks/tst/truksave.biw"));
     EXPECT_FALSE(d.exists("01race.stn"));
+    d.race_values(true);
     ASSERT_EQ(d.run(), 0);
     EXPECT_TRUE(d.exists("01race.stn"));
     EXPECT_FALSE(d.exists("02qual.stn"));
+    d.race_values(false);
     ASSERT_EQ(d.run(), 0);
     EXPECT_TRUE(d.exists("02qual.stn"));
 }
+
+namespace {
+
+// One start of the stand-in in its automatic mode, and what the season manager left before it:
+// the race's values in the car files (or the trucks' own), its grid in the saved game.
+struct prepared_step {
+    bool race_values;
+    const char* session;  // the session that must run, as its line begins
+};
+
+struct prepared_case {
+    const char* name;
+    std::vector<prepared_step> steps;
+};
+
+constexpr const char* qualifying_1 = "Qualifying at tst, race 01";
+constexpr const char* race_1 = "Race at tst, race 01";
+constexpr const char* qualifying_2 = "Qualifying at oval, race 02";
+
+class sim_prepared
+    : public sim_program,
+      public ::testing::WithParamInterface<std::tuple<prepared_case, velt::edition>> {};
+
+// The stand-in plays the session the season manager prepared: another qualifying with the
+// trucks' own values (the grid written after the first one notwithstanding), the race of the
+// last qualifying with the race's values, again after it was raced, and the next race's
+// qualifying once the trucks have their own values back.
+TEST_P(sim_prepared, plays_the_session_the_season_manager_prepared) {
+    const auto& [c, ed] = GetParam();
+    d.ws.track("oval");
+    d.control("mode = automatic\nedition = " + std::string(ed.name) +
+              "\nseed = 3\nlog = velsim.log\nseason = 1 tst speed 1.5\n"
+              "season = 2 oval time 0.5 20.0\n");
+    std::string game = "tracks/tst/" + std::string(ed.saved_game);
+    for (const prepared_step& s : c.steps) {
+        if (d.exists(game)) {
+            // The grid the season manager writes into the slots after evaluating a qualifying.
+            std::string g = d.read(game);
+            for (std::uint32_t k = 0; k < field_size; ++k)
+                put_u32_at(g, ed.slot_base + 4 * k, 30000 + 100 * k);
+            d.ws.write("sim/" + game, g);
+        }
+        d.race_values(s.race_values);
+        std::size_t before = d.exists("velsim.log") ? d.read("velsim.log").size() : 0;
+        ASSERT_EQ(d.run(), 0);
+        std::string log = dos_text_decode(d.read("velsim.log").substr(before));
+        EXPECT_NE(log.find(std::string("\n") + s.session), std::string::npos) << log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    all, sim_prepared,
+    ::testing::Combine(
+        ::testing::Values(
+            prepared_case{"qualifying_again",
+                          {{false, qualifying_1}, {false, qualifying_1}, {false, qualifying_1}}},
+            prepared_case{"race_again", {{false, qualifying_1}, {true, race_1}, {true, race_1}}},
+            prepared_case{"first_qualifying_of_the_next_race",
+                          {{false, qualifying_1}, {true, race_1}, {false, qualifying_2}}}),
+        ::testing::ValuesIn(all_editions())),
+    [](const auto& p) {
+        return std::string(std::get<0>(p.param).name) + "_" +
+               std::string(std::get<1>(p.param).name);
+    });
+
+}  // namespace

@@ -124,4 +124,40 @@ TEST_F(sim_window, no_display_is_told) {
     EXPECT_EQ(dialog(), 0);
 }
 
+// Qualifying twice from the season manager's menu: with the trucks' own values in the car files,
+// ENTER runs qualifying again the second time, not the race.
+TEST_F(sim_window, enter_qualifies_again_while_the_trucks_have_their_own_values) {
+    for (int round = 0; round < 2; ++round) {
+        for (int k : {bgi::key_enter, bgi::key_enter, int(' ')}) screen.press(k);
+        EXPECT_EQ(dialog(), 0);
+        EXPECT_TRUE(d.exists("01qual.stn"));
+        EXPECT_FALSE(d.exists("01race.stn")) << round;
+    }
+    d.race_values(true);  // the race prepared: ENTER races
+    for (int k : {bgi::key_enter, bgi::key_enter, int(' ')}) screen.press(k);
+    EXPECT_EQ(dialog(), 0);
+    EXPECT_TRUE(d.exists("01race.stn"));
+}
+
+// The launcher's summary: shown until a key, in lines that fit the window.
+TEST_F(sim_window, shows_a_summary_until_a_key) {
+    screen.press(' ');
+    EXPECT_EQ(summary_window("Veltora demo season", "Next: race 2 of 6.\nPlay it: veltora-demo\n"),
+              0);
+    EXPECT_EQ(screen.opens, 1);
+    EXPECT_EQ(screen.closes, 1);
+    EXPECT_EQ(screen.keys_left(), 0u);
+    EXPECT_EQ(summary_lines("a\r\nb\n"), (std::vector<std::string>{"a", "b"}));
+    std::string long_line(100, 'x');
+    long_line[60] = ' ';
+    auto lines = summary_lines(long_line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], std::string(60, 'x'));
+    std::string many;
+    for (int i = 0; i < 100; ++i) many += "line\n";
+    lines = summary_lines(many);
+    EXPECT_LT(lines.size(), 40u);
+    EXPECT_EQ(lines.back(), "...");
+}
+
 }  // namespace
