@@ -131,6 +131,8 @@ std::optional<int> finish_interrupted(engine& e) {
     journal::contents j = e.journal_read();
     if (j.session_open() || (!j.undo && !j.archive)) return std::nullopt;
     if (e.complete_season_tools() != 0) return status_not_done;
+    // One that could not be completed was told and undone instead.
+    if (e.season_step_dropped) return status_not_done;
     std::printf("veltora: %s that was cut short is now complete; nothing else was changed\n",
                 j.archive ? "the new season" : "the undo");
     return status_done;

@@ -27,8 +27,7 @@ bool each_chunk(host& h, file_id f, std::uint64_t at, std::uint64_t count, See s
     auto buf = std::make_unique_for_overwrite<std::uint8_t[]>(chunk_size);
     for (std::uint64_t done = 0; done < count;) {
         const std::size_t want = std::size_t(std::min<std::uint64_t>(chunk_size, count - done));
-        if (h.read_at(f, at + done, std::span<std::uint8_t>(buf.get(), want)) !=
-            std::int64_t(want))
+        if (h.read_at(f, at + done, std::span<std::uint8_t>(buf.get(), want)) != std::int64_t(want))
             return false;
         if (!see(std::string_view(reinterpret_cast<const char*>(buf.get()), want))) return false;
         done += want;
@@ -121,8 +120,7 @@ checked check_open(host& h, file_id f, copy_kind kind, int race) {
     std::string head;
     const std::size_t first = std::size_t(std::min<std::int64_t>(size, std::int64_t(header_size)));
     if (!binary_field::read_bytes(h, f, 0, first, head)) return refused(problem::unreadable);
-    if (!head.starts_with(magic.substr(0, std::min(head.size(), magic.size()))) ||
-        head.empty()) {
+    if (!head.starts_with(magic.substr(0, std::min(head.size(), magic.size()))) || head.empty()) {
         if (kind == copy_kind::undo) return check_old(h, f, std::uint64_t(size), race);
         return refused(size == 0 ? problem::cut_short : problem::damaged);
     }

@@ -82,9 +82,9 @@ enum class problem {
 
 struct checked {
     problem p = problem::none;
-    header h;                     // when p is none (an old copy's values are worked out)
+    header h;                      // when p is none (an old copy's values are worked out)
     std::uint64_t payload_at = 0;  // where the season file's bytes start in the copy
-    bool old_copy = false;        // a copy without header, taken as a season file
+    bool old_copy = false;         // a copy without header, taken as a season file
 };
 
 // Checks the open file `f` as a copy of kind `kind` for race `race`: the header and the length

@@ -86,9 +86,8 @@ notice_text season_not_kept(const std::string& nn, const std::string& season_pat
                             std::string_view what) {
     const std::string is = "is " + std::string(what) + " !";
     return row(notice_icon::warning,
-               "The standings of race " + nn +
-                   " can't be taken back:\nthe season file\n  '" + season_path + "'\n" + is +
-                   "\nIt could not be kept, so nothing was changed !\n",
+               "The standings of race " + nn + " can't be taken back:\nthe season file\n  '" +
+                   season_path + "'\n" + is + "\nIt could not be kept, so nothing was changed !\n",
                {"The standings of race " + nn + " can't be taken back !", season_path,
                 "The season file " + is, "Press any key to continue"});
 }
@@ -106,8 +105,8 @@ notice_text step_dropped(const std::string& step, const std::string& path, std::
     return row(notice_icon::warning,
                step + " could not be completed:\n  '" + path + "'\n" + is +
                    "\nThe season is as it was before it !\n",
-               {step + " could not be completed !", path, is,
-                "The season is as it was before it !", "Press any key to continue"});
+               {step + " could not be completed !", path, is, "The season is as it was before it !",
+                "Press any key to continue"});
 }
 
 }  // namespace velt::season_tools_notice
