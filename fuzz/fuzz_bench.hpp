@@ -29,7 +29,8 @@ enum class target {
     standings_report,
     journal,
     grid_memory,
-    season_page  // the three reports of races 1 and 2, read, charted and written as the page
+    season_page,  // the three reports of races 1 and 2, read, charted and written as the page
+    undo_copy     // 01undo.pts, checked as either copy and put back by an undo's recovery
 };
 
 struct fuzz_bench {
