@@ -20,6 +20,7 @@
 #include "journal.hpp"
 #include "records.hpp"
 #include "text_file.hpp"
+#include "undo_copy.hpp"
 
 namespace velt {
 
@@ -248,6 +249,10 @@ class engine {
     // Takes back the standings of the race before race_number: 0 (told), 1 when refused (told:
     // nothing scored, nothing kept, or a session's journal record open), or 3.
     int undo_standings();
+    // Puts back the standings of race_number that an undo took back (NNredo.pts, NNredo.stn) and
+    // moves the state file on to the race after: 0 (told), 1 when refused (told: no undo kept,
+    // its copy not whole, or a session's journal record open), or 3.
+    int redo_standings();
     // Moves the season's files into seasons\K\ and sets the state file to race 1: 0 (told), 1 when
     // refused (told: nothing to archive, or a session's journal record open), or 3.
     int new_season();
@@ -284,6 +289,12 @@ class engine {
     int drop_undo(std::uint32_t race, const std::string& path, std::string_view what);
     // Keeps veltora.pts as the undo of `race` finds it (NNredo.pts): 0, 3, or 1 after drop_undo.
     int keep_season_before_undo(std::uint32_t race);
+    int finish_redo(std::uint32_t race);
+    int finish_redo_after_season(std::uint32_t race);
+    int drop_redo(std::uint32_t race, const std::string& path, std::string_view what);
+    // The season bytes of the checked copy open as `f` in place of the season file (removed
+    // when the copy had none), their CRC checked again as they go: 0, or 3.
+    int season_from_copy(file_id f, const undo_copy::checked& c);
     int finish_archive(std::uint32_t season);
     // What must not be archived into or moved: empty when the season can be archived into
     // seasons\K, else the path with what is wrong with it.

@@ -30,8 +30,8 @@ std::vector<std::string> season_files(host& h, std::string_view util_dir) {
     std::vector<std::string> names = {std::string(season_file::name),
                                       std::string(season::page_name),
                                       std::string(season::csv_name)};
-    static constexpr std::string_view race_endings[] = {"qual_r.stn", "race.stn", "stand.stn",
-                                                        kept_ending, redo_ending};
+    static constexpr std::string_view race_endings[] = {
+        "qual_r.stn", "race.stn", "stand.stn", kept_ending, redo_ending, redo_report_ending};
     for (int race = 1; race <= max_race; ++race)
         for (std::string_view ending : race_endings)
             names.push_back(race_text(race) + std::string(ending));

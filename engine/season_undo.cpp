@@ -25,6 +25,9 @@ std::string kept_name(int race) {
 std::string redo_name(int race) {
     return season_tools::race_text(race) + std::string(season_tools::redo_ending);
 }
+std::string redo_report_name(int race) {
+    return season_tools::race_text(race) + std::string(season_tools::redo_report_ending);
+}
 
 constexpr int refused = 1;
 
@@ -45,10 +48,17 @@ std::optional<undo_copy::problem> not_keepable(host& h, const std::string& pts) 
 }  // namespace
 
 int engine::keep_season_before_merge(std::string_view season_before, bool had_season) {
+    // The undos of this race and the races after it, one after the other, kept what they
+    // replaced: the season is scored again from here, and those go.
     for (int race = race_number; race <= season_tools::max_race; ++race) {
-        const std::string redo = util_file(redo_name(race));
-        if (hs.kind_of(redo) == entry_kind::missing) break;
-        if (hs.remove(redo) != 0) return write_failed(redo);
+        bool any = false;
+        for (const std::string& name : {redo_name(race), redo_report_name(race)}) {
+            const std::string path = util_file(name);
+            if (hs.kind_of(path) == entry_kind::missing) continue;
+            any = true;
+            if (hs.remove(path) != 0) return write_failed(path);
+        }
+        if (!any) break;
     }
     return replace_file(
         util_file(kept_name(race_number)),
@@ -174,35 +184,40 @@ int engine::finish_undo(std::uint32_t race) {
             return r;
         }
     }
-    // A copy that had no season file stands for none: the race was the season's first.
-    int r = 0;
-    if (!c.h.had_season) {
-        r = remove_season_file(pts);
-    } else {
-        // The copy is checked again as it goes: it may have changed since it was checked.
-        std::uint32_t crc = 0;
-        part_copy part;
-        part.source = f;
-        part.offset = c.payload_at;
-        part.count = c.h.length;
-        part.take = [&crc](std::string_view chunk) {
-            crc = crc32_update(crc, chunk);
-            return true;
-        };
-        part.finish = [&](std::string&) { return crc == c.h.crc; };
-        if (!replace_with_part(hs, pts, temp_name(pts), part)) r = write_failed(pts);
-    }
+    const int r = season_from_copy(f, c);
     hs.close(f);
     if (r != 0) return r;
     return finish_undo_after_season(race);
 }
 
+int engine::season_from_copy(file_id f, const undo_copy::checked& c) {
+    const std::string pts = util_file(season_file::name);
+    // A copy that had no season file stands for none: the race was the season's first.
+    if (!c.h.had_season) return remove_season_file(pts);
+    // The copy is checked again as it goes: it may have changed since it was checked.
+    std::uint32_t crc = 0;
+    part_copy part;
+    part.source = f;
+    part.offset = c.payload_at;
+    part.count = c.h.length;
+    part.take = [&crc](std::string_view chunk) {
+        crc = crc32_update(crc, chunk);
+        return true;
+    };
+    part.finish = [&](std::string&) { return crc == c.h.crc; };
+    return replace_with_part(hs, pts, temp_name(pts), part) ? 0 : write_failed(pts);
+}
+
 int engine::finish_undo_after_season(std::uint32_t race) {
     const std::string nn = season_tools::race_text(int(race));
     if (int r = write_race_number(std::uint8_t(race)); r != 0) return r;
-    if (int r = remove_season_file(util_file(nn + std::string(standings_report::file_ending)));
-        r != 0)
-        return r;
+    // The standings report is kept for redo, under a name no view reads.
+    const std::string report = util_file(nn + std::string(standings_report::file_ending));
+    if (hs.kind_of(report) != entry_kind::missing) {
+        const std::string kept = util_file(redo_report_name(int(race)));
+        if (hs.rename(report, kept) != 0 || hs.sync_directory(current_dir) != 0)
+            return write_failed(report);
+    }
     // The page is a view of the season: made again up to the race before, or gone with the
     // season's last standings; a failure here is as silent as after the standings.
     if (race > 1) {
@@ -223,16 +238,7 @@ int engine::drop_undo(std::uint32_t race, const std::string& path, std::string_v
     undo_copy::checked c;
     file_id f = undo_copy::open_checked(hs, redo, undo_copy::copy_kind::redo, int(race), c);
     if (f != no_file) {
-        int r = 0;
-        if (!c.h.had_season) {
-            r = remove_season_file(pts);
-        } else {
-            part_copy part;
-            part.source = f;
-            part.offset = c.payload_at;
-            part.count = c.h.length;
-            if (!replace_with_part(hs, pts, temp_name(pts), part)) r = write_failed(pts);
-        }
+        int r = season_from_copy(f, c);
         hs.close(f);
         if (r == 0) r = remove_season_file(redo);
         if (r != 0) return r;
@@ -251,6 +257,18 @@ int engine::complete_season_tools() {
         if (r != 0) return r;
         j = journal_read();
     }
+    if (j.redo) {
+        int r = 0;
+        // The redo took the state file on to the race after, or was about to.
+        if (j.redo->race == race_number || j.redo->race + 1 == race_number) {
+            r = finish_redo(j.redo->race);
+            if (r == refused && season_step_dropped) r = 0;
+        } else {
+            r = journal_drop(journal::record_kind::redo);
+        }
+        if (r != 0) return r;
+        j = journal_read();
+    }
     if (!j.undo) return 0;
     // The undo took the state file back to its race, or was about to.
     if (j.undo->race == race_number || j.undo->race + 1 == race_number) {
@@ -258,6 +276,87 @@ int engine::complete_season_tools() {
         return r == refused && season_step_dropped ? 0 : r;
     }
     return journal_drop(journal::record_kind::undo);
+}
+
+int engine::redo_standings() {
+    if (journal_read().session_open()) {
+        show(season_tools_notice::session_open(season_tools::race_text(race_number)));
+        return 1;
+    }
+    if (int r = complete_season_tools(); r != 0) return r;
+    const std::uint32_t race = race_number;
+    const std::string nn = season_tools::race_text(int(race));
+    const std::string redo = util_file(redo_name(int(race)));
+    const std::string report = util_file(redo_report_name(int(race)));
+    // Nothing is journaled before what the undo kept is known whole.
+    undo_copy::checked c;
+    file_id f = undo_copy::open_checked(hs, redo, undo_copy::copy_kind::redo, int(race), c);
+    if (f == no_file) {
+        show(c.p == undo_copy::problem::missing
+                 ? season_tools_notice::nothing_to_redo()
+                 : season_tools_notice::redo_refused(nn, redo, undo_copy::problem_text(c.p)));
+        return 1;
+    }
+    hs.close(f);
+    if (hs.kind_of(report) != entry_kind::regular) {
+        show(season_tools_notice::redo_refused(
+            nn, report,
+            undo_copy::problem_text(hs.kind_of(report) == entry_kind::missing
+                                        ? undo_copy::problem::missing
+                                        : undo_copy::problem::not_a_file)));
+        return 1;
+    }
+    if (int r = journal_append(journal::encode(journal::redo_record{race})); r != 0) return r;
+    if (int r = finish_redo(race); r != 0) return r;
+    show(season_tools_notice::redone(nn, standings_event(int(race))));
+    return 0;
+}
+
+int engine::finish_redo(std::uint32_t race) {
+    const std::string redo = util_file(redo_name(int(race)));
+    undo_copy::checked c;
+    file_id f = undo_copy::open_checked(hs, redo, undo_copy::copy_kind::redo, int(race), c);
+    if (f == no_file) {
+        // The copy goes last but one, after the state file: without it the rest needs none.
+        if (race_number == race + 1) return finish_redo_after_season(race);
+        return drop_redo(race, redo, undo_copy::problem_text(c.p));
+    }
+    const int r = season_from_copy(f, c);
+    hs.close(f);
+    if (r != 0) return r;
+    return finish_redo_after_season(race);
+}
+
+int engine::finish_redo_after_season(std::uint32_t race) {
+    const std::string nn = season_tools::race_text(int(race));
+    if (int r = write_race_number(std::uint8_t(race + 1)); r != 0) return r;
+    const std::string kept = util_file(redo_report_name(int(race)));
+    if (hs.kind_of(kept) != entry_kind::missing) {
+        const std::string report = util_file(nn + std::string(standings_report::file_ending));
+        if (hs.rename(kept, report) != 0 || hs.sync_directory(current_dir) != 0)
+            return write_failed(kept);
+    }
+    // The page as the standings of the race made it; its failure is as silent as theirs.
+    season::write_season_files(hs, current_dir, int(race), simulator_dir + "\\trucks\\");
+    if (int r = remove_season_file(util_file(redo_name(int(race)))); r != 0) return r;
+    return journal_drop(journal::record_kind::redo);
+}
+
+int engine::drop_redo(std::uint32_t race, const std::string& path, std::string_view what) {
+    // The season file before the redo was the undo copy's season (the undo put it there).
+    const std::string kept = util_file(kept_name(int(race)));
+    undo_copy::checked c;
+    file_id f = undo_copy::open_checked(hs, kept, undo_copy::copy_kind::undo, int(race), c);
+    if (f != no_file) {
+        const int r = season_from_copy(f, c);
+        hs.close(f);
+        if (r != 0) return r;
+    }
+    show(season_tools_notice::step_dropped("The redo of race " + season_tools::race_text(int(race)),
+                                           path, what));
+    season_step_dropped = true;
+    if (int r = journal_drop(journal::record_kind::redo); r != 0) return r;
+    return refused;
 }
 
 }  // namespace velt

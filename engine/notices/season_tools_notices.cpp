@@ -100,6 +100,31 @@ notice_text archive_refused(const std::string& path, std::string_view what) {
                {"The season can't be archived !", path, is, "Press any key to continue"});
 }
 
+notice_text nothing_to_redo() {
+    return row(notice_icon::warning,
+               "There is no undo to take back:\nno standings of this race were taken back since "
+               "it was last scored !\n",
+               {"There is no undo to take back !", "No standings were taken back !",
+                "Press any key to continue"});
+}
+
+notice_text redo_refused(const std::string& nn, const std::string& path, std::string_view what) {
+    const std::string is = "is " + std::string(what) + " !";
+    return row(notice_icon::warning,
+               "The standings of race " + nn + " can't be put back:\nwhat the undo kept\n  '" +
+                   path + "'\n" + is + "\nThe season file was not changed !\n",
+               {"The standings of race " + nn + " can't be put back !", path,
+                "What the undo kept " + is, "Press any key to continue"});
+}
+
+notice_text redone(const std::string& nn, const std::string& event) {
+    std::string what =
+        "The standings of race " + nn + (event.empty() ? "" : " (" + event + ")") + " are back !";
+    return row(notice_icon::information,
+               what + "\nThe season is after race " + nn + " again, as before the undo !\n",
+               {what, "The season is after race " + nn + " again !", "Press any key to continue"});
+}
+
 notice_text step_dropped(const std::string& step, const std::string& path, std::string_view what) {
     const std::string is = "is " + std::string(what) + " !";
     return row(notice_icon::warning,

@@ -107,6 +107,19 @@ def main():
             check("after the interrupted undo: %s" % name,
                   os.path.exists(os.path.join(util, name)) == present)
 
+        # The undo kept what it replaced: redo puts the season file and the report back.
+        r = run("redo", util, "--yes")
+        check("redo", r.returncode == 0 and "are back" in r.stdout, r.stdout + r.stderr)
+        for name, data in (("veltora.pts", b"175  7  Some Driver\r\n"),
+                           ("01stand.stn", b"standings\r\n"), ("01redo.pts", None),
+                           ("01redo.stn", None), ("veltora.jnl", None)):
+            path = os.path.join(util, name)
+            got = open(path, "rb").read() if os.path.exists(path) else None
+            check("after the redo: %s" % name, got == data, repr(got))
+        r = run("redo", util, "--yes")
+        check("nothing to redo", r.returncode == 1 and "no undo to take back" in r.stderr,
+              r.stderr)
+
         r = run("check", os.path.join(root, "nowhere"))
         check("a missing folder", r.returncode == 1 and "no such folder" in r.stderr, r.stderr)
         empty = os.path.join(root, "empty")

@@ -222,9 +222,74 @@ TEST_P(season_undo_test, undo_keeps_the_season_file_it_replaces_until_the_standi
     // A new season takes it along.
     const std::vector<std::string> own = season_tools::season_files(native_host(), tree.util_dos());
     EXPECT_NE(std::find(own.begin(), own.end(), "02redo.pts"), own.end());
+    EXPECT_NE(std::find(own.begin(), own.end(), "02redo.stn"), own.end());
     ASSERT_EQ(play(2), 0);
     EXPECT_FALSE(fs::exists(util() / "02redo.pts"));
+    EXPECT_FALSE(fs::exists(util() / "02redo.stn"));
     EXPECT_EQ(read_file(util() / "veltora.pts"), after_2);
+}
+
+// Two undos and two redos give the whole tree of the season before them byte for byte; with
+// nothing taken back, redo says so and changes nothing.
+TEST_P(season_undo_test, redo_puts_back_what_each_undo_took_back) {
+    fresh_tree();
+    for (int r = 1; r <= races; ++r) ASSERT_EQ(play(r), 0) << r;
+    const snapshot scored = take_snapshot(tree.root);
+    for (int r = races; r >= 2; --r) {
+        scripted_frontend fe;
+        ASSERT_EQ(tool([](engine& e) { return e.undo_standings(); }, fe), 0) << r;
+    }
+    EXPECT_EQ(race_in_state(), 2);
+    for (int r = 2; r <= races; ++r) {
+        scripted_frontend fe;
+        ASSERT_EQ(tool([](engine& e) { return e.redo_standings(); }, fe), 0) << r;
+        ASSERT_EQ(fe.notices.size(), 1u) << r;
+        EXPECT_EQ(fe.notices[0].icon, notice_icon::information) << r;
+        EXPECT_TRUE(says(fe.notices[0], "are back")) << r;
+        EXPECT_EQ(race_in_state(), r + 1);
+    }
+    tree_diff d = compare(scored, take_snapshot(tree.root));
+    EXPECT_EQ(d.bytes, 0u) << (d.differing.empty() ? "" : d.differing[0]);
+    const snapshot now = take_snapshot(tree.root);
+    scripted_frontend fe;
+    EXPECT_EQ(tool([](engine& e) { return e.redo_standings(); }, fe), 1);
+    ASSERT_EQ(fe.notices.size(), 1u);
+    EXPECT_TRUE(says(fe.notices[0], "no undo to take back"));
+    EXPECT_EQ(compare(now, take_snapshot(tree.root)).bytes, 0u);
+}
+
+// A redo copy that is not whole is refused before anything is journaled; a redo record whose copy
+// went bad is dropped at the next start with the season as the undo left it.
+TEST_P(season_undo_test, redo_refuses_a_copy_that_is_not_whole_and_never_blocks_a_start) {
+    for (bool journaled : {false, true}) {
+        fresh_tree();
+        ASSERT_EQ(play(1), 0);
+        const std::string after_1 = read_file(util() / "veltora.pts");
+        ASSERT_EQ(play(2), 0);
+        scripted_frontend u;
+        ASSERT_EQ(tool([](engine& e) { return e.undo_standings(); }, u), 0);
+        const fs::path redo = util() / "02redo.pts";
+        fs::remove(redo);
+        ASSERT_EQ(::mkfifo(redo.c_str(), 0600), 0);
+        fifo_guard guard(redo);
+        scripted_frontend fe;
+        if (journaled) {
+            write_file(util() / std::string(journal::file_name),
+                       journal::encode(journal::redo_record{2}));
+            EXPECT_EQ(next_start(fe), 0);
+            ASSERT_EQ(fe.notices.size(), 1u);
+            EXPECT_TRUE(says(fe.notices[0], "The redo of race 02 could not be completed"));
+        } else {
+            EXPECT_EQ(tool([](engine& e) { return e.redo_standings(); }, fe), 1);
+            ASSERT_EQ(fe.notices.size(), 1u);
+            EXPECT_TRUE(says(fe.notices[0], "can't be put back"));
+            EXPECT_TRUE(says(fe.notices[0], "not a plain file"));
+        }
+        EXPECT_EQ(read_file(util() / "veltora.pts"), after_1) << journaled;
+        EXPECT_EQ(race_in_state(), 2) << journaled;
+        EXPECT_FALSE(fs::exists(util() / std::string(journal::file_name))) << journaled;
+        EXPECT_FALSE(fs::exists(util() / "02stand.stn")) << journaled;
+    }
 }
 
 // A season begun with an empty season file and one begun with none: undo of race 1 gives each
