@@ -4,12 +4,12 @@
 
 #include "formats.hpp"
 #include "grid_memory.hpp"
-#include "undo_copy.hpp"
 #include "result_files.hpp"
 #include "season_page.hpp"
 #include "season_reports.hpp"
 #include "standings_report.hpp"
 #include "text_file.hpp"
+#include "undo_copy.hpp"
 #include "workspace.hpp"
 
 namespace velt::fuzz {
