@@ -3,6 +3,9 @@
 // the season file an undo replaces is kept, and a season tool's record that cannot be completed
 // never stops the next start. The planted files include a FIFO, a huge sparse file and a link to
 // /dev/zero: the util directory is compared file by file, never read whole.
+// The trust tests run on the native engine only (trust_fixture.cpp): FIFOs, links and sparse
+// files are planted with POSIX calls.
+#if !defined(_WIN32)
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -197,6 +200,22 @@ TEST_P(season_undo_test, undo_refuses_every_copy_that_is_not_whole_before_it_jou
         EXPECT_EQ(next_start(start), 0) << c.what;
         EXPECT_TRUE(start.notices.empty()) << c.what;
     }
+
+    // The season file the undo would replace must be one it can keep.
+    fresh_tree();
+    ASSERT_EQ(play(1), 0);
+    ASSERT_EQ(play(2), 0);
+    const fs::path pts = util() / "veltora.pts";
+    fs::remove(pts);
+    ASSERT_EQ(::mkfifo(pts.c_str(), 0600), 0);
+    fifo_guard guard(pts);
+    scripted_frontend fe;
+    EXPECT_EQ(tool([](engine& e) { return e.undo_standings(); }, fe), 1);
+    ASSERT_EQ(fe.notices.size(), 1u);
+    EXPECT_TRUE(says(fe.notices[0], "is not a plain file"));
+    EXPECT_TRUE(says(fe.notices[0], "veltora.pts"));
+    EXPECT_FALSE(fs::exists(util() / std::string(journal::file_name)));
+    EXPECT_EQ(race_in_state(), 3);
 }
 
 // The season file an undo replaces is kept as NNredo.pts in the checked form, told by nothing
@@ -452,3 +471,4 @@ VELTORA_EDITIONS(season_undo_test);
 
 }  // namespace
 }  // namespace velt::test::season_undo
+#endif
