@@ -311,6 +311,27 @@ TEST_P(season_undo_test, redo_refuses_a_copy_that_is_not_whole_and_never_blocks_
     }
 }
 
+// A copy of the version before (no header) is taken when it reads as a season file, and gives
+// the season file it holds.
+TEST_P(season_undo_test, an_old_copy_without_header_is_taken_when_it_is_a_season_file) {
+    fresh_tree();
+    ASSERT_EQ(play(1), 0);
+    const std::string after_1 = read_file(util() / "veltora.pts");
+    ASSERT_EQ(play(2), 0);
+    write_file(util() / "02undo.pts", after_1);
+    scripted_frontend fe;
+    ASSERT_EQ(tool([](engine& e) { return e.undo_standings(); }, fe), 0);
+    EXPECT_EQ(read_file(util() / "veltora.pts"), after_1);
+    EXPECT_EQ(race_in_state(), 2);
+    // Its last line cut short it is not one.
+    ASSERT_EQ(play(2), 0);
+    write_file(util() / "02undo.pts", after_1.substr(0, after_1.size() - 5));
+    scripted_frontend refused;
+    EXPECT_EQ(tool([](engine& e) { return e.undo_standings(); }, refused), 1);
+    ASSERT_EQ(refused.notices.size(), 1u);
+    EXPECT_TRUE(says(refused.notices[0], "not a season file"));
+}
+
 // A season begun with an empty season file and one begun with none: undo of race 1 gives each
 // back as it was, and the standings made again give the same season file.
 TEST_P(season_undo_test, an_empty_season_file_and_no_season_file_come_back_as_they_were) {
