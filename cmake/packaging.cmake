@@ -9,8 +9,10 @@
 #     its icon. `cmake --install build/native --prefix DIR` lays out the same; the programs are
 #     installed stripped, their debug info kept in build/native/debug/.
 set(CPACK_PACKAGE_NAME veltora)
-set(CPACK_PACKAGE_VENDOR "The Veltora team")
-set(CPACK_PACKAGE_CONTACT "The Veltora team <team@veltora.example.org>")
+set(CPACK_PACKAGE_VENDOR "Veltora developers")
+# The project's own name and placeholder address (no person's), the same as in packaging/copyright
+# and packaging/changelog.
+set(CPACK_PACKAGE_CONTACT "Veltora developers <veltora@users.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "season manager for a racing simulator's truck series")
 # One string: each line of the .deb's long description under 80 characters.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
@@ -43,7 +45,12 @@ function(veltora_install_program program destination)
                                 \"$<TARGET_FILE:${program}>\" \"${debug_file}\")"
               COMPONENT programs)
     endif()
-    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"${installed}\")"
+    # The compilers' version notes (.comment) go too: nothing at run time reads them.
+    set(strip_options --strip-unneeded)
+    if(NOT VELTORA_WINDOWS)
+      list(APPEND strip_options --remove-section=.comment)
+    endif()
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" ${strip_options} \"${installed}\")"
             COMPONENT programs)
   endif()
 endfunction()
@@ -55,15 +62,16 @@ if(VELTORA_WINDOWS)
     veltora_install_program(${program} .)
   endforeach()
   # The demo season for veltwin.exe, made at build time from the same season as scripts/demo.
+  # It has no state file (--no-state), so no path of the build tree, however deep the checkout,
+  # is written into it or checked against a path limit.
   if(TARGET veltwin AND TARGET velsim)
     set(demo_build ${CMAKE_BINARY_DIR}/package-demo)
     add_custom_command(
       OUTPUT ${demo_build}/demo.stamp
       COMMAND ${CMAKE_COMMAND} -E rm -rf ${demo_build}/work ${demo_build}/demo
       COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/demo/make_demo.py --dest ${demo_build}/work
-              --edition veltwin --windows-sim $<TARGET_FILE:velsim>
+              --edition veltwin --windows-sim $<TARGET_FILE:velsim> --no-state
       COMMAND ${CMAKE_COMMAND} -E rename ${demo_build}/work/veltwin ${demo_build}/demo
-      COMMAND ${CMAKE_COMMAND} -E rm -f ${demo_build}/demo/util/veltora.ini
       COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:veltwin> ${demo_build}/demo/util/
       COMMAND ${CMAKE_STRIP} --strip-unneeded ${demo_build}/demo/util/veltwin.exe
               ${demo_build}/demo/sim/velsim.exe
@@ -73,13 +81,25 @@ if(VELTORA_WINDOWS)
       COMMENT "Making the demo season of the Windows package"
       VERBATIM)
     add_custom_target(package_demo ALL DEPENDS ${demo_build}/demo.stamp)
-    install(DIRECTORY ${demo_build}/demo/ DESTINATION demo COMPONENT programs)
+    # The two programs of the demo keep their executable bits in the zip (unpacked by Wine, Cygwin
+    # or a Linux user's unzip, a plain file would not start).
+    install(DIRECTORY ${demo_build}/demo/ DESTINATION demo COMPONENT programs
+            PATTERN "*.exe"
+            PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                        WORLD_EXECUTE)
   endif()
   # The README a Windows user opens, with Windows line ends.
   file(READ ${packaging_dir}/README-windows.txt readme)
   string(REPLACE "\n" "\r\n" readme "${readme}")
   file(WRITE ${CMAKE_BINARY_DIR}/package-readme/README.txt "${readme}")
   install(FILES ${CMAKE_BINARY_DIR}/package-readme/README.txt DESTINATION . COMPONENT programs)
+  # The licence beside it, the same way.
+  file(READ ${PROJECT_SOURCE_DIR}/COPYING licence)
+  string(REPLACE "\n" "\r\n" licence "${licence}")
+  file(WRITE ${CMAKE_BINARY_DIR}/package-readme/COPYING.txt "${licence}")
+  install(FILES ${CMAKE_BINARY_DIR}/package-readme/COPYING.txt DESTINATION . COMPONENT programs)
+  # The step that gives a Wine prefix the fonts the notices are drawn in (Linux users of the zip).
+  install(PROGRAMS ${packaging_dir}/wine-fonts.sh DESTINATION . COMPONENT programs)
   install(DIRECTORY docs/ DESTINATION docs COMPONENT programs)
 else()
   set(CPACK_GENERATOR TGZ DEB)
@@ -95,7 +115,15 @@ else()
   install(FILES ${packaging_dir}/README-linux.md DESTINATION ${doc_dir} RENAME README.md
           COMPONENT programs)
   install(FILES ${packaging_dir}/copyright DESTINATION ${doc_dir} COMPONENT programs)
-  install(DIRECTORY docs/ DESTINATION ${doc_dir} COMPONENT programs)
+  # What a user of corvel_t reads: not the Windows editions' screenshots, nor the engine's
+  # benchmarks.
+  install(DIRECTORY docs/ DESTINATION ${doc_dir} COMPONENT programs
+          PATTERN screenshots EXCLUDE
+          PATTERN benchmarks.md EXCLUDE)
+  # The spelling of the programs' fixed texts, told to lintian (the .deb alone: EXCLUDE_FROM_ALL
+  # keeps it out of the tarball and cmake --install).
+  install(FILES ${packaging_dir}/lintian-overrides DESTINATION share/lintian/overrides
+          RENAME veltora COMPONENT deb EXCLUDE_FROM_ALL)
   # Debian's conventions: the changelog and the manual pages compressed, without time stamps.
   set(gz_dir ${CMAKE_BINARY_DIR}/package-gz)
   set(gz_pages)
@@ -120,6 +148,8 @@ else()
   # The tarball's own README at the top of the unpacked folder (not in the .deb: /usr is no place
   # for it there).
   install(FILES ${packaging_dir}/README-linux.md DESTINATION . RENAME README.md COMPONENT archive)
+  # The licence's whole text at the top of the tarball too; the .deb names Debian's own copy.
+  install(FILES COPYING DESTINATION . COMPONENT archive)
 
   set(CPACK_DEBIAN_PACKAGE_NAME veltora)
   set(CPACK_DEBIAN_FILE_NAME veltora_${PROJECT_VERSION}_amd64.deb)

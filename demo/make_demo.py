@@ -21,7 +21,10 @@ EDITIONS = {
     "corvel_t": ("corvel.ini", "velsim", "native"),
 }
 RACE_BIAS = 0x40          # added to the race number in the state file's byte 0
-MAX_STATE_PATH = 79       # the DOS edition's path buffer
+MAX_STORED_PATH = 255     # the state file keeps the simulator's path after a length byte
+# corvel_t's typed-path buffer (80 with its end byte): the demo gives corvel_t no path that its
+# own first start could not have taken. The other editions type into 260 and keep up to 255.
+MAX_TYPED_PATH = {"corvel_t": 79}
 CAR_FILE_SIZE = 256
 OPTIONS_SIZE = 120
 
@@ -124,11 +127,24 @@ def race_files(season, number, race, rng):
     return files, cars, names, field
 
 
-def make(season, dest, edition, stand_in, fresh, mode):
+def make(season, dest, edition, stand_in, fresh, mode, with_state=True):
     state_name, exe_name, _ = EDITIONS[edition]
     root = os.path.join(dest, edition)
     util = os.path.join(root, "util")
     sim = os.path.join(root, "sim")
+    exe = os.path.join(sim, exe_name)
+    state = os.path.join(util, state_name)
+    # The state file's path is checked before anything is written (or a fresh season's removed).
+    stored = None
+    if with_state and (fresh or not os.path.exists(state)):
+        path = dos_path(exe)
+        stored = path.lower().encode("latin-1")
+        limit = MAX_TYPED_PATH.get(edition, MAX_STORED_PATH)
+        if len(stored) > limit:
+            # The message shows the path as the user's system spells it, not as it is stored.
+            sys.exit("make-demo: the simulator's path %s has %d characters, and %s keeps at most "
+                     "%d; make the demo workspace in a shorter folder"
+                     % (path, len(stored), edition, limit))
     if fresh and os.path.isdir(root):
         shutil.rmtree(root)
     rng = random.Random(season["season"]["seed"])
@@ -164,18 +180,12 @@ def make(season, dest, edition, stand_in, fresh, mode):
     options = os.path.join(sim, "race.cfg")
     if not os.path.exists(options):
         write(options, bytes((0x20 + i * 7) % 256 for i in range(OPTIONS_SIZE)))
-    exe = os.path.join(sim, exe_name)
     shutil.copyfile(stand_in, exe)
     os.chmod(exe, 0o755)
 
     # The state file: race 1 and the simulator's path, unless a season is under way.
-    state = os.path.join(util, state_name)
-    if not os.path.exists(state):
-        path = dos_path(exe).lower()
-        if len(path) > MAX_STATE_PATH:
-            sys.exit("make-demo: %s is longer than %d characters; choose a shorter --dest"
-                     % (path, MAX_STATE_PATH))
-        write(state, bytes([1 + RACE_BIAS, 1, len(path)]) + path.encode("latin-1"))
+    if stored is not None:
+        write(state, bytes([1 + RACE_BIAS, 1, len(stored)]) + stored)
     return root
 
 
@@ -187,6 +197,8 @@ def main():
     ap.add_argument("--edition", action="append", choices=sorted(EDITIONS),
                     help="make only these editions' workspaces (default: all)")
     ap.add_argument("--fresh", action="store_true", help="start every season anew")
+    ap.add_argument("--no-state", action="store_true",
+                    help="make no state file, so that the first start asks for the simulator")
     ap.add_argument("--automatic", action="store_true",
                     help="the stand-in runs each session without asking (for scripted checks)")
     args = ap.parse_args()
@@ -198,7 +210,7 @@ def main():
         if not stand_in:
             continue
         mode = "automatic" if args.automatic else "interactive"
-        print(make(season, args.dest, edition, stand_in, args.fresh, mode))
+        print(make(season, args.dest, edition, stand_in, args.fresh, mode, not args.no_state))
 
 
 if __name__ == "__main__":

@@ -42,6 +42,11 @@ int corvel_t_program::run() {
     try {
         kit.initialize_graphic_mode();
         kit.write_header();
+        // No other program may work on the season while this one runs.
+        if (eng.hold_season(eng.ed.name) != 0) {
+            bgi::closegraph();
+            return 1;
+        }
         // A failed write (3) at the first start ends the run as a refusal does; the journal is
         // read before the race checks, so what a crash left is put back even when one fails.
         int loaded = eng.load_state();

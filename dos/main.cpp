@@ -2,8 +2,11 @@
 // set it runs without a window, taking its keys from that script (key_script.hpp): scripted
 // checks of a whole weekend use it. VELTORA_HEADLESS_SHOT names a PNG file that receives the
 // last screen of such a run. VELTORA_EXIT_AFTER_FIRST_FRAME=1 ends it at its first frame
-// (start-up measurement). Its command line takes only --help and --version; started without
-// arguments it is the menu program.
+// (start-up measurement). VELTORA_HEADLESS_MORE_KEYS=1: once the script's keys are used up, each
+// wait for a key says so on standard error ("corvel_t: waiting for keys") and takes one line of
+// standard input as more script, so that a test can hold the program at a screen while it starts
+// another; at the end of the input the keys have run out as before. Its command line takes only
+// --help and --version; started without arguments it is the menu program.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -36,6 +39,14 @@ int run_headless(const char* script) {
     if (auto bad = velt::dos::load_key_script(screen, script)) {
         std::cerr << "corvel_t: unknown key " << *bad << " in VELTORA_HEADLESS_KEYS\n";
         return exit_script_short;
+    }
+    if (std::getenv("VELTORA_HEADLESS_MORE_KEYS") != nullptr) {
+        screen.on_wait = [&screen](const std::uint8_t*) {
+            if (screen.keys_left() > 0) return;
+            std::cerr << "corvel_t: waiting for keys" << std::endl;
+            std::string line;
+            if (std::getline(std::cin, line)) velt::dos::load_key_script(screen, line);
+        };
     }
     velt::bgi::use_presenter(&screen);
     velt::dos::corvel_t_program program(velt::native_host(), std::cout);

@@ -148,6 +148,7 @@ int engine::check_race_line() {
     if (!hs.exists(game_path)) return end_with(calendar_notice::track_missing(track_file));
 
     number_of_cars = std::uint32_t(columns::number(line, race_line::number_of_cars));
+    calendar_cars = number_of_cars;
     AI_factor = ed.record_int(columns::number(line, race_line::ai_factor));
     AI_strength = std::uint32_t(columns::number(line, race_line::ai_strength));
     qual_stat = ed.record_int(columns::number(line, race_line::qual_stat));

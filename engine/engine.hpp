@@ -19,6 +19,7 @@
 #include "host.hpp"
 #include "journal.hpp"
 #include "records.hpp"
+#include "season_lock.hpp"
 #include "text_file.hpp"
 #include "undo_copy.hpp"
 
@@ -75,6 +76,12 @@ class engine {
     std::string add_name(int race, std::string_view file_name) const;
     static std::size_t find_string(std::string_view s, std::string_view pattern);
 
+    // Takes the util folder's lock (season_lock.hpp) for this engine's life, before anything of
+    // the season is read or written, naming `program` as its holder: 0; 1 when another program
+    // holds it (told), 3 when it cannot be taken (told as a failed write).
+    int hold_season(std::string_view program);
+    season_lock::hold season_hold;
+
     int load_state();
     int store_next_race();
     void make_race_number_text();
@@ -89,6 +96,9 @@ class engine {
     std::string grid_path;
     std::string qual_path;
     std::uint32_t number_of_cars = 0;
+    // number_of_cars as the calendar line gives it: read_drivers2 lowers number_of_cars to the
+    // field it finds, this stays.
+    std::uint32_t calendar_cars = 0;
     std::int32_t AI_factor = 0;
     std::uint32_t AI_strength = 0;
     std::int32_t qual_stat = 0;
@@ -197,6 +207,10 @@ class engine {
     // car_backup of the first `n` entries from the journal's car record, for the car files that
     // still hold the race values it wrote.
     void take_backup_from_journal(std::size_t n);
+    // Before a qualifying session: the trucks' own values from the journal's car record back in
+    // the car files that still hold what the record explains, synced, then the record dropped.
+    // 0 (also without a record), or 3.
+    int put_back_journaled_cars();
 
     // ---- Race results, points and standings (standings.cpp) ----
     static constexpr std::array<std::int32_t, max_field> points_table = {

@@ -124,4 +124,25 @@ void engine::take_backup_from_journal(std::size_t n) {
     }
 }
 
+int engine::put_back_journaled_cars() {
+    // A race cut off before its results leaves its values in the car files for the race to go
+    // on; a qualifying session run again is the trucks' own, which only the journal keeps. Every
+    // file goes back and is synced before the record goes: a cut in between leaves the record
+    // over files that hold its originals, which put back the same again.
+    std::optional<journal::cars_record> earlier = journal_read().cars;
+    const std::string dir = trucks_dir();
+    if (!earlier || earlier->trucks_dir != dir) return 0;
+    for (const journal::car_entry& e : earlier->entries) {
+        auto path = path_safety::child(dir, e.name);
+        journal::car_values now{};
+        // A car file someone else changed since is taken as it is, as the recovery does.
+        if (!path || !car_file_io::read_values(hs, *path, now) || !journal::ours(now, e)) continue;
+        cars own;
+        car_file_io::take_values(own, e.original);
+        if (car_file_io::write_failed(car_file_io::write_values(hs, dir, e.name, own, true)))
+            return write_failed(*path);
+    }
+    return journal_drop(journal::record_kind::cars);
+}
+
 }  // namespace velt

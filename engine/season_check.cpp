@@ -141,7 +141,9 @@ class checker {
                 return false;
             }
             if (same(n, rendered(e, calendar_notice::season_over()))) {
-                if (race == current_) add(race, e.state_path(), one_line(n));
+                // Past the last race there is nothing to check, and nothing wrong: the season
+                // has been run to its end.
+                if (race == current_) res_.season_over = true;
                 return false;
             }
             std::string file = calendar;
@@ -297,8 +299,12 @@ std::string line(const problem& p) {
 }
 
 std::string summary(const result& r) {
-    std::string out = std::to_string(r.races_checked) + " race" +
-                      (r.races_checked == 1 ? "" : "s") + " checked: ";
+    const bool over = r.season_over;
+    std::string out = over ? "The season is over: no race is left to check"
+                           : std::to_string(r.races_checked) + " race" +
+                                 (r.races_checked == 1 ? "" : "s") + " checked: ";
+    if (over && r.problems.empty()) return out;
+    if (over) out += "; ";
     if (r.problems.empty()) return out + "no problems";
     std::set<int> races;
     bool season = false;

@@ -21,6 +21,7 @@ struct problem {
 struct result {
     int races_checked = 0;
     std::vector<problem> problems;
+    bool season_over = false;  // the current race is past the calendar's last: none to check
 };
 
 // Checks the season of the util directory, which is the host's current directory, as `ed` would
@@ -30,7 +31,8 @@ result check(host& h, const edition& ed);
 // One problem as a line: "race 04: <file>: <what>" ("season: ..." for the state file).
 std::string line(const problem& p);
 
-// "6 races checked: 2 problems in race 04", "6 races checked: no problems".
+// "6 races checked: 2 problems in race 04", "6 races checked: no problems"; after the season's
+// last race "The season is over: no race is left to check".
 std::string summary(const result& r);
 
 }  // namespace velt::season_check

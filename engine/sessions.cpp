@@ -59,6 +59,7 @@ void run_simulator(engine& e) {
 
 int engine::qualify() {
     if (check_cars() == 1) return 2;
+    if (int r = put_back_journaled_cars(); r != 0) return r;
     append_once(stn_qual_path, "qual.stn", no + "qual.stn");
     get_util_path();
     show(session_notice::qualify_start());

@@ -153,8 +153,12 @@ int engine::standings() {
     const std::string race_report_name = no + std::string(race_report::file_ending);
     new_path = util_file(race_report_name);
     std::vector<race_report::row> rows;
+    // The rows scored are those of the race's trucks as the calendar gives them, in every run:
+    // the field that the sessions of this run cut number_of_cars to is not known to a later run
+    // (a restart, the standings again after an undo), which must score the same report alike.
+    const std::uint32_t race_cars = std::max(calendar_cars, number_of_cars);
     const std::size_t max_rows =
-        std::min({std::size_t(number_of_cars), points.size(), drivers_data.size()});
+        std::min({std::size_t(race_cars), points.size(), drivers_data.size()});
     if (!race_report::read_rows(hs, new_path, max_rows, ed, rows)) {
         show(standings_notice::race_report_missing(race_report_name));
         return outcome_no_race_report;

@@ -80,6 +80,23 @@ bool splittable(std::string_view path) {
 
 }  // namespace
 
+int engine::hold_season(std::string_view program) {
+    get_util_path();
+    season_lock::attempt a = season_lock::take(hs, current_dir, program);
+    if (a.state == lock_state::taken) {
+        season_hold = std::move(a.lock);
+        return 0;
+    }
+    if (a.state == lock_state::held) {
+        show(trust_notice::season_held(current_dir, a.holder));
+        return 1;
+    }
+    // Without the lock another program could change the season under this one's hands; a holder's
+    // line that could not be written is a failed write of the lock file.
+    show(trust_notice::write_failed(season_lock::lock_path(current_dir), a.reason));
+    return outcome_write_failed;
+}
+
 int engine::load_state() {
     start_path = hs.current_directory();
     get_util_path();

@@ -118,6 +118,8 @@ std::string fuzz_bench::path_of(target t) const {
             return u("season.html");
         case target::grid_memory:
             return u(grid_memory::file_name);
+        case target::season_lock:
+            return u(season_lock::file_name);
         case target::undo_copy:
             return u("01undo.pts");
     }
@@ -188,6 +190,12 @@ void run(target t, std::string_view input) {
     }
     b.disk.put(b.path_of(t), input.substr(1));
     engine& e = b.e;
+    if (t == target::season_lock) {
+        // Another process holds the folder: the start is refused, the holder named from the file.
+        b.disk.held_elsewhere.insert(test::memory_host::key(b.path_of(t)));
+        e.hold_season(ed.name);
+        return;
+    }
     switch (t) {
         case target::qual_order_report:
             season::read_qual_report(b.disk, b.path_of(t));
@@ -253,6 +261,7 @@ std::string seed(target t, int edition_index) {
     fuzz_bench b(all_editions()[std::size_t(edition_index)]);
     std::string out(1, char(edition_index));
     if (t == target::season_page) return out + page_reports(b);
+    if (t == target::season_lock) return out + season_lock::holder_text(b.e.ed.name, 4242);
     if (t == target::undo_copy) {
         auto season = b.disk.files.find(test::memory_host::key(u("veltora.pts")));
         return out + undo_copy::encode(undo_copy::copy_kind::undo, 1, true, season->second);

@@ -8,8 +8,9 @@
 // new-season   archives the season into seasons/K/ and starts again at race 1
 // page         writes season.html and season.csv from the season's reports
 //
-// UTIL_FOLDER defaults to the current directory. Exit status 0 when done (check: no problem), 1
-// when not (check: problems found), 2 for a wrong command line.
+// UTIL_FOLDER defaults to the current directory. Exit status 0 when done (check: no problem, or
+// the season is over), 1 when not (check: problems found; a folder that holds no season), 2 for a
+// wrong command line (a folder that is not there among them).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "command_line.hpp"
 #include "console.hpp"
 #include "edition.hpp"
 #include "engine.hpp"
@@ -24,6 +26,7 @@
 #include "season_check.hpp"
 #include "season_page.hpp"
 #include "season_tools.hpp"
+#include "trust_notices.hpp"
 
 #ifndef VELTORA_VERSION
 #define VELTORA_VERSION "0"
@@ -59,7 +62,11 @@ constexpr std::string_view help_text =
     "  --help       this text\n"
     "  --version    the version\n"
     "\n"
-    "exit status: 0 done (check: no problem), 1 not done (check: problems), 2 wrong usage\n";
+    "exit status:\n"
+    "  0            done (check: no problem, or the season is over)\n"
+    "  1            not done: check found problems; refused, declined or a failed write;\n"
+    "               a folder that holds no season\n"
+    "  2            wrong usage: an unknown command or option, a folder that is not there\n";
 
 int usage(const std::string& why) {
     std::fprintf(stderr,
@@ -99,9 +106,54 @@ std::string native(const std::string& dos) {
     return native_path_from_dos(dos);
 }
 
-// The engine over the folder, its state read; false when there is no state file (told) or it
-// cannot be read.
-bool start(engine& e) {
+// Whether the folder holds the state file of the edition chosen, or else of any edition.
+bool holds_state_file(host& h, const std::string& util, const std::optional<edition>& chosen) {
+    if (chosen) return h.exists(join(util, chosen->state_file));
+    for (const edition& e : all_editions())
+        if (h.exists(join(util, e.state_file))) return true;
+    return false;
+}
+
+// A folder without a season, told by the state files it could hold: the chosen edition's, or
+// those of every edition (veltora.ini, corvel.ini).
+void tell_no_season(const std::string& util, const std::optional<edition>& chosen) {
+    std::string names;
+    for (const edition& e : all_editions()) {
+        if (chosen && chosen->id != e.id) continue;
+        if (names.find(e.state_file) != std::string::npos) continue;
+        names += (names.empty() ? "" : " or ") + std::string(e.state_file);
+    }
+    std::fprintf(stderr,
+                 "veltora: %s holds no season (no state file %s); start Veltora once in this "
+                 "folder first\n",
+                 native(util).c_str(), names.c_str());
+}
+
+// The folder's lock (season_lock.hpp) for the command's whole run, taken through `disk` and
+// kept by the engine; false when another program holds the season or the lock cannot be taken
+// (told on one line).
+bool hold_season(engine& e, host& disk) {
+    e.get_util_path();
+    season_lock::attempt a = season_lock::take(disk, e.current_dir, "veltora");
+    if (a.state == lock_state::taken) {
+        e.season_hold = std::move(a.lock);
+        return true;
+    }
+    const std::string folder = native(disk.current_directory());
+    if (a.state == lock_state::held)
+        std::fprintf(stderr, "veltora: %s\n",
+                     trust_notice::season_held_line(folder, a.holder).c_str());
+    else
+        std::fprintf(stderr, "veltora: %s: %s\n",
+                     native(season_lock::lock_path(disk.current_directory())).c_str(),
+                     a.reason.c_str());
+    return false;
+}
+
+// The engine over the folder, the folder held (through `disk`) and its state read; false when
+// there is no state file (told), another program holds the season (told) or the state cannot be
+// read.
+bool start(engine& e, host& disk) {
     e.get_util_path();
     if (!e.hs.exists(e.state_path())) {
         std::fprintf(stderr,
@@ -109,6 +161,7 @@ bool start(engine& e) {
                      native(e.state_path()).c_str());
         return false;
     }
+    if (!hold_season(e, disk)) return false;
     int r = e.load_state();
     e.close_state_file();
     return r == 0;
@@ -145,7 +198,7 @@ std::optional<int> finish_interrupted(engine& e) {
 int run_undo(host& h, const command_line& c, const edition& ed) {
     cli::console_frontend fe;
     engine e(ed, fe, h);
-    if (!start(e)) return status_not_done;
+    if (!start(e, h)) return status_not_done;
     if (auto done = finish_interrupted(e)) return *done;
     if (e.race_number >= 2 && !e.journal_read().session_open() && !c.yes &&
         !cli::confirm("Take back the standings of " + race_and_event(e, e.race_number - 1) +
@@ -159,7 +212,7 @@ int run_undo(host& h, const command_line& c, const edition& ed) {
 int run_redo(host& h, const command_line& c, const edition& ed) {
     cli::console_frontend fe;
     engine e(ed, fe, h);
-    if (!start(e)) return status_not_done;
+    if (!start(e, h)) return status_not_done;
     if (auto done = finish_interrupted(e)) return *done;
     const std::string kept = e.util_file(season_tools::race_text(e.race_number) +
                                          std::string(season_tools::redo_ending));
@@ -175,7 +228,7 @@ int run_redo(host& h, const command_line& c, const edition& ed) {
 int run_new_season(host& h, const command_line& c, const edition& ed) {
     cli::console_frontend fe;
     engine e(ed, fe, h);
-    if (!start(e)) return status_not_done;
+    if (!start(e, h)) return status_not_done;
     if (auto done = finish_interrupted(e)) return *done;
     const int scored = e.race_number - 1;
     if (!e.journal_read().session_open() && !c.yes &&
@@ -201,18 +254,18 @@ int run_page(host& h, const command_line& c, const edition& ed) {
     int race = c.race;
     std::string trucks;
     if (h.exists(e.state_path())) {
-        if (!start(e)) return status_not_done;
+        if (!start(e, h)) return status_not_done;
         if (race == 0) race = e.race_number - 1;
         trucks = e.simulator_dir + "\\trucks\\";
     } else if (race == 0) {
-        std::fprintf(stderr, "veltora: no state file in %s; give the race with --race\n",
-                     native(e.current_dir).c_str());
+        tell_no_season(e.current_dir, c.ed);
         return status_not_done;
     }
     if (race < 1) {
         std::fprintf(stderr, "veltora: no race of this season has been scored yet\n");
         return status_not_done;
     }
+    if (!e.season_hold.held() && !hold_season(e, h)) return status_not_done;
     if (!season::write_season_files(h, e.current_dir, race, trucks)) {
         std::fprintf(stderr,
                      "veltora: season.html and season.csv not written in %s (is %s there?)\n",
@@ -236,6 +289,7 @@ int main(int argc, char** argv) {
         }
         if (a == "--version") {
             std::printf("veltora %s\n", VELTORA_VERSION);
+            std::fputs(velt::licence_line.data(), stdout);
             return status_done;
         }
         if (a == "--edition") {
@@ -275,12 +329,25 @@ int main(int argc, char** argv) {
         std::filesystem::path p = std::filesystem::absolute(c.util_native, ec);
         std::string util = dos_path_from_native(p.string());
         while (util.size() > 3 && util.back() == '\\') util.pop_back();
-        if (ec || h.change_directory(util) != 0) {
-            std::fprintf(stderr, "veltora: %s: no such folder\n", c.util_native.c_str());
+        // A folder that is not there is a wrong command line, whatever the command.
+        std::error_code kind;
+        if (ec || !std::filesystem::exists(p, kind))
+            return usage(c.util_native + ": no such folder");
+        if (!std::filesystem::is_directory(p, kind)) return usage(c.util_native + ": not a folder");
+        if (h.change_directory(util) != 0) {
+            std::fprintf(stderr, "veltora: %s: the folder cannot be opened: %s\n",
+                         c.util_native.c_str(), h.last_error().c_str());
             return status_not_done;
         }
     }
-    const edition ed = c.ed.value_or(edition_of(h, h.current_directory()));
+    const std::string util = h.current_directory();
+    // Without a season there is nothing to check or change; page alone can work from the
+    // reports of a race it is given.
+    if ((c.command != "page" || c.race == 0) && !holds_state_file(h, util, c.ed)) {
+        tell_no_season(util, c.ed);
+        return status_not_done;
+    }
+    const edition ed = c.ed.value_or(edition_of(h, util));
     if (c.command == "check") return run_check(h, ed);
     if (c.command == "undo") return run_undo(h, c, ed);
     if (c.command == "redo") return run_redo(h, c, ed);

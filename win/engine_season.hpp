@@ -10,6 +10,7 @@ class engine_season final : public season {
   public:
     engine_season(const edition& ed, frontend& fe, host& hs) : e_(ed, fe, hs) {}
 
+    int hold_season() override { return e_.hold_season(e_.ed.name); }
     int load_state() override { return e_.load_state(); }
     int recover() override { return e_.recover(); }
     int check_race_start() override { return e_.check_race_start(); }

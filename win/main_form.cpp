@@ -16,8 +16,9 @@ TMainForm::TMainForm(vcl::TApplication& app, const edition& e, const season_make
     engine_ = make(*this);
     OnCreate = [this] { FormCreate(); };
     // The journal is read before the race checks, so what a crash left is put back even when a
-    // check then fails.
-    if (engine_->load_state() != 0 || engine_->recover() != 0 || engine_->check_race_start() != 0) {
+    // check then fails. No other program may work on the season while this one runs.
+    if (engine_->hold_season() != 0 || engine_->load_state() != 0 || engine_->recover() != 0 ||
+        engine_->check_race_start() != 0) {
         Close();
         Application().Terminate(1);
         return;

@@ -22,6 +22,10 @@ class season {
   public:
     virtual ~season() = default;
 
+    // The util folder's lock for the window's whole run, before anything is written: 0, or
+    // another program holds the season or the lock cannot be taken (told). Seasons without a
+    // disk of their own have nothing to hold.
+    virtual int hold_season() { return 0; }
     virtual int load_state() = 0;
     // What a process crash inside a session left behind is put back (the journal).
     virtual int recover() = 0;

@@ -31,6 +31,23 @@ notice_text session_interrupted_race_kept() {
     return n;
 }
 
+notice_text season_held(const std::string& folder, const std::string& holder) {
+    notice_text n;
+    n.title_win = "Error !";
+    n.title_dos = "Error !!!";
+    n.text_veltwin = "The season in\n  '" + folder + "'\nis in use by " + holder +
+                     ".\nNothing was changed. Close that program first, then try again.\n";
+    n.lines = {"The season is in use by another program", folder, holder,
+               "Press any key to continue"};
+    n.colour = colour_red;
+    n.icon = notice_icon::error;
+    return n;
+}
+
+std::string season_held_line(const std::string& folder, const std::string& holder) {
+    return folder + ": the season is in use by " + holder + "; nothing was changed";
+}
+
 notice_text write_failed(const std::string& path, const std::string& reason) {
     notice_text n;
     n.title_win = "Error !";

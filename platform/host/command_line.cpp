@@ -18,6 +18,7 @@ std::optional<int> answer_help_or_version(int argc, char** argv, const command_u
     }
     if (a == "--version") {
         std::printf("%.*s %s\n", int(u.name.size()), u.name.data(), VELTORA_VERSION);
+        std::fwrite(licence_line.data(), 1, licence_line.size(), stdout);
         return 0;
     }
     return std::nullopt;

@@ -1,6 +1,6 @@
 // What every command of the project answers on its command line: `--help` prints its usage on
-// standard output (status 0), `--version` its name and version (status 0); a wrong argument
-// gets the usage on standard error and status 2.
+// standard output (status 0), `--version` its name and version and the licence (status 0); a
+// wrong argument gets the usage on standard error and status 2.
 #pragma once
 
 #include <optional>
@@ -9,6 +9,10 @@
 namespace velt {
 
 inline constexpr int exit_usage = 2;
+
+// The line under the version in every command's `--version`: the licence, the same as COPYING's.
+inline constexpr std::string_view licence_line =
+    "Licence: GPL-3.0-or-later (the GNU General Public License, version 3 or any later version)\n";
 
 struct command_usage {
     std::string_view name;   // "velsim"

@@ -221,6 +221,57 @@ class posix_host final : public host {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    file_lock take_lock(std::string_view dos_path) override {
+        auto native = posix::resolve(dos_path);
+        if (!native) {
+            fail(ENOENT);
+            return {};
+        }
+        // Never through a link (wherever it points, the lock would be another file's), and
+        // without waiting on a FIFO put in its place. A missing file is made exclusively, so
+        // that only the open that made it tells the directory cache.
+        const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        int fd = ::open(native->c_str(), flags);
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::open(native->c_str(), flags | O_CREAT | O_EXCL, 0666);
+            if (fd >= 0) posix::note_created(*native);
+            if (fd < 0 && errno == EEXIST) fd = ::open(native->c_str(), flags);
+        }
+        if (fd < 0) {
+            fail(errno == ELOOP ? no_reason_not_file : errno);  // a link, wherever it points
+            return {};
+        }
+        struct stat st {};
+        const bool told = ::fstat(fd, &st) == 0;
+        if (!told || !S_ISREG(st.st_mode)) {
+            int err = told ? no_reason_not_file : errno;
+            ::close(fd);
+            fail(err);
+            return {};
+        }
+        // An open file description's lock: it is not dropped when another descriptor of the file
+        // in this process is closed, and it conflicts with the process locks Wine takes for
+        // LockFileEx on the same byte.
+        struct flock range {};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        range.l_start = off_t(lock_offset);
+        range.l_len = off_t(lock_length);
+        lock_state state = lock_state::taken;
+        if (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
+            if (errno != EAGAIN && errno != EACCES) {
+                int err = errno;
+                ::close(fd);
+                fail(err);
+                return {};
+            }
+            state = lock_state::held;
+        }
+        file_id id = next_id_++;
+        fds_[id] = fd;
+        return {state, id};
+    }
+
     bool link_outside(std::string_view dos_path) override {
         auto native = posix::resolve(dos_path);
         return native && leads_outside(*native);
@@ -238,6 +289,7 @@ class posix_host final : public host {
     std::string last_error() override {
         if (last_errno_ == no_reason_full) return std::string(disk_full_reason);
         if (last_errno_ == no_reason_link) return std::string(outside_link_reason);
+        if (last_errno_ == no_reason_not_file) return "not a regular file";
         return std::strerror(last_errno_);
     }
 
@@ -276,6 +328,7 @@ class posix_host final : public host {
     // Reasons of our own, kept apart from every errno value.
     static constexpr int no_reason_full = -1;
     static constexpr int no_reason_link = -2;
+    static constexpr int no_reason_not_file = -3;  // a lock file that is a link, a FIFO, ...
     std::string fail_text(std::string fallback) {
         last_errno_ = errno;
         return fallback;
@@ -291,6 +344,10 @@ class posix_host final : public host {
 host& native_host() {
     static posix_host h;
     return h;
+}
+
+std::uint64_t this_process_id() {
+    return std::uint64_t(::getpid());
 }
 
 std::string dos_path_from_native(std::string_view native) {

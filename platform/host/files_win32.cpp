@@ -209,8 +209,51 @@ class win32_host final : public host {
         return int(code);
     }
 
+    file_lock take_lock(std::string_view dos_path) override {
+        // Not inherited: the simulator the programs start must not keep the season locked after
+        // they end. A reparse point in the lock file's place is opened as itself and refused.
+        SECURITY_ATTRIBUTES own{};
+        own.nLength = sizeof own;
+        own.bInheritHandle = FALSE;
+        HANDLE h =
+            CreateFileA(z(dos_path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &own, OPEN_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            fail();
+            return {};
+        }
+        BY_HANDLE_FILE_INFORMATION info{};
+        const DWORD not_plain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+        if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+            (info.dwFileAttributes & not_plain) != 0) {
+            CloseHandle(h);
+            last_error_ = no_reason_not_file;
+            return {};
+        }
+        // The byte is far past the text, which stays readable to a program refused the lock.
+        OVERLAPPED at{};
+        at.Offset = DWORD(lock_offset & 0xffffffffu);
+        at.OffsetHigh = DWORD(lock_offset >> 32);
+        lock_state state = lock_state::taken;
+        if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                        DWORD(lock_length), 0, &at)) {
+            DWORD e = GetLastError();
+            if (e != ERROR_LOCK_VIOLATION && e != ERROR_IO_PENDING) {
+                CloseHandle(h);
+                last_error_ = e;
+                return {};
+            }
+            state = lock_state::held;
+        }
+        file_id id = next_id_++;
+        handles_[id] = h;
+        return {state, id};
+    }
+
     std::string last_error() override {
         if (last_error_ == no_reason_full) return std::string(disk_full_reason);
+        if (last_error_ == no_reason_not_file) return "not a regular file";
         char buf[512] = {};
         DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                  nullptr, last_error_, 0, buf, sizeof buf, nullptr);
@@ -236,6 +279,8 @@ class win32_host final : public host {
 
     // A write that stopped short without a reason from the system: a value no system error has.
     static constexpr DWORD no_reason_full = 0xffffffffu;
+    // A lock file that is a directory, a device or a reparse point.
+    static constexpr DWORD no_reason_not_file = 0xfffffffeu;
 
     std::map<file_id, HANDLE> handles_;
     file_id next_id_ = 1;
@@ -247,6 +292,10 @@ class win32_host final : public host {
 host& native_host() {
     static win32_host h;
     return h;
+}
+
+std::uint64_t this_process_id() {
+    return GetCurrentProcessId();
 }
 
 std::string dos_path_from_native(std::string_view native) {

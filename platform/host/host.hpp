@@ -26,6 +26,20 @@ enum class open_mode {
     create_truncate  // created or emptied, for reading and writing
 };
 
+// What take_lock found. In `taken` and `held` the file is open (close() gives a taken lock back);
+// in `failed` it is not, and last_error() says why.
+enum class lock_state { taken, held, failed };
+struct file_lock {
+    lock_state state = lock_state::failed;
+    file_id file = no_file;
+};
+
+// The byte a lock covers: far past any text a lock file holds, so that the text stays readable
+// where the system's locks bar reading and writing the bytes they cover (Windows), and the same
+// byte on every system, so that a program of one build sees the lock of the other (under Wine).
+inline constexpr std::uint64_t lock_offset = std::uint64_t(1) << 30;
+inline constexpr std::uint64_t lock_length = 1;
+
 class host {
   public:
     virtual ~host() = default;
@@ -65,6 +79,13 @@ class host {
     // be started; callers of the engine do not use either.
     virtual int spawn_and_wait(std::string_view program, const std::vector<std::string>& args) = 0;
 
+    // Opens the lock file `dos_path` for reading and writing (made when missing, never emptied;
+    // it must be a regular file, and a link in its place is refused) and takes the system's
+    // exclusive lock on its byte lock_offset without waiting. The lock belongs to this open file,
+    // whoever else in the process opens the file, and ends when it is closed or the process ends
+    // however it ends; the file is not inherited by the programs spawn_and_wait starts.
+    virtual file_lock take_lock(std::string_view dos_path) = 0;
+
     // The system's words for the last failure of this host, for notices.
     virtual std::string last_error() = 0;
 
@@ -90,6 +111,9 @@ inline constexpr std::string_view outside_link_reason = "a link that points outs
 
 // The host of this machine: Win32 calls in the Windows builds, POSIX calls elsewhere.
 host& native_host();
+
+// The number the system knows this process by, for a lock's holder to name itself.
+std::uint64_t this_process_id();
 
 // A native path ("/tmp/a" or "C:\\a") in the DOS form the engine uses ("z:\\tmp\\a", "C:\\a").
 std::string dos_path_from_native(std::string_view native);

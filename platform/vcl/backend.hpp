@@ -26,8 +26,9 @@ class backend {
     virtual void run(TApplication& app) = 0;
     // Ends the message loop (called when the main form closes).
     virtual void quit(TApplication& app) = 0;
-    // A message box without owner window; returns the button (id_ok, id_cancel, ...).
-    virtual int message_box(const std::string& text, const std::string& caption,
+    // A message box of the application, modal to its windows; returns the button (id_ok,
+    // id_cancel, ...).
+    virtual int message_box(TApplication& app, const std::string& text, const std::string& caption,
                             unsigned flags) = 0;
     virtual bool open_dialog(TOpenDialog& d) = 0;
     // Opens a document (a file path) with the program the user has for its kind; false when the

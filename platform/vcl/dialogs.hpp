@@ -17,6 +17,7 @@ class TOpenDialog {
     // Shows the dialog. True when the user chose a file (then in FileName); false when the
     // dialog was left without a choice, with FileName as it was.
     bool Execute();
+    TApplication& Application() const { return app_; }
 
   private:
     TApplication& app_;

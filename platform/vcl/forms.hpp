@@ -85,7 +85,7 @@ class TApplication {
     std::function<void()> OnHint;
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-        return backend_.message_box(text, caption, flags);
+        return backend_.message_box(*this, text, caption, flags);
     }
     // The document opened with the user's program for its kind (ShellExecute); false when not.
     bool OpenDocument(const std::string& path) { return backend_.open_document(path); }

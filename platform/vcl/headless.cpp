@@ -34,8 +34,8 @@ void headless_backend::run(TApplication&) {
     loop_ran = true;
 }
 
-int headless_backend::message_box(const std::string& text, const std::string& caption,
-                                  unsigned flags) {
+int headless_backend::message_box(TApplication&, const std::string& text,
+                                  const std::string& caption, unsigned flags) {
     boxes.push_back({caption, text, flags});
     events.push_back("box " + caption);
     if (on_box) {

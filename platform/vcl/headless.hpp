@@ -55,7 +55,8 @@ class headless_backend final : public backend {
     void run_modal(TForm& f) override;
     void run(TApplication& app) override;
     void quit(TApplication&) override { events.push_back("quit"); }
-    int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
+    int message_box(TApplication& app, const std::string& text, const std::string& caption,
+                    unsigned flags) override;
     bool open_dialog(TOpenDialog& d) override;
     // Documents opened, in order; open_document answers `document_opens`.
     std::vector<std::string> documents;

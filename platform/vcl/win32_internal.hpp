@@ -23,6 +23,9 @@ inline constexpr const char* image_class = "TImage";
 // application's title, so the task bar shows that title while the main form keeps its caption.
 inline constexpr const char* application_class = "TApplication";
 
+// Room beside a list box item's text: the box draws it a pixel or two in from its left edge.
+inline constexpr int list_text_margin = 4;
+
 // Control identifiers start here (below are the system's IDOK and friends); menu items above.
 inline constexpr int first_control_id = 100;
 inline constexpr int first_menu_id = 1000;
@@ -38,7 +41,8 @@ class backend_impl final : public backend {
     void run_modal(TForm& f) override;
     void run(TApplication& app) override;
     void quit(TApplication& app) override;
-    int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
+    int message_box(TApplication& app, const std::string& text, const std::string& caption,
+                    unsigned flags) override;
     bool open_dialog(TOpenDialog& d) override;
     bool open_document(const std::string& path) override;
 
@@ -64,9 +68,15 @@ class backend_impl final : public backend {
     HWND tooltip(TForm& f);
     void add_tooltip(TForm& f, TControl& c);
     void place(TControl& c);
+    // Widens the scroll range of a list box to its items from `from` on, so that a line wider
+    // than the box can be scrolled into view; from 0, the range is measured anew.
+    void fit_list_width(TControl& c, std::size_t from);
     static void register_classes();
     // The application window, made with the first form that is the main form.
     HWND application_window();
+    // The owner of a notice or a system dialog: the main form once it is shown, before that the
+    // application window (shown, so the task bar names the program and not the notice).
+    HWND dialog_owner(TApplication& app);
 
     std::unordered_map<HWND, TControl*> controls_;
     std::map<int, TMenuItem*> menu_items_;
@@ -77,6 +87,8 @@ class backend_impl final : public backend {
     std::map<TColor, HBRUSH> brushes_;
     // Hidden list boxes not given their font yet (create_control).
     std::set<const TControl*> font_pending_;
+    // The width in pixels a list box scrolls over (its widest item's).
+    std::map<const TControl*, int> list_widths_;
     int next_menu_id_ = first_menu_id;
     TApplication* app_ = nullptr;
     HWND application_window_ = nullptr;

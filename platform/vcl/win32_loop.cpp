@@ -213,10 +213,12 @@ void backend_impl::run_modal(TForm& f) {
     if (owner) SetActiveWindow(owner);
 }
 
-int backend_impl::message_box(const std::string& text, const std::string& caption, unsigned flags) {
-    // No owner window; task-modal, so that no second session can start while a notice is open.
-    return MessageBoxA(nullptr, text.c_str(), caption.c_str(),
-                       flags | MB_TASKMODAL | MB_SETFOREGROUND);
+int backend_impl::message_box(TApplication& app, const std::string& text,
+                              const std::string& caption, unsigned flags) {
+    // Modal to its owner: with the main form disabled, no second session can start while a
+    // notice is open.
+    return MessageBoxA(dialog_owner(app), text.c_str(), caption.c_str(),
+                       flags | MB_APPLMODAL | MB_SETFOREGROUND);
 }
 
 bool backend_impl::open_document(const std::string& path) {
@@ -237,8 +239,7 @@ bool backend_impl::open_dialog(TOpenDialog& d) {
     filter.append(2, '\0');
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
-    TForm* main = app_ ? app_->MainForm : nullptr;
-    ofn.hwndOwner = main && main->Shown() ? window_of(*main) : nullptr;
+    ofn.hwndOwner = dialog_owner(d.Application());
     ofn.lpstrFilter = filter.c_str();
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = file;

@@ -142,6 +142,17 @@ HWND backend_impl::application_window() {
     return application_window_;
 }
 
+HWND backend_impl::dialog_owner(TApplication& app) {
+    app_ = &app;
+    TForm* main = app.MainForm;
+    if (main && main->peer && IsWindowVisible(window_of(*main))) return window_of(*main);
+    // A notice of the start comes before the main form: owned by nothing, it would be a window of
+    // its own in the task bar, named by its title ("Information !").
+    HWND w = application_window();
+    ShowWindow(w, SW_SHOWNOACTIVATE);
+    return w;
+}
+
 LRESULT CALLBACK application_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     backend_impl& b = the_backend();
     TForm* main = b.app_ ? b.app_->MainForm : nullptr;
@@ -304,7 +315,8 @@ void backend_impl::create_control(TControl& c, int id) {
         }
         case control_kind::list_box:
             cls = "LISTBOX";
-            style |= LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL;
+            // The horizontal scroll bar shows only while an item is wider than the box.
+            style |= LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL | WS_HSCROLL;
             ex |= WS_EX_CLIENTEDGE;
             break;
         case control_kind::status_bar:
@@ -336,6 +348,7 @@ void backend_impl::create_control(TControl& c, int id) {
         auto& lb = static_cast<TListBox&>(c);
         SendMessageA(w, LB_SETITEMHEIGHT, 0, lb.ItemHeight);
         for (const auto& item : lb.Items()) SendMessageA(w, LB_ADDSTRING, 0, LPARAM(item.c_str()));
+        if (font_pending_.count(&c) == 0) fit_list_width(c, 0);
     }
     if (c.kind == control_kind::status_bar) {
         SendMessageA(w, SB_SIMPLE, TRUE, 0);
@@ -355,6 +368,26 @@ void backend_impl::place(TControl& c) {
         y = c.Align == TAlign::alTop ? 0 : r.bottom - ch;
     }
     MoveWindow(w, x, y, cw, ch, TRUE);
+}
+
+void backend_impl::fit_list_width(TControl& c, std::size_t from) {
+    HWND w = window_of(c);
+    const auto& items = static_cast<TListBox&>(c).Items();
+    int width = from == 0 ? 0 : list_widths_[&c];
+    if (from < items.size()) {
+        HDC dc = GetDC(w);
+        HGDIOBJ old = SelectObject(dc, font(c.Font()));
+        for (std::size_t i = from; i < items.size(); ++i) {
+            SIZE s{};
+            GetTextExtentPoint32A(dc, items[i].c_str(), int(items[i].size()), &s);
+            width = std::max(width, int(s.cx) + list_text_margin);
+        }
+        SelectObject(dc, old);
+        ReleaseDC(w, dc);
+    }
+    if (from != 0 && width == list_widths_[&c]) return;
+    list_widths_[&c] = width;
+    SendMessageA(w, LB_SETHORIZONTALEXTENT, WPARAM(width), 0);
 }
 
 void backend_impl::add_tooltip(TForm& f, TControl& c) {
@@ -389,8 +422,10 @@ void backend_impl::changed(TControl& c, prop p) {
         case prop::font:
             font_pending_.erase(&c);
             SendMessageA(w, WM_SETFONT, WPARAM(font(c.Font())), TRUE);
-            if (c.kind == control_kind::list_box)
+            if (c.kind == control_kind::list_box) {
                 SendMessageA(w, LB_SETITEMHEIGHT, 0, static_cast<TListBox&>(c).ItemHeight);
+                fit_list_width(c, 0);
+            }
             break;
         case prop::color:
             InvalidateRect(w, nullptr, TRUE);
@@ -407,6 +442,9 @@ void backend_impl::changed(TControl& c, prop p) {
                 for (auto i = std::size_t(count); i < lb.Items().size(); ++i)
                     SendMessageA(w, LB_ADDSTRING, 0, LPARAM(lb.Items()[i].c_str()));
             }
+            // A hidden list box without its font yet is measured when it gets it.
+            if (font_pending_.count(&c) == 0)
+                fit_list_width(c, lb.Items().empty() ? 0 : std::size_t(count));
             break;
         }
         case prop::simple_text: {

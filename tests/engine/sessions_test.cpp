@@ -6,6 +6,7 @@
 #include "engine.hpp"
 #include "forwarding_host.hpp"
 #include "hook_host.hpp"
+#include "result_files.hpp"
 #include "scripted_frontend.hpp"
 #include "workspace.hpp"
 
@@ -170,6 +171,42 @@ TEST_P(sessions_test, an_unfinished_race_keeps_the_race_values) {
     }
 }
 
+// Qualifying run again after a race cut off before its results (the car files keep the race's
+// values for the race to go on): the simulator qualifies with the trucks' own values, which stay,
+// and the journal no longer holds the car record.
+TEST_P(sessions_test, qualifying_again_after_an_unfinished_race_gets_the_trucks_own_values) {
+    ws.race_file(1, ".set",
+                 "01 21  22  23  24  25  26  27  28\n02 11  12  13  14  15  16  17  18\n");
+    std::vector<std::string> own, seen;
+    for (const test::truck& t : trucks) own.push_back(ws.read("sim/trucks/" + t.file));
+    auto car_files = [this] {
+        std::vector<std::string> files;
+        for (const test::truck& t : trucks) files.push_back(ws.read("sim/trucks/" + t.file));
+        return files;
+    };
+    hs.on_spawn = [](const std::string&, const std::vector<std::string>&) { return 0; };
+    ASSERT_EQ(eng.race(), 1);
+    ASSERT_NE(car_files(), own);
+    eng.close_state_file();
+
+    engine next_run{ed(), fe, hs};
+    ASSERT_EQ(next_run.load_state(), 0);
+    ASSERT_EQ(next_run.recover(), 0);
+    ASSERT_EQ(next_run.check_race_start(), 0);
+    ASSERT_TRUE(next_run.journal_read().cars);  // the race may still be continued
+    hs.on_spawn = [&](const std::string&, const std::vector<std::string>&) {
+        seen = car_files();
+        ws.write(saved_game_rel(), std::string(400, '\0'));
+        ws.write_text("sim/01qual.stn", "results\n");
+        return 0;
+    };
+    ASSERT_EQ(next_run.qualify(), 0);
+    EXPECT_EQ(seen, own);
+    EXPECT_EQ(car_files(), own);
+    EXPECT_FALSE(next_run.journal_read().cars);
+    EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
+}
+
 TEST_P(sessions_test, the_race_report_has_the_edition_header_and_the_whole_results) {
     std::string results(300000, 'x');  // longer than any buffer the copy goes through
     for (std::size_t i = 0; i < results.size(); i += 100) results[i] = '\n';
@@ -224,6 +261,47 @@ TEST_P(sessions_test, results_that_cannot_be_read_whole_are_not_filed) {
     EXPECT_EQ(e.copy_file(source), 0);
     EXPECT_TRUE(ws.read("util/01race.stn").ends_with(results));
     e.close_state_file();
+}
+
+// Results that list a driver outside the field (a report corrected by hand, say) when the entry
+// list is shorter than the calendar's race: the standings score the same rows whether they are
+// made in the race's own run, whose sessions cut number_of_cars to the field, or in a later run.
+TEST_P(sessions_test, the_standings_score_the_same_rows_in_the_race_run_and_in_a_later_one) {
+    test::race_entry r;
+    r.cars = int(trucks.size()) + 1;
+    ws.calendar({r});
+    const std::vector<test::result_row> rows = {
+        {1, 2, 1, "Driver Number1", 200, 150},
+        {2, 4, 77, "Outside Driver", 200, 50},
+        {3, 1, 99, "Pat Player", 199, 0},
+        {4, 3, 2, "Driver Number2", 180, 0},
+    };
+    auto start = [](engine& e) {
+        return e.load_state() == 0 && e.recover() == 0 && e.check_race_start() == 0;
+    };
+
+    engine race_run{ed(), fe, hs};
+    ASSERT_TRUE(start(race_run));
+    hs.on_spawn = [this](const std::string&, const std::vector<std::string>&) {
+        ws.write_text("sim/01race.stn", "race results\n");
+        return 0;
+    };
+    ASSERT_EQ(race_run.race(), 0);
+    ASSERT_EQ(race_run.number_of_cars, trucks.size());  // the field the race ran with
+    test::race_report(ws, 1, rows);
+    ASSERT_EQ(race_run.standings(), 0);
+    const std::string season = ws.read("util/veltora.pts");
+
+    // The same standings after a restart, from the season as it was before them.
+    for (const char* made : {"util/veltora.pts", "util/01stand.stn", "util/01undo.pts",
+                             "util/veltora.jnl", "util/season.html", "util/season.csv"})
+        ws.remove(made);
+    engine later_run{ed(), fe, hs};
+    ASSERT_TRUE(start(later_run));
+    ASSERT_EQ(later_run.standings(), 0);
+    EXPECT_EQ(ws.read("util/veltora.pts"), season);
+    for (const test::result_row& row : rows)
+        EXPECT_NE(season.find(row.name), std::string::npos) << row.name;
 }
 
 VELTORA_EDITIONS(sessions_test);

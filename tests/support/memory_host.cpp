@@ -52,6 +52,14 @@ std::int64_t memory_host::write_at(file_id f, std::uint64_t at,
     return std::int64_t(data.size());
 }
 
+file_lock memory_host::take_lock(std::string_view p) {
+    std::string k = key(p);
+    files[k];  // made when missing, kept as it is otherwise
+    file_id f = next_++;
+    open_[f] = k;
+    return {held_elsewhere.count(k) ? lock_state::held : lock_state::taken, f};
+}
+
 int memory_host::rename(std::string_view a, std::string_view b) {
     auto it = files.find(key(a));
     if (it == files.end()) return -1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "host.hpp"
@@ -14,6 +15,8 @@ class memory_host : public host {
   public:
     std::map<std::string, std::string> files;  // by lower-case DOS path
     std::string cwd = "c:\\util";
+    // Lock files (lower-case DOS paths) another process holds: take_lock finds them held.
+    std::set<std::string> held_elsewhere;
 
     void put(std::string_view path, std::string_view bytes) { files[key(path)] = bytes; }
     static std::string key(std::string_view path);
@@ -36,6 +39,7 @@ class memory_host : public host {
     int sync_directory(std::string_view) override { return 0; }
     int make_directory(std::string_view) override { return 0; }  // directories are implied
     int spawn_and_wait(std::string_view, const std::vector<std::string>&) override { return -1; }
+    file_lock take_lock(std::string_view p) override;
     std::string last_error() override { return "no such file"; }
 
   private:

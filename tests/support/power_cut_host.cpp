@@ -265,6 +265,26 @@ file_id power_cut_host::open(std::string_view p, open_mode m) {
     return f;
 }
 
+file_lock power_cut_host::take_lock(std::string_view p) {
+    ++calls;
+    file_lock l = inner().take_lock(p);
+    place at;
+    if (l.file == no_file || !locate(p, at)) return l;
+    directory_state& d = disk_.dirs[at.dir];
+    auto it = d.now.find(at.name);
+    if (it != d.now.end()) {
+        open_[l.file] = {it->second.file, std::string(p)};
+        return l;
+    }
+    disk_.files.push_back({});
+    file_state& fs_ = disk_.files.back();
+    fs_.synced = fs_.now = std::make_shared<const std::string>();
+    open_[l.file] = {disk_.files.size() - 1, std::string(p)};
+    add_change(d, {"", at.name, at.real_name, disk_.files.size() - 1});
+    record("lock " + std::string(p));
+    return l;
+}
+
 std::int64_t power_cut_host::length(file_id f) {
     ++calls;
     return inner().length(f);

@@ -125,6 +125,9 @@ class power_cut_host : public forwarding_host {
     int set_read_only(std::string_view p, bool ro) override;
     int sync_directory(std::string_view d) override;
     int spawn_and_wait(std::string_view program, const std::vector<std::string>& args) override;
+    // The lock file is a file of the model like any other: made (its entry unsynced) when it was
+    // missing, kept as it is otherwise.
+    file_lock take_lock(std::string_view p) override;
     std::string last_error() override;
 
   private:

@@ -65,6 +65,17 @@ file_id recording_host::open(std::string_view p, open_mode m) {
     return f;
 }
 
+file_lock recording_host::take_lock(std::string_view p) {
+    if (enter("lock", p)) return {};
+    file_lock l = inner().take_lock(p);
+    if (l.file != no_file) {
+        paths_[l.file] = lower(p);
+        dirty_.insert(lower(p));
+    }
+    leave();
+    return l;
+}
+
 std::int64_t recording_host::write_at(file_id f, std::uint64_t at,
                                       std::span<const std::uint8_t> data) {
     const std::string path = paths_.count(f) ? paths_[f] : std::string();

@@ -76,6 +76,8 @@ class recording_host : public forwarding_host {
     int sync_directory(std::string_view d) override;
     int make_directory(std::string_view d) override;
     int spawn_and_wait(std::string_view program, const std::vector<std::string>& args) override;
+    // A write point ("lock"): it may make the lock file, and its holder's text is written next.
+    file_lock take_lock(std::string_view p) override;
     std::string last_error() override;
 
   private:

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Each command's answers on its command line: --help (usage on stdout, status 0), --version
-(name and version, status 0), a wrong argument (usage on stderr, status 2); and a refusal that
+(name and version, then the licence; status 0), a wrong argument (usage on stderr, status 2); and a refusal that
 names a folder names it by its native path.
 
     command_line_check.py VERSION velsim=PATH veltora=PATH corvel_t=PATH
@@ -21,18 +21,25 @@ def run(args, cwd=None):
     return p.returncode, p.stdout, p.stderr
 
 
+LICENCE = ("Licence: GPL-3.0-or-later (the GNU General Public License, version 3 or any later "
+           "version)")
 CASES = [
     # arguments, status, what stdout starts with, what stderr holds
     (["--help"], 0, "usage: {name}", ""),
     (["-h"], 0, "usage: {name}", ""),
-    (["--version"], 0, "{name} " + version + "\n", ""),
+    (["--version"], 0, "{name} " + version + "\n" + LICENCE + "\n", ""),
     (["--no-such-option"], 2, "", "usage: {name}"),
 ]
 # corvel_t takes no argument but those two; veltora takes a command, its folder and options.
 EXTRA = {
     "corvel_t": [(["extra"], 2, "", "usage: corvel_t")],
     "veltora": [(["page", "--race", "0"], 2, "", "usage: veltora"),
-                (["check", "a", "b"], 2, "", "usage: veltora"), ([], 2, "", "usage: veltora")],
+                (["check", "a", "b"], 2, "", "usage: veltora"), ([], 2, "", "usage: veltora")] +
+               # Each command answers --help and --version as the bare command does.
+               [([command, option], 0, start, "")
+                for command in ("check", "undo", "new-season", "page")
+                for option, start in (("--help", "usage: veltora"),
+                                      ("--version", "veltora " + version + "\n"))],
 }
 for name, path in commands.items():
     for args, status, out_start, err_has in CASES + EXTRA.get(name, []):
@@ -55,7 +62,7 @@ with tempfile.TemporaryDirectory() as d:
     if rc != 3 or ("in %s\n" % d) not in err:
         problems.append("velsim without velsim.ctl: status %d, stderr %r" % (rc, err))
     rc, out, err = run([commands["veltora"], "page", d])
-    if rc != 1 or ("in %s;" % d) not in err:
+    if rc != 1 or ("%s holds no season" % d) not in err:
         problems.append("veltora page on an empty folder: status %d, stderr %r" % (rc, err))
 
 for p in problems:

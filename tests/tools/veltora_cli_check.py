@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The veltora command from the outside: its command line (help, version, usage errors with
 status 2), `check` on the demo season (clean: status 0; with a problem planted: status 1, one
-line naming the race and the file as a native path), and the refusals of `undo`, `new-season`
-and `page` at the start of a season, which change no file.
+line naming the race and the file as a native path; after the season's end: said so, status 0),
+the refusals of `undo`, `new-season` and `page` at the start of a season, which change no file,
+and every command on a folder that is not there (status 2) or holds no season (status 1).
 
 usage: veltora_cli_check.py VELTORA MAKE_DEMO STAND_IN
 """
@@ -31,6 +32,8 @@ def journal_record(kind, payload):
 
 
 UNDO_RECORD = 5
+RACE_BIAS = 0x40  # the state file's first byte is the race number plus this
+COMMANDS = ("check", "undo", "redo", "new-season", "page")
 
 
 def main():
@@ -51,6 +54,12 @@ def main():
 
     r = run("--help")
     check("--help", r.returncode == 0 and "new-season" in r.stdout, r.stdout)
+    # The exit status table names what each status is given for below.
+    table = r.stdout[r.stdout.find("exit status:"):]
+    for words in ("0            done", "the season is over", "1            not done",
+                  "a folder that holds no season", "2            wrong usage",
+                  "a folder that is not there"):
+        check("exit status table: %s" % words, words in table, table)
     r = run("--version")
     check("--version", r.returncode == 0 and r.stdout.startswith("veltora "), r.stdout)
     for args in ([], ["bogus"], ["check", "--race", "2"], ["page", "--race", "0"],
@@ -90,7 +99,12 @@ def main():
               r.stderr)
         r = run("page", util)
         check("page refused", r.returncode == 1 and "no race" in r.stderr, r.stderr)
-        check("refusals change no file", snapshot(root) == before)
+        # The first command that may change the season leaves its lock file behind (a file of
+        # the folder from then on, never removed); nothing else is changed.
+        after = snapshot(root)
+        lock = after.pop(os.path.join("corvel_t", "util", "veltora.lck"), b"")
+        check("refusals change no file", after == before)
+        check("the lock file names its last holder", lock.startswith(b"veltora "), repr(lock))
 
         # An undo of race 1 cut short after the state file went back: the command finishes it
         # (the season file goes, as the copy kept before race 1 is empty) and stops there.
@@ -120,13 +134,41 @@ def main():
         check("nothing to redo", r.returncode == 1 and "no undo to take back" in r.stderr,
               r.stderr)
 
-        r = run("check", os.path.join(root, "nowhere"))
-        check("a missing folder", r.returncode == 1 and "no such folder" in r.stderr, r.stderr)
+        # Past the calendar's last race: the season is over, which is no problem.
+        with open(os.path.join(util, "corvel.ini"), "r+b") as f:
+            f.write(bytes([RACE_BIAS + 7]))
+        before = snapshot(root)
+        r = run("check", util)
+        check("check after the season's end",
+              r.returncode == 0 and r.stdout == "The season is over: no race is left to check\n",
+              r.stdout + r.stderr)
+        check("check after the season's end changes no file", snapshot(root) == before)
+
+        # A folder that is not there, or a file given as the folder, is a wrong command line.
+        nowhere = os.path.join(root, "nowhere")
+        a_file = os.path.join(util, "corvel.ini")
+        for command in COMMANDS:
+            r = run(command, nowhere)
+            check("%s on a missing folder" % command,
+                  r.returncode == 2 and (nowhere + ": no such folder") in r.stderr and
+                  "usage: veltora" in r.stderr, r.stderr)
+            r = run(command, a_file)
+            check("%s on a file" % command,
+                  r.returncode == 2 and (a_file + ": not a folder") in r.stderr, r.stderr)
+
+        # A folder without a state file holds no season: every command says so, naming the
+        # state files of the editions it could be for, or of the one chosen.
         empty = os.path.join(root, "empty")
         os.makedirs(empty)
-        r = run("check", empty)
-        check("no state file", r.returncode == 1 and "state file was not found" in r.stdout,
-              r.stdout)
+        for command in COMMANDS:
+            for chosen, names in ((None, "veltora.ini or corvel.ini"), ("corvel_t", "corvel.ini"),
+                                  ("veltdos", "corvel.ini"), ("veltwin", "veltora.ini")):
+                args = (["--edition", chosen] if chosen else []) + [command, empty]
+                r = run(*args)
+                want = "%s holds no season (no state file %s)" % (empty, names)
+                check("%s: no state file" % " ".join(args),
+                      r.returncode == 1 and want in r.stderr and r.stdout == "",
+                      r.stdout + r.stderr)
         check("nothing made in an empty folder", os.listdir(empty) == [])
 
     print("%d passed, %d failed" % (passed, failed))

@@ -327,6 +327,82 @@ TEST_P(power_cut, a_weekend_makes_only_the_syncs_its_promises_need) {
     EXPECT_EQ(got, want);
 }
 
+// One run of the program for race 1, its start with the recovery first, on `h`: the qualifying,
+// and with `race_cut_off` the grid and a race the user leaves before it saves its results.
+int race_1_run(host& h, const edition& ed, const weekend_tree& t, bool race_cut_off) {
+    native_host().change_directory(t.util_dos());
+    scripted_frontend fe;
+    engine e(ed, fe, h);
+    int r = e.load_state();
+    if (r == 0) r = e.recover();
+    if (r == 0) r = e.check_race_start();
+    if (r == 0) r = e.make_car_patches();
+    stand_in_control(t, ed, 1, "qualify");
+    if (r == 0) r = quietly([&] { return e.qualify(); });
+    if (r == 0 && race_cut_off) {
+        if (int d = e.read_drivers2(); d != 0) r = 300 + d;
+        e.read_player_speed();
+        if (r == 0) r = e.get_qualify_times();
+        if (r == 0) r = e.write_grid();
+        stand_in_control(t, ed, 1, "race");
+        const fs::path control = t.root / "sim" / "velsim.ctl";
+        std::string text = take_snapshot(t.root / "sim").at("velsim.ctl");
+        text.replace(text.find("save = all"), std::string("save = all").size(), "save = none");
+        std::ofstream(control, std::ios::binary | std::ios::trunc) << text;
+        // No results: the race may be continued, and the car files keep its values.
+        if (r == 0) r = quietly([&] { return e.race(); }) == 1 ? 0 : 500;
+    }
+    e.close_state_file();
+    return r;
+}
+
+bool car_record_open(const snapshot& s) {
+    auto it = s.find("util/" + std::string(journal::file_name));
+    return it != s.end() && journal::parse(it->second).cars.has_value();
+}
+
+// Qualifying run again after a race left before its results: the stand-in qualifies the trucks
+// with their own values (its results are those of the first qualifying, byte for byte), which
+// they keep; and a cut anywhere in that run, followed by the program started again and the
+// qualifying run once more, ends the same way.
+TEST_P(power_cut, qualifying_again_after_an_unfinished_race_has_the_trucks_own_values) {
+    fresh_tree();
+    const snapshot fresh = take_snapshot(tree.root);
+    ASSERT_EQ(race_1_run(native_host(), ed(), tree, false), 0);
+    const std::string first_qualifying = take_snapshot(tree.root).at("sim/01qual.stn");
+
+    fresh_tree();
+    ASSERT_EQ(race_1_run(native_host(), ed(), tree, true), 0);
+    ASSERT_TRUE(car_record_open(take_snapshot(tree.root)));
+
+    power_cut_host model(native_host(), tree.root, power_rules_for(!ed().is(edition_id::corvel_t)));
+    ASSERT_EQ(race_1_run(model, ed(), tree, false), 0);
+    const snapshot expected = take_snapshot(tree.root);
+    EXPECT_EQ(expected.at("sim/01qual.stn"), first_qualifying);
+    EXPECT_FALSE(car_record_open(expected));
+    figures f;
+    check_whole(fresh, expected, f, "qualifying again");
+
+    snapshot on_disk = expected;
+    std::size_t runs = 0;
+    for (const power_cut_host::moment& at : model.moments) {
+        for (cut_form form : {cut_form::all_lost, cut_form::all_kept}) {
+            put_on_disk(tree.root, power_cut_host::cut(at.state, {form}), on_disk);
+            const std::string what = "cut after call " + std::to_string(at.calls) + " (" +
+                                     relative(at.what, tree) + "), form " +
+                                     std::to_string(int(form));
+            EXPECT_EQ(race_1_run(native_host(), ed(), tree, false), 0) << what;
+            ++runs;
+            on_disk = take_snapshot(tree.root);
+            tree_diff d = compare(expected, on_disk);
+            EXPECT_EQ(d.bytes, 0u) << what << ": " << (d.differing.empty() ? "" : d.differing[0]);
+            check_whole(fresh, on_disk, f, what);
+        }
+    }
+    EXPECT_GT(runs, 2u);
+    EXPECT_EQ(f.values_damaged + f.options_damaged, 0u);
+}
+
 VELTORA_EDITIONS(power_cut);
 
 }  // namespace

@@ -179,6 +179,23 @@ TEST_P(season_tools_test, check_reports_each_planted_problem_once_in_its_race) {
     }
 }
 
+// Past the season's last race there is no race left to check: said so plainly, no problem told,
+// nothing changed.
+TEST_P(season_tools_test, check_after_the_seasons_end_says_the_season_is_over) {
+    fresh_tree();
+    const fs::path state = util() / std::string(ed().state_file);
+    std::string bytes = read_file(state);
+    bytes[state_file::race_number] = char(races + 1 + state_file::race_bias);
+    write_file(state, bytes);
+    snapshot before = take_snapshot(tree.root);
+    season_check::result r = check();
+    EXPECT_TRUE(r.season_over);
+    EXPECT_EQ(r.races_checked, 0);
+    EXPECT_TRUE(r.problems.empty()) << season_check::line(r.problems.front());
+    EXPECT_EQ(season_check::summary(r), "The season is over: no race is left to check");
+    EXPECT_EQ(compare(before, take_snapshot(tree.root)).bytes, 0u);
+}
+
 TEST_P(season_tools_test, check_leaves_a_damaged_state_file_where_it_is) {
     fresh_tree();
     write_file(util() / std::string(ed().state_file), "AB");

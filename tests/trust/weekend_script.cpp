@@ -43,6 +43,7 @@ class weekend_run {
     // 0: the weekend goes on; 1: nothing is left to do (the season is past this race); else the
     // outcome that ended the run.
     int start() {
+        if (int r = e_.hold_season(ed_.name); r != 0) return r;
         if (int r = e_.load_state(); r != 0) return 100 + r;
         if (int r = e_.recover(); r != 0) return r;
         if (e_.race_number != race_) return 1;

@@ -24,6 +24,9 @@
 //   state NAME [EXPECTED]    print whether the control is visible and enabled ("visible
 //                            enabled"), likewise
 //   list NAME N              print the number of items of a list box and its first N items
+//   reach NAME               say whether every item of the list box NAME can be read whole: its
+//                            width in the box's font against what the box shows and scrolls to
+//   scroll NAME              scroll the list box NAME to its right end
 //   shot NAME                ask the script for a screenshot: NAME.request, then wait for NAME.done
 //   copy FROM TO             copy a file (a control file of the simulator stand-in, say)
 //   exit                     wait for the program to end; print its exit status
@@ -34,6 +37,7 @@
 // After windows.h, which it needs.
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -273,6 +277,32 @@ std::string box_fit(HWND box) {
     return "fits";
 }
 
+// "every item", or the first item that the list box cuts with no way to scroll to its end.
+std::string list_reach(HWND list) {
+    RECT area;
+    GetClientRect(list, &area);
+    LONG reach = area.right;
+    if (GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL)
+        reach = std::max(reach, LONG(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0)));
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, HFONT(SendMessageA(list, WM_GETFONT, 0, 0)));
+    std::string verdict = "every item";
+    auto count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::string t = item(list, i);
+        SIZE need{};
+        GetTextExtentPoint32A(dc, t.c_str(), int(t.size()), &need);
+        if (need.cx > reach) {
+            verdict = "item " + std::to_string(i) + " cut: needs " + std::to_string(need.cx) +
+                      ", reaches " + std::to_string(reach);
+            break;
+        }
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    return verdict;
+}
+
 void request_shot(const std::string& name) {
     Sleep(500);  // let the windows finish painting
     std::ofstream(name + ".request") << name;
@@ -441,6 +471,15 @@ void run(const std::string& cmd, std::istringstream& args) {
         transcript << "list " << a << " " << count << std::endl;
         for (LRESULT i = 0; i < count && i < first; ++i)
             transcript << "  " << quoted(item(c, i)) << std::endl;
+    } else if (cmd == "reach" || cmd == "scroll") {
+        args >> a;
+        HWND c = wait_for("control " + a, [&] { return find_control(a); });
+        if (cmd == "reach") {
+            transcript << "reach " << a << " " << list_reach(c) << std::endl;
+        } else {
+            PostMessageA(c, WM_HSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+            settle(c);
+        }
     } else if (cmd == "shot") {
         args >> a;
         request_shot(a);
