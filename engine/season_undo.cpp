@@ -177,8 +177,10 @@ int engine::finish_undo(std::uint32_t race) {
         return drop_undo(race, kept, undo_copy::problem_text(c.p));
     }
     // The season file the undo replaces is kept first, once: a copy that is there was made by
-    // this undo (undo_standings removes one from before).
-    if (hs.kind_of(redo) == entry_kind::missing) {
+    // this undo (undo_standings removes one from before). With the state file back already the
+    // season file is back too, and is no longer the one to keep (an undo of the version before,
+    // which kept none, cut short there).
+    if (race_number == race + 1 && hs.kind_of(redo) == entry_kind::missing) {
         if (int r = keep_season_before_undo(race); r != 0) {
             hs.close(f);
             return r;
