@@ -47,6 +47,7 @@ class recording_host final : public host {
     file_lock take_lock(std::string_view dos_path) override { return base_.take_lock(dos_path); }
     std::string last_error() override { return base_.last_error(); }
     bool link_outside(std::string_view dos_path) override { return base_.link_outside(dos_path); }
+    entry_kind kind_of(std::string_view dos_path) override { return base_.kind_of(dos_path); }
 
   private:
     event& add(call c, std::string path = {});

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "edition.hpp"
@@ -20,6 +21,7 @@
 #include "records.hpp"
 #include "season_lock.hpp"
 #include "text_file.hpp"
+#include "undo_copy.hpp"
 
 namespace velt {
 
@@ -252,21 +254,29 @@ class engine {
     std::size_t background_rows = 1000;
 
     // ---- Season tools (season_undo.cpp, season_archive.cpp, season_check.cpp) ----
-    // Keeps veltora.pts as it is before race_number's merge (NNundo.pts), for undo_standings:
-    // `season_before` is its bytes as the merge read them (empty when there was none). 0, or 3.
-    // Its name goes to the disk with the merge mark's journal write, which the standings make
-    // next.
-    int keep_season_before_merge(std::string_view season_before);
+    // Keeps veltora.pts as it is before race_number's merge (NNundo.pts, undo_copy.hpp), for
+    // undo_standings: `season_before` is its bytes as the merge read them, `had_season` whether
+    // there was one. The redo copies of this race and later go: the season is scored again.
+    // 0, or 3. The names go to the disk with the merge mark's journal write, which the standings
+    // make next.
+    int keep_season_before_merge(std::string_view season_before, bool had_season);
     // Takes back the standings of the race before race_number: 0 (told), 1 when refused (told:
     // nothing scored, nothing kept, or a session's journal record open), or 3.
     int undo_standings();
+    // Puts back the standings of race_number that an undo took back (NNredo.pts, NNredo.stn) and
+    // moves the state file on to the race after: 0 (told), 1 when refused (told: no undo kept,
+    // its copy not whole, or a session's journal record open), or 3.
+    int redo_standings();
     // Moves the season's files into seasons\K\ and sets the state file to race 1: 0 (told), 1 when
     // refused (told: nothing to archive, or a session's journal record open), or 3.
     int new_season();
     // The K new_season would archive into; 0 when every number is taken.
     int next_archive();
-    // Completes an undo or an archive that the journal says was under way: 0, 1 or 3.
+    // Completes an undo or an archive that the journal says was under way: 0, 1 or 3. One that
+    // cannot be completed (its copy or a directory is not what it must be) is told, the season
+    // put back as it was before it and its record dropped: 0, with season_step_dropped set.
     int complete_season_tools();
+    bool season_step_dropped = false;
     // The event of race `race` as its standings report names it; empty without the report.
     std::string standings_event(int race);
     // Writes the race number into the state file and syncs it: 0, or 3.
@@ -287,7 +297,25 @@ class engine {
 
   private:
     int finish_undo(std::uint32_t race);
+    int finish_undo_after_season(std::uint32_t race);
+    // The undo of `race` cannot be completed (`path` is not what it must be): the season back as
+    // it was before it, the record dropped, told. 1 (refused), or 3.
+    int drop_undo(std::uint32_t race, const std::string& path, std::string_view what);
+    // Keeps veltora.pts as the undo of `race` finds it (NNredo.pts): 0, 3, or 1 after drop_undo.
+    int keep_season_before_undo(std::uint32_t race);
+    int finish_redo(std::uint32_t race);
+    int finish_redo_after_season(std::uint32_t race);
+    int drop_redo(std::uint32_t race, const std::string& path, std::string_view what);
+    // The season bytes of the checked copy open as `f` in place of the season file (removed
+    // when the copy had none), their CRC checked again as they go: 0, or 3.
+    int season_from_copy(file_id f, const undo_copy::checked& c);
     int finish_archive(std::uint32_t season);
+    // What must not be archived into or moved: empty when the season can be archived into
+    // seasons\K, else the path with what is wrong with it.
+    std::optional<std::pair<std::string, std::string_view>> archive_blocked(int season);
+    // The archive into `season` cannot be completed: what moved goes back, the record is
+    // dropped, told. 1 (refused), or 3.
+    int drop_archive(std::uint32_t season, const std::string& path, std::string_view what);
     // Removes a file of the util directory that is there, and syncs the directory: 0, or 3.
     int remove_season_file(const std::string& path);
 };

@@ -30,8 +30,8 @@ std::vector<std::string> season_files(host& h, std::string_view util_dir) {
     std::vector<std::string> names = {std::string(season_file::name),
                                       std::string(season::page_name),
                                       std::string(season::csv_name)};
-    static constexpr std::string_view race_endings[] = {"qual_r.stn", "race.stn", "stand.stn",
-                                                        kept_ending};
+    static constexpr std::string_view race_endings[] = {
+        "qual_r.stn", "race.stn", "stand.stn", kept_ending, redo_ending, redo_report_ending};
     for (int race = 1; race <= max_race; ++race)
         for (std::string_view ending : race_endings)
             names.push_back(race_text(race) + std::string(ending));
@@ -75,6 +75,10 @@ int engine::new_season() {
         show(season_tools_notice::nothing_to_archive());
         return 1;
     }
+    if (auto blocked = archive_blocked(k)) {
+        show(season_tools_notice::archive_refused(blocked->first, blocked->second));
+        return 1;
+    }
     if (int r = journal_append(journal::encode(journal::archive_record{std::uint32_t(k)})); r != 0)
         return r;
     if (int r = finish_archive(std::uint32_t(k)); r != 0) return r;
@@ -82,9 +86,57 @@ int engine::new_season() {
     return 0;
 }
 
+namespace {
+
+constexpr std::string_view not_a_directory = "a link or not a directory";
+constexpr std::string_view link_outside = "a link that points outside";
+
+bool directory_or_none(host& h, const std::string& path) {
+    const entry_kind k = h.kind_of(path);
+    return k == entry_kind::missing || k == entry_kind::directory;
+}
+
+}  // namespace
+
+std::optional<std::pair<std::string, std::string_view>> engine::archive_blocked(int season) {
+    // A link in the place of either directory would send the season wherever it points.
+    const std::string seasons = util_file(season_tools::archive_dir);
+    if (!directory_or_none(hs, seasons)) return std::pair{seasons, not_a_directory};
+    const std::string dir = season_tools::archive_path(current_dir, season);
+    if (!directory_or_none(hs, dir)) return std::pair{dir, not_a_directory};
+    // A name that leads outside is not moved (the host refuses it): the season would be left
+    // half moved.
+    for (const std::string& name : season_tools::season_files(hs, current_dir))
+        if (hs.link_outside(util_file(name))) return std::pair{util_file(name), link_outside};
+    return std::nullopt;
+}
+
+int engine::drop_archive(std::uint32_t season, const std::string& path, std::string_view what) {
+    const std::string seasons = util_file(season_tools::archive_dir);
+    const std::string dir = season_tools::archive_path(current_dir, int(season));
+    // What moved into a directory of our own goes back; nothing is taken out of a link.
+    if (hs.kind_of(seasons) == entry_kind::directory && hs.kind_of(dir) == entry_kind::directory) {
+        bool moved = false;
+        for (const std::string& name : season_tools::season_files(hs, dir)) {
+            if (hs.kind_of(util_file(name)) != entry_kind::missing) continue;
+            if (hs.rename(dir + "\\" + name, util_file(name)) != 0)
+                return write_failed(dir + "\\" + name);
+            moved = true;
+        }
+        if (moved && (hs.sync_directory(current_dir) != 0 || hs.sync_directory(dir) != 0))
+            return write_failed(current_dir);
+    }
+    show(season_tools_notice::step_dropped("The new season", path, what));
+    season_step_dropped = true;
+    if (int r = journal_drop(journal::record_kind::archive); r != 0) return r;
+    return 1;
+}
+
 int engine::finish_archive(std::uint32_t season) {
     const std::string seasons = util_file(season_tools::archive_dir);
     const std::string dir = season_tools::archive_path(current_dir, int(season));
+    if (auto blocked = archive_blocked(int(season)))
+        return drop_archive(season, blocked->first, blocked->second);
     // Each new name is on the disk before anything moves into it.
     if (hs.make_directory(seasons) != 0 || hs.sync_directory(current_dir) != 0)
         return write_failed(seasons);

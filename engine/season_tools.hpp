@@ -13,6 +13,10 @@ namespace velt::season_tools {
 // NNundo.pts in the util directory: veltora.pts as it was just before race NN was merged into
 // it, empty when there was none.
 inline constexpr std::string_view kept_ending = "undo.pts";
+// NNredo.pts: veltora.pts as the undo of race NN found it, until race NN is scored again.
+inline constexpr std::string_view redo_ending = "redo.pts";
+// NNredo.stn: the standings report NNstand.stn that the undo of race NN took away, for redo.
+inline constexpr std::string_view redo_report_ending = "redo.stn";
 // seasons\K\ below the util directory, K counted from 1.
 inline constexpr std::string_view archive_dir = "seasons";
 inline constexpr int max_archives = 999;

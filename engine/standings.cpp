@@ -222,7 +222,8 @@ int engine::standings() {
     // The season file as this merge finds it: read once, for the merge and for undo. A season
     // file read only in part would lose the drivers of the rest.
     std::string season_before;
-    if (!hs.exists(pts_path)) {
+    const bool had_season = hs.exists(pts_path);
+    if (!had_season) {
         for (std::size_t j = 0; j < std::size_t(counter); ++j)
             season += season_file::line(drivers_data[j]);
     } else {
@@ -256,7 +257,7 @@ int engine::standings() {
     std::unique_ptr<season::page_build> page = start_season_page(true);
 
     // What undo needs, before the season file changes: the season file as this merge found it.
-    if (int r = keep_season_before_merge(season_before); r != 0) return r;
+    if (int r = keep_season_before_merge(season_before, had_season); r != 0) return r;
     season_before = std::string();
     // The report goes before the season file, which goes last: until the season file is replaced
     // as a whole, a failure leaves the season as it was and the standings can be made again.

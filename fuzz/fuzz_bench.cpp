@@ -9,6 +9,7 @@
 #include "season_reports.hpp"
 #include "standings_report.hpp"
 #include "text_file.hpp"
+#include "undo_copy.hpp"
 #include "workspace.hpp"
 
 namespace velt::fuzz {
@@ -119,6 +120,8 @@ std::string fuzz_bench::path_of(target t) const {
             return u(grid_memory::file_name);
         case target::season_lock:
             return u(season_lock::file_name);
+        case target::undo_copy:
+            return u("01undo.pts");
     }
     return {};
 }
@@ -200,6 +203,19 @@ void run(target t, std::string_view input) {
         case target::standings_report:
             season::read_stand_report(b.disk, b.path_of(t));
             return;
+        case target::undo_copy: {
+            // Checked as each copy of races 1 and 2, then put in place of the season file by
+            // the next start, as an undo of race 1 that a crash cut short.
+            for (auto kind : {undo_copy::copy_kind::undo, undo_copy::copy_kind::redo})
+                for (int race : {1, 2}) {
+                    undo_copy::checked c;
+                    file_id f = undo_copy::open_checked(b.disk, b.path_of(t), kind, race, c);
+                    if (f != no_file) b.disk.close(f);
+                }
+            b.disk.put(u(journal::file_name), journal::encode(journal::undo_record{1}));
+            b.start();
+            return;
+        }
         default:
             break;
     }
@@ -246,6 +262,10 @@ std::string seed(target t, int edition_index) {
     std::string out(1, char(edition_index));
     if (t == target::season_page) return out + page_reports(b);
     if (t == target::season_lock) return out + season_lock::holder_text(b.e.ed.name, 4242);
+    if (t == target::undo_copy) {
+        auto season = b.disk.files.find(test::memory_host::key(u("veltora.pts")));
+        return out + undo_copy::encode(undo_copy::copy_kind::undo, 1, true, season->second);
+    }
     auto it = b.disk.files.find(test::memory_host::key(b.path_of(t)));
     if (it != b.disk.files.end()) return out + it->second;
     // The reports the views read, as the engine writes them in this weekend.
@@ -270,6 +290,12 @@ std::string seed(target t, int edition_index) {
 namespace velt::fuzz {
 
 std::vector<std::string> extreme_seeds(target t, int edition_index) {
+    if (t == target::undo_copy) {
+        // The copies of the version before: the season file alone, and none for no season.
+        fuzz_bench b(all_editions()[std::size_t(edition_index)]);
+        const std::string ed_byte(1, char(edition_index));
+        return {ed_byte + b.disk.files[test::memory_host::key(u("veltora.pts"))], ed_byte};
+    }
     if (t != target::season_page) return {};
     const edition ed = all_editions()[std::size_t(edition_index)];
     // Standings of values at the ends of an int and beyond it, and race rows whose positions are

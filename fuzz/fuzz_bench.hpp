@@ -30,7 +30,8 @@ enum class target {
     journal,
     grid_memory,
     season_page,  // the three reports of races 1 and 2, read, charted and written as the page
-    season_lock   // the lock file's holder line, read by a program refused the lock
+    season_lock,  // the lock file's holder line, read by a program refused the lock
+    undo_copy     // 01undo.pts, checked as either copy and put back by an undo's recovery
 };
 
 struct fuzz_bench {

@@ -17,7 +17,7 @@ struct named {
     target t;
     std::string_view name;
 };
-constexpr std::array<named, 17> targets = {{{target::state_file, "state_file"},
+constexpr std::array<named, 18> targets = {{{target::state_file, "state_file"},
                                             {target::calendar, "calendar"},
                                             {target::entry_list, "entry_list"},
                                             {target::car_file, "car_file"},
@@ -33,7 +33,8 @@ constexpr std::array<named, 17> targets = {{{target::state_file, "state_file"},
                                             {target::journal, "journal"},
                                             {target::grid_memory, "grid_memory"},
                                             {target::season_page, "season_page"},
-                                            {target::season_lock, "season_lock"}}};
+                                            {target::season_lock, "season_lock"},
+                                            {target::undo_copy, "undo_copy"}}};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 //
 // check        the current and every later race: calendar, track, race updates and their trucks
 // undo         takes back the standings of the last race scored
+// redo         puts back the standings that the last undo took back
 // new-season   archives the season into seasons/K/ and starts again at race 1
 // page         writes season.html and season.csv from the season's reports
 //
@@ -49,13 +50,14 @@ constexpr std::string_view help_text =
     "               line, the track, the race update's files, the entry list and its trucks,\n"
     "               NN.set and NNqual.txt; one line per problem, changes no file\n"
     "  undo         take back the standings of the last race scored (the race report stays)\n"
+    "  redo         put back the standings that the last undo took back\n"
     "  new-season   archive the season into seasons/K/ and start again at race 1\n"
     "  page         write season.html and season.csv from the season's reports\n"
     "\n"
     "options:\n"
     "  --edition veltwin|veltdos|corvel_t   whose texts and state file (default: veltwin for\n"
     "               veltora.ini, veltdos for corvel.ini)\n"
-    "  --yes        undo, new-season: do not ask before changing the season\n"
+    "  --yes        undo, redo, new-season: do not ask before changing the season\n"
     "  --race N     page: the race the page is made after (default: the last one scored)\n"
     "  --help       this text\n"
     "  --version    the version\n"
@@ -182,10 +184,14 @@ std::string race_and_event(engine& e, int race) {
 // would, and the command stops there: it was what the user had asked for. Nothing when none was.
 std::optional<int> finish_interrupted(engine& e) {
     journal::contents j = e.journal_read();
-    if (j.session_open() || (!j.undo && !j.archive)) return std::nullopt;
+    if (j.session_open() || (!j.undo && !j.archive && !j.redo)) return std::nullopt;
     if (e.complete_season_tools() != 0) return status_not_done;
+    // One that could not be completed was told and undone instead.
+    if (e.season_step_dropped) return status_not_done;
     std::printf("veltora: %s that was cut short is now complete; nothing else was changed\n",
-                j.archive ? "the new season" : "the undo");
+                j.archive ? "the new season"
+                : j.redo  ? "the redo"
+                          : "the undo");
     return status_done;
 }
 
@@ -201,6 +207,22 @@ int run_undo(host& h, const command_line& c, const edition& ed) {
         return status_not_done;
     }
     return e.undo_standings() == 0 ? status_done : status_not_done;
+}
+
+int run_redo(host& h, const command_line& c, const edition& ed) {
+    cli::console_frontend fe;
+    engine e(ed, fe, h);
+    if (!start(e, h)) return status_not_done;
+    if (auto done = finish_interrupted(e)) return *done;
+    const std::string kept = e.util_file(season_tools::race_text(e.race_number) +
+                                         std::string(season_tools::redo_ending));
+    if (h.exists(kept) && !e.journal_read().session_open() && !c.yes &&
+        !cli::confirm("Put back the standings of race " + season_tools::race_text(e.race_number) +
+                      " that the last undo took back?")) {
+        std::printf("Nothing was changed.\n");
+        return status_not_done;
+    }
+    return e.redo_standings() == 0 ? status_done : status_not_done;
 }
 
 int run_new_season(host& h, const command_line& c, const edition& ed) {
@@ -294,10 +316,10 @@ int main(int argc, char** argv) {
         }
     }
     if (c.command.empty()) return usage("no command given");
-    if (c.command != "check" && c.command != "undo" && c.command != "new-season" &&
-        c.command != "page")
+    if (c.command != "check" && c.command != "undo" && c.command != "redo" &&
+        c.command != "new-season" && c.command != "page")
         return usage("unknown command '" + c.command + "'");
-    if (c.yes && c.command != "undo" && c.command != "new-season")
+    if (c.yes && c.command != "undo" && c.command != "redo" && c.command != "new-season")
         return usage("--yes is for undo and new-season");
     if (c.race != 0 && c.command != "page") return usage("--race is for page");
 
@@ -328,6 +350,7 @@ int main(int argc, char** argv) {
     const edition ed = c.ed.value_or(edition_of(h, util));
     if (c.command == "check") return run_check(h, ed);
     if (c.command == "undo") return run_undo(h, c, ed);
+    if (c.command == "redo") return run_redo(h, c, ed);
     if (c.command == "new-season") return run_new_season(h, c, ed);
     return run_page(h, c, ed);
 }

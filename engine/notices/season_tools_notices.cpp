@@ -71,4 +71,67 @@ notice_text archived(const std::string& archive) {
          "Press any key to continue"});
 }
 
+notice_text copy_refused(const std::string& nn, const std::string& kept_path,
+                         std::string_view what) {
+    const std::string is = "is " + std::string(what) + " !";
+    return row(notice_icon::warning,
+               "The standings of race " + nn +
+                   " can't be taken back:\nthe copy of the season file kept before them\n  '" +
+                   kept_path + "'\n" + is + "\nThe season file was not changed !\n",
+               {"The standings of race " + nn + " can't be taken back !", kept_path,
+                "The copy kept before them " + is, "Press any key to continue"});
+}
+
+notice_text season_not_kept(const std::string& nn, const std::string& season_path,
+                            std::string_view what) {
+    const std::string is = "is " + std::string(what) + " !";
+    return row(notice_icon::warning,
+               "The standings of race " + nn + " can't be taken back:\nthe season file\n  '" +
+                   season_path + "'\n" + is + "\nIt could not be kept, so nothing was changed !\n",
+               {"The standings of race " + nn + " can't be taken back !", season_path,
+                "The season file " + is, "Press any key to continue"});
+}
+
+notice_text archive_refused(const std::string& path, std::string_view what) {
+    const std::string is = "is " + std::string(what) + " !";
+    return row(notice_icon::warning,
+               "The season can't be archived:\n  '" + path + "'\n" + is +
+                   "\nRemove or rename it, then try again !\n",
+               {"The season can't be archived !", path, is, "Press any key to continue"});
+}
+
+notice_text nothing_to_redo() {
+    return row(notice_icon::warning,
+               "There is no undo to take back:\nno standings of this race were taken back since "
+               "it was last scored !\n",
+               {"There is no undo to take back !", "No standings were taken back !",
+                "Press any key to continue"});
+}
+
+notice_text redo_refused(const std::string& nn, const std::string& path, std::string_view what) {
+    const std::string is = "is " + std::string(what) + " !";
+    return row(notice_icon::warning,
+               "The standings of race " + nn + " can't be put back:\nwhat the undo kept\n  '" +
+                   path + "'\n" + is + "\nThe season file was not changed !\n",
+               {"The standings of race " + nn + " can't be put back !", path,
+                "What the undo kept " + is, "Press any key to continue"});
+}
+
+notice_text redone(const std::string& nn, const std::string& event) {
+    std::string what =
+        "The standings of race " + nn + (event.empty() ? "" : " (" + event + ")") + " are back !";
+    return row(notice_icon::information,
+               what + "\nThe season is after race " + nn + " again, as before the undo !\n",
+               {what, "The season is after race " + nn + " again !", "Press any key to continue"});
+}
+
+notice_text step_dropped(const std::string& step, const std::string& path, std::string_view what) {
+    const std::string is = "is " + std::string(what) + " !";
+    return row(notice_icon::warning,
+               step + " could not be completed:\n  '" + path + "'\n" + is +
+                   "\nThe season is as it was before it !\n",
+               {step + " could not be completed !", path, is, "The season is as it was before it !",
+                "Press any key to continue"});
+}
+
 }  // namespace velt::season_tools_notice

@@ -35,7 +35,11 @@ std::uint32_t byte_at(const char* p, int i) {
 }  // namespace
 
 std::uint32_t crc32(std::string_view bytes) {
-    std::uint32_t c = 0xFFFFFFFFu;
+    return crc32_update(0, bytes);
+}
+
+std::uint32_t crc32_update(std::uint32_t before, std::string_view bytes) {
+    std::uint32_t c = before ^ 0xFFFFFFFFu;
     const char* p = bytes.data();
     std::size_t n = bytes.size();
     for (; n >= slice; n -= slice, p += slice) {

@@ -98,6 +98,9 @@ int engine::journal_drop(journal::record_kind kind) {
         case journal::record_kind::archive:
             drop(c.archive);
             break;
+        case journal::record_kind::redo:
+            drop(c.redo);
+            break;
     }
     return had ? journal_rewrite(c) : 0;
 }

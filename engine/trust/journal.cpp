@@ -143,6 +143,13 @@ bool read_record(record_kind k, std::string_view payload, contents& c) {
             c.archive = o;
             return true;
         }
+        case record_kind::redo: {
+            redo_record o;
+            o.race = r.u32();
+            if (!r.ok() || !r.at_end()) return false;
+            c.redo = o;
+            return true;
+        }
     }
     return false;
 }
@@ -198,6 +205,12 @@ std::string encode(const archive_record& r) {
     return frame(record_kind::archive, p);
 }
 
+std::string encode(const redo_record& r) {
+    std::string p;
+    put_u32(p, r.race);
+    return frame(record_kind::redo, p);
+}
+
 std::string encode(const contents& c) {
     std::string out;
     if (c.options) out += encode(*c.options);
@@ -206,6 +219,7 @@ std::string encode(const contents& c) {
     if (c.merge) out += encode(*c.merge);
     if (c.undo) out += encode(*c.undo);
     if (c.archive) out += encode(*c.archive);
+    if (c.redo) out += encode(*c.redo);
     return out;
 }
 

@@ -39,7 +39,8 @@ enum class record_kind : std::uint8_t {
     slots = 3,
     merge = 4,
     undo = 5,
-    archive = 6
+    archive = 6,
+    redo = 7
 };
 
 // The options file's first bytes before the session patched them.
@@ -81,6 +82,12 @@ struct undo_record {
     std::uint32_t race = 0;
 };
 
+// The standings of race `race` that an undo took back are being put back (season_undo.cpp): the
+// season file from the copy the undo kept, the state file to the race after.
+struct redo_record {
+    std::uint32_t race = 0;
+};
+
 // The season is being archived into seasons\`season`\ (season_archive.cpp) and the state file set
 // to race 1.
 struct archive_record {
@@ -95,7 +102,10 @@ struct contents {
     std::optional<merge_record> merge;
     std::optional<undo_record> undo;
     std::optional<archive_record> archive;
-    bool empty() const { return !options && !cars && !slots && !merge && !undo && !archive; }
+    std::optional<redo_record> redo;
+    bool empty() const {
+        return !options && !cars && !slots && !merge && !undo && !archive && !redo;
+    }
     // A record of a session or of the standings that the next start of the program completes.
     bool session_open() const { return options || cars || slots || merge; }
 };
@@ -107,6 +117,7 @@ std::string encode(const slots_record& r);
 std::string encode(const merge_record& r);
 std::string encode(const undo_record& r);
 std::string encode(const archive_record& r);
+std::string encode(const redo_record& r);
 // All records of `c`, for rewriting the journal.
 std::string encode(const contents& c);
 

@@ -70,6 +70,9 @@ int engine::remove_leftovers() {
         temp_name(util_file(nn + std::string(race_report::file_ending))),
         temp_name(util_file(nn + std::string(standings_report::file_ending))),
         temp_name(util_file(nn + std::string(season_tools::kept_ending))),
+        // The redo copy an undo was writing: of the race before this one until the state file
+        // goes back.
+        temp_name(util_file(race_text(race_number - 1) + std::string(season_tools::redo_ending))),
         temp_name(util_file(field_notices::missing_file_name)),
         temp_name(journal_path()),
         temp_name(util_file(grid_memory::file_name)),

@@ -277,6 +277,15 @@ class posix_host final : public host {
         return native && leads_outside(*native);
     }
 
+    entry_kind kind_of(std::string_view dos_path) override {
+        auto native = posix::resolve(dos_path);
+        struct stat st {};
+        if (!native || ::lstat(native->c_str(), &st) != 0) return entry_kind::missing;
+        if (S_ISREG(st.st_mode)) return entry_kind::regular;
+        if (S_ISDIR(st.st_mode)) return entry_kind::directory;
+        return S_ISLNK(st.st_mode) ? entry_kind::link : entry_kind::other;
+    }
+
     std::string last_error() override {
         if (last_errno_ == no_reason_full) return std::string(disk_full_reason);
         if (last_errno_ == no_reason_link) return std::string(outside_link_reason);

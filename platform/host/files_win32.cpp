@@ -52,6 +52,14 @@ class win32_host final : public host {
         return a != INVALID_FILE_ATTRIBUTES;
     }
 
+    entry_kind kind_of(std::string_view dos_path) override {
+        DWORD a = GetFileAttributesA(z(dos_path).c_str());
+        if (a == INVALID_FILE_ATTRIBUTES) return entry_kind::missing;
+        if ((a & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return entry_kind::link;
+        if ((a & FILE_ATTRIBUTE_DIRECTORY) != 0) return entry_kind::directory;
+        return (a & FILE_ATTRIBUTE_DEVICE) != 0 ? entry_kind::other : entry_kind::regular;
+    }
+
     file_id open(std::string_view dos_path, open_mode mode) override {
         DWORD access = GENERIC_READ | GENERIC_WRITE;
         DWORD disposition = OPEN_EXISTING;

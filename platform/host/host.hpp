@@ -16,6 +16,10 @@ namespace velt {
 using file_id = int;
 inline constexpr file_id no_file = -1;
 
+// What a name stands for, told without following a link or opening the file: a FIFO opened to
+// be read waits for a writer, and a link may lead anywhere.
+enum class entry_kind { missing, regular, directory, link, other };
+
 enum class open_mode {
     read_write,      // an existing file, for reading and writing; fails when it is missing
     read_only,       // an existing file, for reading only
@@ -91,6 +95,12 @@ class host {
     virtual bool link_outside(std::string_view dos_path) {
         (void)dos_path;
         return false;
+    }
+
+    // What the name is (a link is a link, wherever it leads). Hosts that cannot tell take every
+    // name that exists for a regular file.
+    virtual entry_kind kind_of(std::string_view dos_path) {
+        return exists(dos_path) ? entry_kind::regular : entry_kind::missing;
     }
 };
 

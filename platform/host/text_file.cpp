@@ -152,6 +152,32 @@ bool replace_with_copy(host& h, std::string_view dos_path, std::string_view temp
     });
 }
 
+bool replace_with_part(host& h, std::string_view dos_path, std::string_view temp_path,
+                       const part_copy& part, name_sync names) {
+    return replace_through_temp(
+        h, dos_path, temp_path,
+        [&](file_id f) {
+            std::string chunk(copy_chunk, '\0');
+            std::uint64_t done = 0;
+            while (done < part.count) {
+                const std::size_t want =
+                    std::size_t(std::min<std::uint64_t>(copy_chunk, part.count - done));
+                std::span<std::uint8_t> buf(reinterpret_cast<std::uint8_t*>(chunk.data()), want);
+                if (h.read_at(part.source, part.offset + done, buf) != std::int64_t(want))
+                    return false;
+                std::string_view got(chunk.data(), want);
+                if ((part.take && !part.take(got)) ||
+                    !write_all_at(h, f, part.head_size + done, got))
+                    return false;
+                done += want;
+            }
+            std::string head;
+            if (part.finish && !part.finish(head)) return false;
+            return head.size() == part.head_size && (head.empty() || write_all_at(h, f, 0, head));
+        },
+        names);
+}
+
 std::string dos_directory_of(std::string_view dos_path) {
     std::size_t cut = dos_path.rfind('\\');
     if (cut == std::string_view::npos) return std::string(dos_path);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,6 +77,26 @@ bool replace_whole_file(host& h, std::string_view dos_path, std::string_view tem
 // source that cannot be opened gives `head` alone). False also when a read of the source fails.
 bool replace_with_copy(host& h, std::string_view dos_path, std::string_view temp_path,
                        std::string_view head, std::string_view source_path);
+
+// A part of an open file copied into a replacement (replace_with_part).
+struct part_copy {
+    file_id source = no_file;
+    std::uint64_t offset = 0;  // of the part in the source
+    std::uint64_t count = 0;   // bytes of the part
+    // Bytes the replacement keeps free in front of the part, for `finish` to fill.
+    std::size_t head_size = 0;
+    // Sees each chunk before it is written; false stops the copy.
+    std::function<bool(std::string_view chunk)> take;
+    // Once the part is copied: false fails the replacement, else `head` gets the head_size bytes
+    // written in front of it.
+    std::function<bool(std::string& head)> finish;
+};
+
+// Replaces the file at `dos_path` as replace_whole_file does with the part of the source, read
+// and written in chunks (never held whole). False also when the source holds fewer bytes there,
+// or when `take` or `finish` says no: the old file is then untouched.
+bool replace_with_part(host& h, std::string_view dos_path, std::string_view temp_path,
+                       const part_copy& part, name_sync names = name_sync::now);
 
 // The directory part of a DOS path, without its closing "\" ("c:\a\b.txt" -> "c:\a").
 std::string dos_directory_of(std::string_view dos_path);

@@ -3,6 +3,7 @@
 status 2), `check` on the demo season (clean: status 0; with a problem planted: status 1, one
 line naming the race and the file as a native path; after the season's end: said so, status 0),
 the refusals of `undo`, `new-season` and `page` at the start of a season, which change no file,
+an undo taken back by `redo`,
 and every command on a folder that is not there (status 2) or holds no season (status 1).
 
 usage: veltora_cli_check.py VELTORA MAKE_DEMO STAND_IN
@@ -33,7 +34,7 @@ def journal_record(kind, payload):
 
 UNDO_RECORD = 5
 RACE_BIAS = 0x40  # the state file's first byte is the race number plus this
-COMMANDS = ("check", "undo", "new-season", "page")
+COMMANDS = ("check", "undo", "redo", "new-season", "page")
 
 
 def main():
@@ -120,6 +121,39 @@ def main():
                               ("veltora.jnl", False), ("01undo.pts", True)):
             check("after the interrupted undo: %s" % name,
                   os.path.exists(os.path.join(util, name)) == present)
+
+        # That undo was begun by no version that keeps what it replaces: nothing to redo.
+        r = run("redo", util, "--yes")
+        check("nothing to redo", r.returncode == 1 and "no undo to take back" in r.stderr,
+              r.stderr)
+
+        # An undo of race 1 kept what it replaced, and redo puts the season file and the report
+        # back. The copy kept before race 1 says there was no season file.
+        head = struct.pack("<4sBBBBII", b"VSC\x1a", 1, 1, 0, 0, 0, zlib.crc32(b""))
+        for name, data in (("veltora.pts", b"175  7  Some Driver\r\n"),
+                           ("01undo.pts", head + struct.pack("<I", zlib.crc32(head))),
+                           ("01stand.stn", b"standings\r\n")):
+            with open(os.path.join(util, name), "wb") as f:
+                f.write(data)
+        with open(os.path.join(util, "corvel.ini"), "r+b") as f:
+            f.write(bytes([RACE_BIAS + 2]))
+        r = run("undo", util, "--yes")
+        check("undo of race 1", r.returncode == 0 and "taken back" in r.stdout,
+              r.stdout + r.stderr)
+        check("undo of race 1: no season file", not os.path.exists(os.path.join(util, "veltora.pts")))
+        r = run("redo", util, "--yes")
+        check("redo", r.returncode == 0 and "are back" in r.stdout, r.stdout + r.stderr)
+        for name, data in (("veltora.pts", b"175  7  Some Driver\r\n"),
+                           ("01stand.stn", b"standings\r\n"), ("01redo.pts", None),
+                           ("01redo.stn", None), ("veltora.jnl", None)):
+            path = os.path.join(util, name)
+            got = open(path, "rb").read() if os.path.exists(path) else None
+            check("after the redo: %s" % name, got == data, repr(got))
+        with open(os.path.join(util, "corvel.ini"), "rb") as f:
+            check("after the redo: race 2", f.read(1) == bytes([RACE_BIAS + 2]))
+        r = run("redo", util, "--yes")
+        check("nothing more to redo", r.returncode == 1 and "no undo to take back" in r.stderr,
+              r.stderr)
 
         # Past the calendar's last race: the season is over, which is no problem.
         with open(os.path.join(util, "corvel.ini"), "r+b") as f:

@@ -400,7 +400,6 @@ TEST_P(fault_injection, undo_and_new_season_killed_and_failed_leave_the_season_b
         std::filesystem::remove_all(tree.root, ec);
         std::filesystem::copy(two_races, tree.root, std::filesystem::copy_options::recursive);
     };
-    const snapshot before = take_snapshot(tree.root);
     auto without_page = [](snapshot s) {
         s.erase("util/season.html");
         s.erase("util/season.csv");
@@ -410,11 +409,20 @@ TEST_P(fault_injection, undo_and_new_season_killed_and_failed_leave_the_season_b
     struct tool {
         const char* name;
         int (engine::*op)();
-        bool writes_page;  // undo makes the page again; a new season only moves it
+        bool writes_page;  // undo and redo make the page again; a new season only moves it
+        bool after_undo;   // run on the season of two races with race 2's standings taken back
     };
-    for (tool t : {tool{"undo", &engine::undo_standings, true},
-                   tool{"new season", &engine::new_season, false}}) {
-        from_two_races();
+    for (tool t : {tool{"undo", &engine::undo_standings, true, false},
+                   tool{"new season", &engine::new_season, false, false},
+                   tool{"redo", &engine::redo_standings, true, true}}) {
+        auto from_start = [&] {
+            from_two_races();
+            if (!t.after_undo) return;
+            scripted_frontend undone;
+            ASSERT_EQ(run_tool(native_host(), undone, ed(), tree, &engine::undo_standings), 0);
+        };
+        from_start();
+        const snapshot before = take_snapshot(tree.root);
         recording_host reference(native_host());
         scripted_frontend seen;
         ASSERT_EQ(run_tool(reference, seen, ed(), tree, t.op), 0) << t.name;
@@ -447,7 +455,7 @@ TEST_P(fault_injection, undo_and_new_season_killed_and_failed_leave_the_season_b
                 std::string what = "kill " + std::to_string(int(f)) + " at point " +
                                    std::to_string(k) + " (" + tool_points[k].op + " " +
                                    tool_points[k].path + ")";
-                from_two_races();
+                from_start();
                 child_op = [&](host& h, scripted_frontend& fe) {
                     run_tool(h, fe, ed(), tree, t.op);
                 };
@@ -471,7 +479,7 @@ TEST_P(fault_injection, undo_and_new_season_killed_and_failed_leave_the_season_b
         for (std::size_t k = 0; k < tool_points.size(); k += stride) {
             std::string what = "I/O error at point " + std::to_string(k) + " (" +
                                tool_points[k].op + " " + tool_points[k].path + ")";
-            from_two_races();
+            from_start();
             recording_host h(native_host());
             h.real_syncs = false;
             h.fault_at = k;
