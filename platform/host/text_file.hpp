@@ -55,6 +55,18 @@ class text_reader {
 // The whole file as bytes; false when it cannot be opened or read.
 bool read_whole_file(host& h, std::string_view dos_path, std::string& bytes);
 
+enum class whole_read {
+    done,
+    failed,    // missing, refused or a failed read: the host's last_error() tells why
+    too_large  // longer than the reader's format allows: nothing of it is kept
+};
+
+// The same for a reader whose format bounds its files to `max_bytes`: a longer file is not read
+// beyond the bound (its length is checked first, and a file that grows while it is read is cut
+// off there too), and `bytes` is left empty.
+whole_read read_whole_file(host& h, std::string_view dos_path, std::string& bytes,
+                           std::uint64_t max_bytes);
+
 // Creates or empties the file and writes `bytes` as they are. False on any failure (a short
 // write included); the system's reason is then in h.last_error().
 bool write_whole_file(host& h, std::string_view dos_path, std::string_view bytes);

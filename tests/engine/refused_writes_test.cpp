@@ -264,8 +264,8 @@ TEST_P(refused_writes_test, a_season_held_only_in_the_temporary_file_is_kept) {
 
 #if !defined(_WIN32)
 // Links planted in TRUCKS and the util directory that lead outside: a car file so linked is a
-// missing truck, the journal and the reports are failed writes with the reason, and the files
-// outside are never touched.
+// missing truck, the journal (appended to in place) is a failed write with the reason, a report
+// (replaced whole) takes the link's place, and the files outside are never touched.
 TEST_P(refused_writes_test, links_that_point_outside_are_refused) {
     const fs::path outside = ws.root / "elsewhere";
     fs::create_directories(outside);
@@ -293,8 +293,9 @@ TEST_P(refused_writes_test, links_that_point_outside_are_refused) {
     EXPECT_NE(reason(fe.notices.back()).find("a link that points outside"), std::string::npos);
 
     fs::create_symlink(outside / "victim.stn", ws.util / "01stand.stn");
-    EXPECT_EQ(e.replace_file(util() + "\\01stand.stn", "report"), outcome_write_failed);
-    EXPECT_NE(reason(fe.notices.back()).find("a link that points outside"), std::string::npos);
+    EXPECT_EQ(e.replace_file(util() + "\\01stand.stn", "report"), 0);
+    EXPECT_FALSE(fs::is_symlink(ws.util / "01stand.stn"));
+    EXPECT_EQ(ws.read("util/01stand.stn"), "report");
     e.close_state_file();
     for (const char* name : {"victim.trk", "victim.jnl", "victim.stn"}) {
         std::ifstream in(outside / name, std::ios::binary);
