@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -165,9 +166,19 @@ class hostile_files_test : public test::engine_test {
                 rlimit r{address_space_limit, address_space_limit};
                 ::setrlimit(RLIMIT_AS, &r);
             }
-            body();
+            // Nothing may leave the child but its exit status: an exception (a read of the
+            // whole 3 GB runs out of memory) would have the child run the rest of the tests.
+            bool thrown = false;
+            try {
+                body();
+            } catch (const std::exception& x) {
+                std::printf("the weekend threw: %s\n", x.what());
+                thrown = true;
+            } catch (...) {
+                thrown = true;
+            }
             std::fflush(nullptr);
-            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+            ::_exit(thrown || ::testing::Test::HasFailure() ? 1 : 0);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
