@@ -159,7 +159,9 @@ bool replace_with_copy(host& h, std::string_view dos_path, std::string_view temp
     return replace_through_temp(h, dos_path, temp_path, [&](file_id f) {
         if (!write_all_at(h, f, 0, head)) return false;
         file_id source = h.open(source_path, open_mode::read_only);
-        if (source == no_file) return true;
+        // A source that is there but cannot be read (a pipe, a folder, a link leading outside)
+        // is a failed copy: the head alone would file an empty copy as the whole one.
+        if (source == no_file) return !h.exists(source_path);
         std::string chunk(copy_chunk, '\0');
         std::span<std::uint8_t> buf(reinterpret_cast<std::uint8_t*>(chunk.data()), chunk.size());
         std::uint64_t from = 0, to = head.size();

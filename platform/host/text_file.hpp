@@ -85,7 +85,8 @@ bool replace_whole_file(host& h, std::string_view dos_path, std::string_view tem
                         std::string_view bytes, name_sync names = name_sync::now);
 
 // The same with `head` followed by the bytes of the file at `source_path`, copied in chunks (a
-// source that cannot be opened gives `head` alone). False also when a read of the source fails.
+// missing source gives `head` alone). False also when a source that is there cannot be opened
+// or a read of it fails.
 bool replace_with_copy(host& h, std::string_view dos_path, std::string_view temp_path,
                        std::string_view head, std::string_view source_path);
 

@@ -9,21 +9,16 @@
 #if !defined(_WIN32)
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstring>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "engine_test.hpp"
 #include "grid_memory.hpp"
+#include "guarded_child.hpp"
 #include "season_workspace.hpp"
 
 using namespace velt;
@@ -33,21 +28,6 @@ namespace velt::test::hostile {
 namespace {
 
 constexpr int trucks_in_field = 6;
-constexpr unsigned hang_guard_seconds = 60;
-constexpr rlim_t address_space_limit = rlim_t(2) << 30;
-constexpr std::uintmax_t sparse_size = std::uintmax_t(3) << 30;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-#else
-constexpr bool sanitized = false;
-#endif
 
 enum class plant { pipe, folder, outside_link, sparse };
 
@@ -153,40 +133,11 @@ class hostile_files_test : public test::engine_test {
         }
     }
 
-    // Runs `body` in a child process under the hang guard and the address-space limit; the
-    // child's failed expectations are printed by the child and fail the test here.
+    // Each case from the season SetUp made, in a child under the hang guard and the
+    // address-space limit.
     void guarded(const std::function<void()>& body) {
         restore();
-        std::fflush(nullptr);
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::alarm(hang_guard_seconds);
-            if (!sanitized) {
-                rlimit r{address_space_limit, address_space_limit};
-                ::setrlimit(RLIMIT_AS, &r);
-            }
-            // Nothing may leave the child but its exit status: an exception (a read of the
-            // whole 3 GB runs out of memory) would have the child run the rest of the tests.
-            bool thrown = false;
-            try {
-                body();
-            } catch (const std::exception& x) {
-                std::printf("the weekend threw: %s\n", x.what());
-                thrown = true;
-            } catch (...) {
-                thrown = true;
-            }
-            std::fflush(nullptr);
-            ::_exit(thrown || ::testing::Test::HasFailure() ? 1 : 0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        if (WIFSIGNALED(status))
-            ADD_FAILURE() << "the weekend ended by signal " << WTERMSIG(status) << " ("
-                          << ::strsignal(WTERMSIG(status)) << "): a hang or an abort";
-        else
-            EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's expectations failed (above)";
+        guarded_child(body);
     }
 
     static bool has_error(const weekend_run& run) {
