@@ -365,7 +365,7 @@ TEST(read_drivers2, reports_a_car_file_that_cannot_be_read_and_leaves_it_alone) 
             SCOPED_TRACE(std::string(ed.name) + ": " + c.what);
             bench b(ed);
             b.field(3);
-            int held = -1;
+            [[maybe_unused]] int held = -1;
             if (c.k == kind::folder) {
                 b.w.remove("sim/trucks/tr01.trk");
                 std::filesystem::create_directories(b.w.sim / "trucks" / "tr01.trk");
