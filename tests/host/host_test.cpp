@@ -242,6 +242,22 @@ TEST_F(host_files, each_open_mode_takes_or_refuses_each_kind_of_name) {
 }
 #endif
 
+#ifdef _WIN32
+// What is not a disk file is not opened as one: a pipe's name is refused before any open (a read
+// would wait for its server), a device name (NUL in any folder) and a folder after it.
+TEST_F(host_files, pipes_devices_and_folders_are_not_opened_as_files) {
+    fs::create_directories(ws.util / "folder");
+    for (const std::string& name :
+         {std::string("\\\\.\\pipe\\veltora-test"), std::string("\\\\.\\PIPE\\x"),
+          std::string("\\\\server\\pipe\\x"), dos("nul"), dos("folder")}) {
+        for (open_mode m : {open_mode::read_only, open_mode::read_write}) {
+            EXPECT_EQ(h.open(name, m), no_file) << name;
+            EXPECT_EQ(h.last_error(), "not a regular file") << name;
+        }
+    }
+}
+#endif
+
 // A bounded whole-file read: a file up to the bound is read, one byte more is too large and
 // nothing of it is kept, and a 3 GB file with no data (sparse) is refused by its length before
 // anything is read. A pipe or a folder is a failed read, not a wait or a crash.
