@@ -17,7 +17,9 @@ namespace {
 
 // Whether the file holds exactly `bytes`. Its length is checked first, so a list of another size
 // is never read, and no more than `bytes` is ever read of it. Any failure counts as a
-// difference: the copy then replaces the file and tells what went wrong.
+// difference: the copy then replaces the file and tells what went wrong. The open refuses what
+// the engine's own reads refuse (a link that leads out of TRUCKS, a pipe, a folder): such a name
+// is a difference, never compared through, and the rename puts the list in its place.
 bool holds_bytes(host& h, const std::string& path, std::string_view bytes) {
     file_id f = h.open(path, open_mode::read_only);
     if (f == no_file) return false;
@@ -66,7 +68,10 @@ int engine::copy_files(const std::string& dst_p, const std::string& src_p,
     std::string bytes;
     std::vector<std::uint8_t> buffer(copy_chunk);
     bool ok = true;
-    for (std::uint64_t at = 0;;) {
+    // A list longer than an entry list can be is not read (nor copied) beyond that.
+    std::int64_t length = hs.length(src);
+    bool too_large = length > std::int64_t(entry_list::max_file_size);
+    for (std::uint64_t at = 0; !too_large;) {
         std::int64_t n = hs.read_at(src, at, buffer);
         if (n < 0) {
             ok = false;
@@ -74,9 +79,14 @@ int engine::copy_files(const std::string& dst_p, const std::string& src_p,
         }
         bytes.append(reinterpret_cast<const char*>(buffer.data()), std::size_t(n));
         at += std::uint64_t(n);
+        too_large = at > entry_list::max_file_size;
         if (std::size_t(n) < copy_chunk) break;
     }
     hs.close(src);
+    if (too_large) {
+        show(fill_row(carset_notices::too_large, {src_p}));
+        return 1;
+    }
     if (!ok) {
         show(fill_row(carset_notices::not_found, {src_p}));
         return 1;

@@ -78,10 +78,17 @@ int engine::read_drivers2() {
         cars c;
         c.CAR_name = name;
         std::string path = path_safety::child(dir, name).value_or(dir + name);
-        if (!car_file_io::read(hs, path, ed, c)) {
+        bool opened = false;
+        if (!car_file_io::read(hs, path, ed, c, &opened)) {
+            // The truck is there: the one notice names the file and why it cannot be used, and
+            // it is no missing truck (the missing-trucks report and missing.txt stay silent).
+            const std::string reason = opened ? std::string() : hs.last_error();
             hs.close(f);
-            missing_cars = upper(name);
-            show(fill_row(field_notices::unreadable_truck, {path}));
+            missing_cars.clear();
+            if (opened)
+                show(fill_row(field_notices::unreadable_truck, {path}));
+            else
+                show(field_notices::unopenable_truck(path, reason));
             return 1;
         }
         field.push_back(c);
@@ -100,6 +107,8 @@ int engine::read_drivers2() {
 }
 
 int engine::report_missing_trucks(missing_occasion occasion) {
+    // A truck that is there but cannot be read has been told by read_drivers2 already.
+    if (missing_cars.empty()) return 0;
     show(fill_row(field_notices::missing_trucks(occasion), {missing_cars}));
     // The DOS edition's message window has no room for the names: they go to a file in the util
     // directory, which the user reads after leaving the program.

@@ -55,10 +55,13 @@ void put_slot(std::string& game, std::int32_t offset, std::uint32_t lap) {
                 std::size_t(offset), lap);
 }
 
-// The grid memory in the util directory; nothing when there is none or it is damaged.
+// The grid memory in the util directory; nothing when there is none, it is damaged or longer
+// than its format allows, or it is no file to read (a folder, a pipe, a link leading outside).
 std::optional<grid_memory::record> load_grid_memory(host& h, const std::string& path) {
     std::string bytes;
-    if (!h.exists(path) || !read_whole_file(h, path, bytes)) return std::nullopt;
+    if (!h.exists(path) ||
+        read_whole_file(h, path, bytes, grid_memory::max_file_size) != whole_read::done)
+        return std::nullopt;
     return grid_memory::parse(bytes);
 }
 
@@ -164,8 +167,16 @@ int engine::write_grid() {
     // The grid is scaled from the saved game as the simulator wrote it: when an earlier
     // evaluation of this same save has put its grid into the slots, the grid memory gives the
     // simulator's values back, and the same save gives the same grid however often it is used.
+    // A saved game that cannot be read would give a grid scaled from nothing: it takes no grid,
+    // and neither does one too large to be a saved game.
     std::string on_disk;
-    read_whole_file(hs, bin_path, on_disk);
+    if (whole_read r = read_whole_file(hs, bin_path, on_disk, saved_game::max_size);
+        r != whole_read::done) {
+        hs.close(saved);
+        if (r == whole_read::failed) return write_failed(bin_path);
+        show(grid_notice::saved_game_too_large(bin_path));
+        return outcome_write_failed;
+    }
     const std::string game = grid_memory::simulator_game(
         load_grid_memory(hs, util_file(grid_memory::file_name)), bin_path, ed.slot_base, on_disk);
 

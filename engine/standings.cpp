@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "standings_notices.hpp"
 #include "standings_report.hpp"
 #include "text_file.hpp"
+#include "trust_notices.hpp"
 
 namespace velt {
 namespace {
@@ -146,6 +148,20 @@ std::int32_t load_merged(std::string_view season, const merged_lines& merged,
     return counter;
 }
 
+// Reads the season file whole; the reason, for the user, when it cannot be read or is longer
+// than a season file of the most drivers.
+std::optional<std::string> read_season(host& h, const std::string& path, std::string& bytes) {
+    switch (read_whole_file(h, path, bytes, season_file::max_file_size)) {
+        case whole_read::done:
+            return std::nullopt;
+        case whole_read::too_large:
+            return trust_notice::too_large(season_file::max_file_size);
+        case whole_read::failed:
+            break;
+    }
+    return h.last_error();
+}
+
 }  // namespace
 
 int engine::standings() {
@@ -209,8 +225,8 @@ int engine::standings() {
         // The race was merged already (a later write of the standings failed): the season file
         // holds it, and merging it again would count it twice. The report is made from it.
         std::string bytes;
-        if (!read_whole_file(hs, pts_path, bytes)) {
-            show(standings_notice::season_not_read(pts_path, hs.last_error()));
+        if (auto why = read_season(hs, pts_path, bytes)) {
+            show(standings_notice::season_not_read(pts_path, *why));
             return 2;
         }
         counter = load_season(dos_text_decode(bytes), drivers_data, ed);
@@ -227,8 +243,8 @@ int engine::standings() {
         for (std::size_t j = 0; j < std::size_t(counter); ++j)
             season += season_file::line(drivers_data[j]);
     } else {
-        if (!read_whole_file(hs, pts_path, season_before)) {
-            show(standings_notice::season_not_read(pts_path, hs.last_error()));
+        if (auto why = read_season(hs, pts_path, season_before)) {
+            show(standings_notice::season_not_read(pts_path, *why));
             return 2;
         }
         merged_lines merged;
@@ -288,8 +304,10 @@ int engine::standings() {
 
 bool engine::race_in_season(const journal::contents& j) {
     if (!j.merge || j.merge->race != race_number) return false;
+    // A season file longer than the one the mark names is not it, and is not read beyond that.
     std::string season;
-    return read_whole_file(hs, util_file(season_file::name), season) &&
+    return read_whole_file(hs, util_file(season_file::name), season, j.merge->season_size) ==
+               whole_read::done &&
            season.size() == j.merge->season_size && crc32(season) == j.merge->season_crc;
 }
 

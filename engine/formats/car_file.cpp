@@ -38,8 +38,9 @@ bool read_fields(host& h, file_id f, const edition& ed, cars& c) {
 
 }  // namespace
 
-bool read(host& h, const std::string& path, const edition& ed, cars& c) {
+bool read(host& h, const std::string& path, const edition& ed, cars& c, bool* opened) {
     file_id f = h.open(path, open_mode::read_write);
+    if (opened != nullptr) *opened = f != no_file;
     if (f == no_file) return false;
     bool ok = read_fields(h, f, ed, c);
     h.close(f);

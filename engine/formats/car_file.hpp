@@ -15,8 +15,9 @@ namespace velt::car_file_io {
 
 // Reads the truck number, the eight values and both stored names of the car file at `path` into
 // `c` (names cut to their record fields, stored lengths kept). False, with `c` partly filled,
-// when the file cannot be opened or ends before one of these fields.
-bool read(host& h, const std::string& path, const edition& ed, cars& c);
+// when the file cannot be opened or ends before one of these fields; `opened`, when given, tells
+// which (the host's last_error() says why an open failed).
+bool read(host& h, const std::string& path, const edition& ed, cars& c, bool* opened = nullptr);
 
 enum class write_result {
     written,

@@ -21,6 +21,12 @@ inline constexpr std::uint8_t race_bias = 0x40;
 namespace entry_list {
 inline constexpr std::size_t length_size = 4;  // each entry: a 4-byte length, then the name
 inline constexpr std::string_view file_name = "veltora.lst";  // in races\NN\ and in TRUCKS
+// The simulator sees no more than 128 trucks of a carset, and a car file's name is a DOS name
+// of 12 characters at most: a list longer than 128 entries of names of 255 bytes is no entry
+// list, and is not read whole.
+inline constexpr std::size_t max_entries = 128;
+inline constexpr std::size_t max_name_bytes = 255;
+inline constexpr std::uint64_t max_file_size = max_entries * (length_size + max_name_bytes);
 }  // namespace entry_list
 
 namespace car_file {
@@ -58,7 +64,10 @@ inline constexpr std::string_view carset = "veltora";  // the base name of entry
 
 namespace saved_game {
 inline constexpr std::size_t slot_size = 4;
-}
+// The simulator's saved game holds one race's state, its slots a few hundred bytes in: a file
+// of more than this is no saved game of it, and is not read whole.
+inline constexpr std::uint64_t max_size = 16 * 1024 * 1024;
+}  // namespace saved_game
 
 inline constexpr std::size_t max_field = 40;      // trucks in one race
 inline constexpr std::size_t season_table = 100;  // drivers_data records before it grows

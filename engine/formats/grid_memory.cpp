@@ -14,8 +14,7 @@ constexpr std::size_t size_at = 6;
 constexpr std::size_t crc_at = 10;
 constexpr std::size_t slot_bytes_at = 14;
 constexpr std::size_t path_length_at = 16;
-constexpr std::size_t path_at = 18;
-constexpr std::size_t checksum_size = 4;
+constexpr std::size_t path_at = head_size;
 
 std::span<std::uint8_t> bytes_of(std::string& s) {
     return {reinterpret_cast<std::uint8_t*>(s.data()), s.size()};

@@ -29,6 +29,12 @@ namespace velt::grid_memory {
 inline constexpr std::string_view file_name = "veltora.grd";
 inline constexpr std::size_t max_slot_bytes = 160;  // 40 slots of 4 bytes
 inline constexpr std::size_t max_path = 1024;
+inline constexpr std::size_t head_size = 18;     // the fields before the path
+inline constexpr std::size_t checksum_size = 4;  // the CRC-32 that ends the file
+// The longest file the format allows: the longest path and two slot areas of the most bytes. A
+// longer one is no memory, and is never read beyond this.
+inline constexpr std::size_t max_file_size =
+    head_size + max_path + 2 * max_slot_bytes + checksum_size;
 
 struct record {
     std::string path;  // the saved game

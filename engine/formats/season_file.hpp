@@ -18,6 +18,12 @@ inline constexpr std::string_view temp_name = "veltora.tmp";
 // Lines are read up to this many characters while merging, and up to this many when loading.
 inline constexpr std::size_t merge_line_chars = 119;
 inline constexpr std::size_t load_line_chars = 149;
+// The most drivers a season file is read with: ten times the longest season the benchmarks
+// play. The file is bounded by as many lines of the longest length the loading reads, each with
+// its line end; a longer one is refused as too large rather than read into memory whole.
+inline constexpr std::uint64_t max_drivers = 1'000'000;
+inline constexpr std::uint64_t line_end_size = 2;  // "\r\n"
+inline constexpr std::uint64_t max_file_size = max_drivers * (load_line_chars + line_end_size);
 
 namespace column {
 inline constexpr std::size_t points = 0;

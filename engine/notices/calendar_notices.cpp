@@ -47,6 +47,15 @@ notice_text calendar_missing() {
         colour_black);
 }
 
+notice_text calendar_not_read(const std::string& path, const std::string& reason) {
+    return error("'veltora.cal' file can't be read:\n  '" + path + "'\n" + reason +
+                     "\nThis is key file for this util, which won't work without it !!!"
+                     "\nExit, then copy this file to util directory and start again !",
+                 {"'veltora.cal' file can't be read:", path, reason,
+                  "Press any key to exit, then copy this file to util directory"},
+                 colour_black);
+}
+
 notice_text not_enough_races() {
     return error(
         "You don't have enough races in your calendar !!!\nPlease correct this before running "

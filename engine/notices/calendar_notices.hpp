@@ -10,6 +10,8 @@ namespace velt::calendar_notice {
 notice_text carset_missing();
 notice_text entry_list_missing();
 notice_text calendar_missing();
+// The calendar is there but cannot be read, for `reason` (the system's words or the host's).
+notice_text calendar_not_read(const std::string& path, const std::string& reason);
 notice_text not_enough_races();
 notice_text season_over();
 notice_text no_data_for_current_race();

@@ -25,6 +25,18 @@ const notice_text not_written = {
     notice_icon::error,
     notice_buttons::ok};
 
+const notice_text too_large = {
+    "Error !",
+    "Error !!!",
+    "The following file is too large to be an entry list:\n  '%s'"
+    "\nPatching can't continue - check the race update !",
+    "",
+    {"The following file is too large to be an entry list:", "%s",
+     "Patching can't continue - check the race update !!!", "Press any key to continue"},
+    colour_red,
+    notice_icon::error,
+    notice_buttons::ok};
+
 const notice_text carset_in_place = {
     "Information !",
     "Message !!!",

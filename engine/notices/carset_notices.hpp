@@ -9,6 +9,8 @@ namespace velt::carset_notices {
 extern const notice_text not_found;
 // copy_files cannot create or write its destination; "%s" is the destination path.
 extern const notice_text not_written;
+// copy_files finds its source longer than any entry list; "%s" is the source path.
+extern const notice_text too_large;
 // The race update's entry list is in the TRUCKS directory.
 extern const notice_text carset_in_place;
 

@@ -53,6 +53,17 @@ const notice_text unreadable_truck = {
     notice_icon::error,
     notice_buttons::ok};
 
+notice_text unopenable_truck(const std::string& path, const std::string& reason) {
+    notice_text n = unreadable_truck;
+    n.text_veltwin = "The following truck file can't be opened for reading and writing:\n  '" +
+                     path + "'\n" + reason +
+                     "\nExit the util and make sure this truck is a file you may change in the "
+                     "TRUCKS dir !";
+    n.lines = {"The following truck file can't be opened:", path, reason,
+               "Please exit the util and check TRUCKS directory"};
+    return n;
+}
+
 const notice_text too_many_trucks = {
     "Error !",
     "Error !!!",

@@ -2,6 +2,7 @@
 // read, and a calendar race with more trucks than a field can hold. "%s" marks the values.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine.hpp"
@@ -14,6 +15,8 @@ const notice_text& missing_trucks(missing_occasion occasion);
 
 // A car file that exists but cannot be opened or ends before its fields; "%s" is its path.
 extern const notice_text unreadable_truck;
+// A car file that exists but cannot be opened for reading and writing, for `reason`.
+notice_text unopenable_truck(const std::string& path, const std::string& reason);
 
 // The calendar gives the race more trucks than a field has room for; "%s" is that number, then
 // the most a field holds.

@@ -36,4 +36,19 @@ notice_text player_result_missing(const std::string& stn_qual_path) {
     return n;
 }
 
+notice_text saved_game_too_large(const std::string& bin_path) {
+    notice_text n;
+    n.title_win = "Error !";
+    n.title_dos = "Error !!!";
+    n.text_veltwin = "The saved game is too large to be a game saved by the simulator:\n  '" +
+                     bin_path +
+                     "'\nPlease qualify and save the game again !\nI can't determine the "
+                     "starting grid !\n";
+    n.lines = {"The saved game is too large to be a saved game:", bin_path,
+               "I can't determine the starting grid", "Press any key to continue"};
+    n.colour = colour_red;
+    n.icon = notice_icon::error;
+    return n;
+}
+
 }  // namespace velt::grid_notice

@@ -59,4 +59,8 @@ notice_text write_failed(const std::string& path, const std::string& reason) {
     return n;
 }
 
+std::string too_large(std::uint64_t max_bytes) {
+    return "the file is too large (more than " + std::to_string(max_bytes) + " bytes)";
+}
+
 }  // namespace velt::trust_notice

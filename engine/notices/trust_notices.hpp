@@ -1,6 +1,7 @@
 // The notices of the journal and of failed writes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "notices.hpp"
@@ -19,5 +20,8 @@ notice_text season_held(const std::string& folder, const std::string& holder);
 std::string season_held_line(const std::string& folder, const std::string& holder);
 // A write to `path` failed for `reason` (the system's words).
 notice_text write_failed(const std::string& path, const std::string& reason);
+// The reason given for a file longer than its format allows (`max_bytes`), in place of the
+// system's words.
+std::string too_large(std::uint64_t max_bytes);
 
 }  // namespace velt::trust_notice

@@ -35,9 +35,20 @@ std::string engine::journal_path() const {
     return util_file(journal::file_name);
 }
 
+namespace {
+
+// The journal's bytes; nothing when it cannot be read or is longer than any journal can be.
+whole_read read_journal(host& h, const std::string& path, std::string& bytes) {
+    whole_read r = read_whole_file(h, path, bytes, journal::max_file_size);
+    if (r != whole_read::done) bytes.clear();
+    return r;
+}
+
+}  // namespace
+
 journal::contents engine::journal_read(std::size_t* valid_end) {
     std::string bytes;
-    if (!read_whole_file(hs, journal_path(), bytes)) bytes.clear();
+    read_journal(hs, journal_path(), bytes);
     return journal::parse(bytes, valid_end);
 }
 
@@ -46,9 +57,13 @@ int engine::journal_append(const std::string& record, bool commit_names) {
     // A new journal's name must be on the disk before the change it guards. It is put in place
     // as a replacement: Windows has no directory sync, and only the write-through rename commits
     // a new name there (POSIX syncs the directory after the rename).
-    if (!hs.exists(path)) return replace_file(path, record);
+    // One too long to be a journal holds no record Veltora can read: an append to it could never
+    // be read back either, so the record becomes the journal.
+    std::string bytes;
+    if (!hs.exists(path) || read_journal(hs, path, bytes) == whole_read::too_large)
+        return replace_file(path, record);
     std::size_t end = 0;
-    journal_read(&end);
+    journal::parse(bytes, &end);
     file_id f = hs.open(path, open_mode::read_write);
     if (f == no_file) return write_failed(path);
     std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(record.data()),

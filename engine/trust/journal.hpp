@@ -32,6 +32,12 @@ inline constexpr std::size_t car_values_size =
 inline constexpr std::size_t max_cars = 40;
 inline constexpr std::size_t max_options = 94;
 inline constexpr std::size_t max_slot_bytes = 160;  // 40 slots of 4 bytes
+// A journal holds a few records at a time (one of each kind in force, and those a later one of
+// the same kind outlives until the next rewrite); a file longer than this many of the longest
+// record is none that Veltora wrote, and is not read.
+inline constexpr std::size_t max_records = 64;
+inline constexpr std::uint64_t max_file_size =
+    max_records * (header_size + std::uint64_t(max_payload) + checksum_size);
 
 enum class record_kind : std::uint8_t {
     options = 1,

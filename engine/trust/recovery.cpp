@@ -54,8 +54,8 @@ int engine::remove_leftovers() {
         std::optional<journal::merge_record> mark = journal_read().merge;
         std::string season;
         bool half_written =
-            mark && (!read_whole_file(hs, tmp, season) || season.size() != mark->season_size ||
-                     crc32(season) != mark->season_crc);
+            mark && (read_whole_file(hs, tmp, season, mark->season_size) != whole_read::done ||
+                     season.size() != mark->season_size || crc32(season) != mark->season_crc);
         if (!half_written) {
             file_id f = hs.open(tmp, open_mode::read_write);
             bool ok = f != no_file && hs.sync(f) == 0;
@@ -88,8 +88,11 @@ int engine::remove_leftovers() {
 int engine::recover() {
     int result = remove_leftovers();
     if (!hs.exists(journal_path())) return result;
+    // A journal that cannot be read, or is too long to be one, holds no record: it goes as one
+    // with no whole record does.
     std::string on_disk;
-    read_whole_file(hs, journal_path(), on_disk);
+    if (read_whole_file(hs, journal_path(), on_disk, journal::max_file_size) != whole_read::done)
+        on_disk.clear();
     journal::contents j = journal::parse(on_disk);
     bool interrupted = false;
     auto failed = [&](const std::string& path) {

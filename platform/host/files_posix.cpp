@@ -44,13 +44,14 @@ class posix_host final : public host {
             fail(ENOENT);
             return no_file;
         }
-        int flags = O_CLOEXEC;
+        // The name is opened as no link first; only a link (ELOOP) is looked at, and opened
+        // through when it stays in its directory: a read and a write see the same file, so what
+        // a check reads is what the engine then writes. O_NONBLOCK keeps the open of a pipe from
+        // waiting for a writer; the file is refused below unless it is a regular one.
+        int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
         switch (mode) {
             case open_mode::read_write:
-                // A file opened to be written must be a file of its directory: a planted link
-                // that leads elsewhere is refused. The name is opened as no link first; only a
-                // link (ELOOP) is looked at, and opened through when it stays in its directory.
-                flags |= O_RDWR | O_NOFOLLOW;
+                flags |= O_RDWR;
                 break;
             case open_mode::read_only:
                 flags |= O_RDONLY;
@@ -58,11 +59,11 @@ class posix_host final : public host {
             case open_mode::create_truncate:
                 // What is created is a file of this directory (a temporary file, the journal,
                 // a first state file): never a link, wherever it points.
-                flags |= O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW;
+                flags |= O_RDWR | O_CREAT | O_TRUNC;
                 break;
         }
         int fd = ::open(native->c_str(), flags, 0666);
-        if (fd < 0 && errno == ELOOP && mode == open_mode::read_write) {
+        if (fd < 0 && errno == ELOOP && mode != open_mode::create_truncate) {
             if (leads_outside(*native)) {
                 fail(no_reason_link);
                 return no_file;
@@ -70,18 +71,30 @@ class posix_host final : public host {
             fd = ::open(native->c_str(), flags & ~O_NOFOLLOW, 0666);
         }
         if (fd < 0) {
-            fail(errno == ELOOP && mode == open_mode::create_truncate ? no_reason_link : errno);
+            // A folder, a socket or a device without its driver: not a file, as below.
+            int err = errno;
+            if (err == ELOOP && mode == open_mode::create_truncate) err = no_reason_link;
+            if (err == EISDIR || err == ENXIO) err = no_reason_not_file;
+            fail(err);
+            return no_file;
+        }
+        struct stat st {};
+        const bool told = ::fstat(fd, &st) == 0;
+        if (!told || !S_ISREG(st.st_mode)) {
+            int err = told ? no_reason_not_file : errno;
+            ::close(fd);
+            fail(err);
+            return no_file;
+        }
+        // Reads and writes of a regular file wait as they always do.
+        int status = ::fcntl(fd, F_GETFL);
+        if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+            int err = errno;
+            ::close(fd);
+            fail(err);
             return no_file;
         }
         if (mode == open_mode::create_truncate) posix::note_created(*native);
-        // A directory opened for writing is refused by the system itself (EISDIR); one opened to
-        // be read is refused here.
-        struct stat st {};
-        if (mode == open_mode::read_only && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-            ::close(fd);
-            fail(EISDIR);
-            return no_file;
-        }
         file_id id = next_id_++;
         fds_[id] = fd;
         return id;
@@ -153,9 +166,9 @@ class posix_host final : public host {
         auto src = posix::resolve(from);
         auto dst = posix::resolve(to);  // an existing file of another case is replaced, not doubled
         if (!src || !dst) return fail(ENOENT);
-        // Renaming over a link replaces the link, not what it points at; one that leads outside
-        // was planted, and the write is refused as the open of such a name is.
-        if (leads_outside(*src) || leads_outside(*dst)) return fail(no_reason_link);
+        // Renaming over a link replaces the link, not what it points at: it is how a planted link
+        // is put right, wherever it leads. What is moved must be a file of its own directory.
+        if (leads_outside(*src)) return fail(no_reason_link);
         if (::rename(src->c_str(), dst->c_str()) != 0) return fail(errno);
         posix::note_removed(*src);
         posix::note_created(*dst);
@@ -289,7 +302,7 @@ class posix_host final : public host {
     std::string last_error() override {
         if (last_errno_ == no_reason_full) return std::string(disk_full_reason);
         if (last_errno_ == no_reason_link) return std::string(outside_link_reason);
-        if (last_errno_ == no_reason_not_file) return "not a regular file";
+        if (last_errno_ == no_reason_not_file) return std::string(not_a_file_reason);
         return std::strerror(last_errno_);
     }
 
@@ -328,7 +341,7 @@ class posix_host final : public host {
     // Reasons of our own, kept apart from every errno value.
     static constexpr int no_reason_full = -1;
     static constexpr int no_reason_link = -2;
-    static constexpr int no_reason_not_file = -3;  // a lock file that is a link, a FIFO, ...
+    static constexpr int no_reason_not_file = -3;  // a FIFO, a device, a directory, ...
     std::string fail_text(std::string fallback) {
         last_errno_ = errno;
         return fallback;

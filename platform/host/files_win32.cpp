@@ -1,6 +1,7 @@
 // The Win32 host: DOS paths are Windows paths, used as they are.
 #include <windows.h>
 
+#include <cctype>
 #include <map>
 
 #include "host.hpp"
@@ -34,6 +35,21 @@ std::string quote_argument(const std::string& arg) {
     return out;
 }
 
+// Whether the path names a pipe (\\.\pipe\NAME, \\SERVER\pipe\NAME): a path that starts
+// with two backslashes and whose second component is "pipe" in any letter case.
+bool pipe_name(std::string_view path) {
+    constexpr std::string_view pipe = "pipe";
+    if (path.size() < 2 || path[0] != '\\' || path[1] != '\\') return false;
+    std::size_t host_end = path.find('\\', 2);
+    if (host_end == std::string_view::npos) return false;
+    std::string_view rest = path.substr(host_end + 1);
+    std::string_view share = rest.substr(0, rest.find('\\'));
+    if (share.size() != pipe.size()) return false;
+    for (std::size_t i = 0; i < pipe.size(); ++i)
+        if (char(std::tolower(static_cast<unsigned char>(share[i]))) != pipe[i]) return false;
+    return true;
+}
+
 class win32_host final : public host {
   public:
     std::string current_directory() override {
@@ -61,14 +77,34 @@ class win32_host final : public host {
     }
 
     file_id open(std::string_view dos_path, open_mode mode) override {
+        // A pipe's name would connect to its server, and a read from it wait for the server to
+        // write: it is refused before any open.
+        if (pipe_name(dos_path)) {
+            last_error_ = no_reason_not_file;
+            return no_file;
+        }
         DWORD access = GENERIC_READ | GENERIC_WRITE;
         DWORD disposition = OPEN_EXISTING;
         if (mode == open_mode::read_only) access = GENERIC_READ;
         if (mode == open_mode::create_truncate) disposition = CREATE_ALWAYS;
-        HANDLE h = CreateFileA(z(dos_path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        std::string path = z(dos_path);
+        HANDLE h = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             fail();
+            // A folder is refused by the system as a file it may not open: said as what it is.
+            DWORD a = GetFileAttributesA(path.c_str());
+            if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                last_error_ = no_reason_not_file;
+            return no_file;
+        }
+        // A device name (CON, NUL, COM1 in any folder) opens the device: only a disk file is
+        // a file.
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            CloseHandle(h);
+            last_error_ = no_reason_not_file;
             return no_file;
         }
         file_id id = next_id_++;
@@ -253,7 +289,7 @@ class win32_host final : public host {
 
     std::string last_error() override {
         if (last_error_ == no_reason_full) return std::string(disk_full_reason);
-        if (last_error_ == no_reason_not_file) return "not a regular file";
+        if (last_error_ == no_reason_not_file) return std::string(not_a_file_reason);
         char buf[512] = {};
         DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                  nullptr, last_error_, 0, buf, sizeof buf, nullptr);
@@ -279,7 +315,8 @@ class win32_host final : public host {
 
     // A write that stopped short without a reason from the system: a value no system error has.
     static constexpr DWORD no_reason_full = 0xffffffffu;
-    // A lock file that is a directory, a device or a reparse point.
+    // A name that is not a disk file (a pipe, a device, a directory, a reparse point where a
+    // lock file goes): the value below it, no system error's either.
     static constexpr DWORD no_reason_not_file = 0xfffffffeu;
 
     std::map<file_id, HANDLE> handles_;

@@ -51,6 +51,8 @@ class host {
     virtual int change_directory(std::string_view dos_path) = 0;
 
     virtual bool exists(std::string_view dos_path) = 0;
+    // Opens a regular file only, without waiting (a pipe is refused, never waited on); a link
+    // is followed only when it stays in its directory, and never where a file is created.
     virtual file_id open(std::string_view dos_path, open_mode mode) = 0;
     // -1 when the length cannot be told.
     virtual std::int64_t length(file_id f) = 0;
@@ -90,8 +92,10 @@ class host {
     virtual std::string last_error() = 0;
 
     // Whether the path names a symbolic link that resolves outside the directory it stands in.
-    // Such a name is refused wherever Veltora writes: a planted link would send the write
-    // elsewhere. Hosts without links (Windows: reparse points are left to the system) say no.
+    // Such a name is refused wherever Veltora opens or changes a file (a rename onto it replaces
+    // the link itself): a planted link would send a write elsewhere, or have a check read other
+    // bytes than the engine. Hosts without links (Windows: reparse points are left to the system)
+    // say no.
     virtual bool link_outside(std::string_view dos_path) {
         (void)dos_path;
         return false;
@@ -108,6 +112,10 @@ class host {
 inline constexpr std::string_view disk_full_reason = "the disk is full";
 // The reason given for a name refused by link_outside.
 inline constexpr std::string_view outside_link_reason = "a link that points outside";
+// The reason given for a name that is there but is no regular file (a folder, a pipe, a device,
+// a socket): every open refuses it, so that no read waits on a writer or takes a device's
+// endless bytes.
+inline constexpr std::string_view not_a_file_reason = "not a regular file";
 
 // The host of this machine: Win32 calls in the Windows builds, POSIX calls elsewhere.
 host& native_host();

@@ -1,6 +1,7 @@
 #include "text_file.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -53,28 +54,56 @@ std::string dos_text_decode(std::string_view bytes) {
     return out;
 }
 
-bool read_whole_file(host& h, std::string_view dos_path, std::string& bytes) {
+namespace {
+
+constexpr std::uint64_t unbounded = UINT64_MAX;
+
+// The file's bytes up to `max_bytes`; too_large as soon as more are found.
+whole_read read_up_to(host& h, std::string_view dos_path, std::string& bytes,
+                      std::uint64_t max_bytes) {
     bytes.clear();
     file_id f = h.open(dos_path, open_mode::read_only);
-    if (f == no_file) return false;
+    if (f == no_file) return whole_read::failed;
+    // A length over the bound is refused before a byte is read.
+    if (std::int64_t length = max_bytes == unbounded ? 0 : h.length(f);
+        length >= 0 && std::uint64_t(length) > max_bytes) {
+        h.close(f);
+        return whole_read::too_large;
+    }
     // As text_reader's chunks: a season file of thousands of lines in a few reads.
     constexpr std::size_t chunk = text_chunk;
     // Every read overwrites the buffer: it is not cleared first.
     auto buf = std::make_unique_for_overwrite<std::uint8_t[]>(chunk);
     std::uint64_t at = 0;
-    bool ok = true;
+    whole_read result = whole_read::done;
     for (;;) {
         std::int64_t n = h.read_at(f, at, std::span<std::uint8_t>(buf.get(), chunk));
         if (n < 0) {
-            ok = false;
+            result = whole_read::failed;
             break;
         }
         bytes.append(reinterpret_cast<const char*>(buf.get()), std::min(std::size_t(n), chunk));
         at += std::uint64_t(n);
+        if (at > max_bytes) {
+            result = whole_read::too_large;
+            break;
+        }
         if (std::size_t(n) < chunk) break;
     }
     h.close(f);
-    return ok;
+    if (result == whole_read::too_large) bytes = std::string();
+    return result;
+}
+
+}  // namespace
+
+bool read_whole_file(host& h, std::string_view dos_path, std::string& bytes) {
+    return read_up_to(h, dos_path, bytes, unbounded) == whole_read::done;
+}
+
+whole_read read_whole_file(host& h, std::string_view dos_path, std::string& bytes,
+                           std::uint64_t max_bytes) {
+    return read_up_to(h, dos_path, bytes, max_bytes);
 }
 
 bool write_whole_file(host& h, std::string_view dos_path, std::string_view bytes) {
@@ -103,8 +132,10 @@ bool replace_through_temp(host& h, std::string_view dos_path, std::string_view t
     if (f == no_file) return false;
     bool ok = fill(f) && h.sync(f) == 0;
     h.close(f);
-    // A read-only file is replaced all the same (Windows refuses to rename over one).
-    if (ok && h.exists(dos_path)) ok = h.set_read_only(dos_path, false) == 0;
+    // A read-only file is replaced all the same (Windows refuses to rename over one). A link
+    // that leads outside is replaced by the rename itself: what it points at is not touched.
+    if (ok && h.exists(dos_path) && !h.link_outside(dos_path))
+        ok = h.set_read_only(dos_path, false) == 0;
     if (!ok || h.rename(temp_path, dos_path) != 0) {
         // The host keeps the reason of the first failure: a successful remove does not reset it.
         h.remove(temp_path);
@@ -128,7 +159,9 @@ bool replace_with_copy(host& h, std::string_view dos_path, std::string_view temp
     return replace_through_temp(h, dos_path, temp_path, [&](file_id f) {
         if (!write_all_at(h, f, 0, head)) return false;
         file_id source = h.open(source_path, open_mode::read_only);
-        if (source == no_file) return true;
+        // A source that is there but cannot be read (a pipe, a folder, a link leading outside)
+        // is a failed copy: the head alone would file an empty copy as the whole one.
+        if (source == no_file) return !h.exists(source_path);
         std::string chunk(copy_chunk, '\0');
         std::span<std::uint8_t> buf(reinterpret_cast<std::uint8_t*>(chunk.data()), chunk.size());
         std::uint64_t from = 0, to = head.size();

@@ -56,6 +56,18 @@ class text_reader {
 // The whole file as bytes; false when it cannot be opened or read.
 bool read_whole_file(host& h, std::string_view dos_path, std::string& bytes);
 
+enum class whole_read {
+    done,
+    failed,    // missing, refused or a failed read: the host's last_error() tells why
+    too_large  // longer than the reader's format allows: nothing of it is kept
+};
+
+// The same for a reader whose format bounds its files to `max_bytes`: a longer file is not read
+// beyond the bound (its length is checked first, and a file that grows while it is read is cut
+// off there too), and `bytes` is left empty.
+whole_read read_whole_file(host& h, std::string_view dos_path, std::string& bytes,
+                           std::uint64_t max_bytes);
+
 // Creates or empties the file and writes `bytes` as they are. False on any failure (a short
 // write included); the system's reason is then in h.last_error().
 bool write_whole_file(host& h, std::string_view dos_path, std::string_view bytes);
@@ -74,7 +86,8 @@ bool replace_whole_file(host& h, std::string_view dos_path, std::string_view tem
                         std::string_view bytes, name_sync names = name_sync::now);
 
 // The same with `head` followed by the bytes of the file at `source_path`, copied in chunks (a
-// source that cannot be opened gives `head` alone). False also when a read of the source fails.
+// missing source gives `head` alone). False also when a source that is there cannot be opened
+// or a read of it fails.
 bool replace_with_copy(host& h, std::string_view dos_path, std::string_view temp_path,
                        std::string_view head, std::string_view source_path);
 

@@ -4,6 +4,8 @@
 
 #include "bench.hpp"
 #include "faulty_host.hpp"
+#include "formats.hpp"
+#include "guarded_child.hpp"
 #include "le.hpp"
 #include "recording_host.hpp"
 #include "trust_expect.hpp"
@@ -181,6 +183,41 @@ TEST(copy_files, leaves_a_list_with_the_same_bytes_in_place) {
         EXPECT_TRUE(b.fe.notices.empty());
     }
 }
+
+#if !defined(_WIN32)
+// A race list longer than an entry list can be (one byte over, or 3 GB without data) is neither
+// read whole nor copied: the user is told, and the list in TRUCKS stays as it was.
+TEST(copy_files, refuses_a_source_too_large_to_be_an_entry_list) {
+    for (const edition& ed : all_editions()) {
+        for (std::uintmax_t size : {std::uintmax_t(entry_list::max_file_size + 1), sparse_size}) {
+            SCOPED_TRACE(std::string(ed.name) + ", " + std::to_string(size) + " bytes");
+            guarded_child([&] {
+                bench b(ed);
+                b.w.write("util/src.bin", "");
+                std::filesystem::resize_file(b.w.util / "src.bin", size);
+                b.w.write("sim/dst.bin", "old");
+                const std::string src = b.e.current_dir + "\\src.bin";
+                std::string dst = engine::lower(b.w.sim_dos) + "\\dst.bin";
+                EXPECT_EQ(b.e.copy_files(dst, src, 1), 1);
+                EXPECT_EQ(b.w.read("sim/dst.bin"), "old");
+                ASSERT_EQ(b.fe.notices.size(), 1u);
+                const notice& n = b.fe.notices[0];
+                EXPECT_EQ(n.icon, notice_icon::error);
+                if (ed.dos_frontend)
+                    EXPECT_EQ(n.lines,
+                              (std::vector<std::string>{
+                                  "The following file is too large to be an entry list:", src,
+                                  "Patching can't continue - check the race update !!!",
+                                  "Press any key to continue"}));
+                else
+                    EXPECT_EQ(n.text, "The following file is too large to be an entry list:\n  '" +
+                                          src +
+                                          "'\nPatching can't continue - check the race update !");
+            });
+        }
+    }
+}
+#endif
 
 TEST(copy_files, reports_a_destination_it_cannot_create) {
     for (const edition& ed : all_editions()) {

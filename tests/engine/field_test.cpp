@@ -1,6 +1,12 @@
 // The field of a race: check_cars, read_drivers2 and the field-size check.
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "bench.hpp"
 #include "formats.hpp"
 #include "le.hpp"
@@ -319,12 +325,23 @@ std::string unreadable_text(const std::string& path) {
            "'\nExit the util and make sure this truck is a complete file in the TRUCKS dir !";
 }
 
-// A car file that exists but cannot be read whole is reported by read_drivers2 like a missing
-// truck, with a notice naming it; nothing is loaded and the file is never written.
+std::string unopenable_text(const std::string& path, const std::string& reason) {
+    return "The following truck file can't be opened for reading and writing:\n  '" + path + "'\n" +
+           reason +
+           "\nExit the util and make sure this truck is a file you may change in the TRUCKS dir !";
+}
+
+// A car file that exists but cannot be read whole is told by read_drivers2 in one notice naming
+// it and the cause: one that cannot be opened for reading and writing (a folder, a pipe) with the
+// reason, one that ends before its fields as a file that can't be read. It is no missing truck:
+// the missing-trucks report (and missing.txt) that the front-ends make next says nothing. Nothing
+// is loaded and the file is never written.
 TEST(read_drivers2, reports_a_car_file_that_cannot_be_read_and_leaves_it_alone) {
+    enum class kind { bytes, folder, pipe };
     struct bad_file {
         const char* what;
-        std::string bytes;  // empty: a directory of that name
+        std::string bytes;
+        kind k = kind::bytes;
     };
     truck t{"tr01.trk", 1, "Driver Number1", "D.Num1", {}};
     std::string good = workspace::car_file_bytes(t, 0);  // just as long as its fields
@@ -332,22 +349,35 @@ TEST(read_drivers2, reports_a_car_file_that_cannot_be_read_and_leaves_it_alone) 
     full_past_end.replace(63, 4, u32_bytes(500));
     std::string short_past_end = good;
     short_past_end.replace(67 + 14, 4, u32_bytes(7));
-    const std::vector<bad_file> cases = {
-        {"a directory", ""},
+    std::vector<bad_file> cases = {
+        {"a directory", "", kind::folder},
         {"shorter than the values", good.substr(0, 50)},
         {"ends inside the full name's length", good.substr(0, 65)},
         {"full name longer than the file", full_past_end},
         {"ends before the short name's length", good.substr(0, 67 + 14 + 2)},
         {"short name longer than the file", short_past_end},
     };
+#if !defined(_WIN32)
+    cases.push_back({"a pipe", "", kind::pipe});
+#endif
     for (const edition& ed : all_editions()) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(ed.name) + ": " + c.what);
             bench b(ed);
             b.field(3);
-            if (c.bytes.empty()) {
+            [[maybe_unused]] int held = -1;
+            if (c.k == kind::folder) {
                 b.w.remove("sim/trucks/tr01.trk");
                 std::filesystem::create_directories(b.w.sim / "trucks" / "tr01.trk");
+            } else if (c.k == kind::pipe) {
+#if !defined(_WIN32)
+                b.w.remove("sim/trucks/tr01.trk");
+                const std::string fifo = (b.w.sim / "trucks" / "tr01.trk").string();
+                ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+                // Its other end held open: an open that waits for a writer does not hang here.
+                held = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+                ASSERT_GE(held, 0);
+#endif
             } else {
                 b.w.write("sim/trucks/tr01.trk", c.bytes);
             }
@@ -357,31 +387,45 @@ TEST(read_drivers2, reports_a_car_file_that_cannot_be_read_and_leaves_it_alone) 
 
             EXPECT_EQ(b.e.check_cars(), 0);  // a test for existence only
             EXPECT_EQ(b.e.read_drivers2(), 1);
-            EXPECT_EQ(b.e.missing_cars, "TR01.TRK");
+            EXPECT_EQ(b.e.missing_cars, "");
             EXPECT_EQ(b.e.number_of_cars, 3u);
             EXPECT_EQ(b.e.counter, 9);
             EXPECT_EQ(b.e.car[0].CAR_name, "old.trk");
             EXPECT_EQ(b.e.drivers_data[0].driver_name, "Old Name");
+            // What the front-ends do after read_drivers2 says 1.
+            EXPECT_EQ(b.e.report_missing_trucks(missing_occasion::qualifying), 0);
+            EXPECT_FALSE(b.w.exists("util/missing.txt"));
             ASSERT_EQ(b.fe.notices.size(), 1u);
             const notice& n = b.fe.notices[0];
             std::string path = b.truck_path("tr01.trk");
             EXPECT_EQ(n.icon, notice_icon::error);
+            const bool unopened = c.k != kind::bytes;
+            const std::string reason = "not a regular file";
             if (ed.dos_frontend) {
                 EXPECT_EQ(n.title, "Error !!!");
-                EXPECT_EQ(n.lines, (std::vector<std::string>{
-                                       "The following truck file can't be read:", path,
-                                       "Please exit the util and check TRUCKS directory",
-                                       "Press any key to continue"}));
+                if (unopened)
+                    EXPECT_EQ(n.lines,
+                              (std::vector<std::string>{
+                                  "The following truck file can't be opened:", path, reason,
+                                  "Please exit the util and check TRUCKS directory"}));
+                else
+                    EXPECT_EQ(n.lines, (std::vector<std::string>{
+                                           "The following truck file can't be read:", path,
+                                           "Please exit the util and check TRUCKS directory",
+                                           "Press any key to continue"}));
                 EXPECT_EQ(n.colour, 4);
             } else {
                 EXPECT_EQ(n.title, "Error !");
-                EXPECT_EQ(n.text, unreadable_text(path));
+                EXPECT_EQ(n.text, unopened ? unopenable_text(path, reason) : unreadable_text(path));
             }
             EXPECT_EQ(b.e.randomize_grid(), 1);
-            if (!c.bytes.empty()) {
+            if (c.k == kind::bytes) {
                 EXPECT_EQ(b.truck_bytes("tr01.trk"), c.bytes);
             }
             EXPECT_EQ(b.truck_bytes("tr00.trk"), workspace::car_file_bytes(b.trucks[0]));
+#if !defined(_WIN32)
+            if (held >= 0) ::close(held);
+#endif
         }
     }
 }

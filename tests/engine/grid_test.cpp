@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine_test.hpp"
 
 #include "edition_param.hpp"
 #include "engine.hpp"
 #include "engine_paths.hpp"
 #include "faulty_host.hpp"
+#include "guarded_child.hpp"
 #include "journal.hpp"
+#include "le.hpp"
 #include "result_files.hpp"
 #include "scripted_frontend.hpp"
 #include "text_file.hpp"
@@ -300,6 +304,35 @@ TEST_P(grid_test, a_grid_memory_of_another_save_is_not_taken) {
         EXPECT_EQ(test::saved_slot(ws, "tst", 0), 29413u);
     }
 }
+
+#if !defined(_WIN32)
+// A saved game longer than any the simulator saves (its slots followed by 3 GB without data) is
+// not read whole and takes no grid: the user is told, its slots stay the simulator's, and no
+// qualifying report is written.
+TEST_P(grid_test, a_saved_game_too_large_takes_no_grid) {
+    test::qual_results(ws, 5, {{"D.Num1", "118.000"}, {"P.Player", "123.456"}}, false);
+    test::real_qual(ws, 5, {test::real_qual_line(1, "01", "Driver Number1", "120.000")});
+    test::saved_game(ws, "tst", {29123, 30000, 30000, 30000});
+    const std::string path = ws.sim.string() + "/tracks/tst/" + std::string(ed().saved_game);
+    std::filesystem::resize_file(path, test::sparse_size);
+    test::guarded_child([&] {
+        EXPECT_EQ(evaluate(), outcome_write_failed);
+        ASSERT_EQ(fe.notices.size(), 1u);
+        const std::string s = shown(fe.notices[0]);
+        EXPECT_NE(s.find("The saved game is too large to be a"), std::string::npos) << s;
+        EXPECT_NE(s.find(eng.bin_path), std::string::npos) << s;
+        EXPECT_NE(s.find("I can't determine the starting grid"), std::string::npos) << s;
+        // The player's slot, read past the host (the whole file is not read here either).
+        std::ifstream in(path, std::ios::binary);
+        in.seekg(std::streamoff(ed().slot_base));
+        std::uint8_t b[4] = {};
+        in.read(reinterpret_cast<char*>(b), sizeof b);
+        EXPECT_EQ(le::get_u32(b, 0), 29123u);
+        EXPECT_EQ(std::filesystem::file_size(path), test::sparse_size);
+        EXPECT_FALSE(ws.exists("util/05qual_r.stn"));
+    });
+}
+#endif
 
 // Both qualifying files may end with the Ctrl-Z of a DOS editor: it is no line of a driver, and
 // the evaluation goes on to the grid without a notice.

@@ -4,6 +4,7 @@
 // directory never sends a write outside, and the season held only in veltora.tmp is kept.
 #include <gtest/gtest.h>
 
+#include "guarded_child.hpp"
 #include "trust_expect.hpp"
 
 #include "engine_test.hpp"
@@ -263,9 +264,38 @@ TEST_P(refused_writes_test, a_season_held_only_in_the_temporary_file_is_kept) {
 }
 
 #if !defined(_WIN32)
+// A journal of 3 GB (no data, as a sparse file has) is none Veltora wrote: the start reads none
+// of it and removes it as a journal with no whole record, and an append to one put there later
+// replaces it, so that the record can be read back. Neither reads the whole file.
+TEST_P(refused_writes_test, a_journal_too_large_to_be_one_is_replaced_not_read) {
+    const journal::merge_record mark{1, 2, 3};
+    for (bool started_first : {true, false}) {
+        SCOPED_TRACE(started_first ? "at the start" : "at an append");
+        guarded_child([&] {
+            engine e(ed(), fe, hs);
+            if (!started_first) {
+                ASSERT_EQ(start(e), 0);
+            }
+            ws.write(journal_rel, "");
+            fs::resize_file(ws.root / journal_rel, sparse_size);
+            if (started_first) {
+                ASSERT_EQ(start(e), 0);
+                EXPECT_FALSE(ws.exists(journal_rel));
+            }
+            EXPECT_EQ(e.journal_append(journal::encode(mark)), 0);
+            EXPECT_EQ(ws.read(journal_rel), journal::encode(mark));
+            ASSERT_TRUE(e.journal_read().merge.has_value());
+            EXPECT_EQ(e.journal_read().merge->season_crc, mark.season_crc);
+            e.close_state_file();
+        });
+    }
+}
+#endif
+
+#if !defined(_WIN32)
 // Links planted in TRUCKS and the util directory that lead outside: a car file so linked is a
-// missing truck, the journal and the reports are failed writes with the reason, and the files
-// outside are never touched.
+// missing truck, the journal (appended to in place) is a failed write with the reason, a report
+// (replaced whole) takes the link's place, and the files outside are never touched.
 TEST_P(refused_writes_test, links_that_point_outside_are_refused) {
     const fs::path outside = ws.root / "elsewhere";
     fs::create_directories(outside);
@@ -293,8 +323,9 @@ TEST_P(refused_writes_test, links_that_point_outside_are_refused) {
     EXPECT_NE(reason(fe.notices.back()).find("a link that points outside"), std::string::npos);
 
     fs::create_symlink(outside / "victim.stn", ws.util / "01stand.stn");
-    EXPECT_EQ(e.replace_file(util() + "\\01stand.stn", "report"), outcome_write_failed);
-    EXPECT_NE(reason(fe.notices.back()).find("a link that points outside"), std::string::npos);
+    EXPECT_EQ(e.replace_file(util() + "\\01stand.stn", "report"), 0);
+    EXPECT_FALSE(fs::is_symlink(ws.util / "01stand.stn"));
+    EXPECT_EQ(ws.read("util/01stand.stn"), "report");
     e.close_state_file();
     for (const char* name : {"victim.trk", "victim.jnl", "victim.stn"}) {
         std::ifstream in(outside / name, std::ios::binary);

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <filesystem>
+
 #include "engine_test.hpp"
 
 #include "edition_param.hpp"
@@ -8,6 +16,7 @@
 #include "hook_host.hpp"
 #include "result_files.hpp"
 #include "scripted_frontend.hpp"
+#include "trust_expect.hpp"
 #include "workspace.hpp"
 
 using namespace velt;
@@ -303,5 +312,36 @@ TEST_P(sessions_test, the_standings_score_the_same_rows_in_the_race_run_and_in_a
     for (const test::result_row& row : rows)
         EXPECT_NE(season.find(row.name), std::string::npos) << row.name;
 }
+#if !defined(_WIN32)
+// Results that are there but are no file to read (a folder, a pipe) are not filed as an empty
+// race: the copy fails and is told, and the report stays as it was.
+TEST_P(sessions_test, results_that_are_no_file_are_not_filed) {
+    for (bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a folder");
+        ws.remove("sim/01race.stn");
+        std::filesystem::remove_all(ws.sim / "01race.stn");
+        const std::string native = (ws.sim / "01race.stn").string();
+        int held = -1;
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(native.c_str(), 0666), 0);
+            // Its other end held: an open that waits for a writer does not hang the test.
+            held = ::open(native.c_str(), O_RDWR | O_NONBLOCK);
+        } else {
+            std::filesystem::create_directories(native);
+        }
+        ws.write("util/01race.stn", "the report before");
+        engine e{ed(), fe, native_host()};
+        ASSERT_EQ(e.load_state(), 0);
+        ASSERT_EQ(e.check_race_start(), 0);
+        fe.notices.clear();
+        EXPECT_EQ(e.copy_file(engine::lower(ws.sim_dos) + "\\01race.stn"), outcome_write_failed);
+        EXPECT_EQ(ws.read("util/01race.stn"), "the report before");
+        ASSERT_EQ(fe.notices.size(), 1u);
+        test::expect_write_failed(fe.notices[0], ed(), e.util_file("01race.stn"));
+        e.close_state_file();
+        if (held >= 0) ::close(held);
+    }
+}
+#endif
 
 VELTORA_EDITIONS(sessions_test);

@@ -2,7 +2,14 @@
 
 #include "trust_expect.hpp"
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "engine_test.hpp"
+#include "guarded_child.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -280,6 +287,54 @@ TEST_P(standings_test, a_failed_write_keeps_the_season) {
         EXPECT_EQ(points_of("Ann Archer"), 370);
     }
 }
+
+#if !defined(_WIN32)
+// A season file that is there but is no file to read (a pipe), or is longer than a season of the
+// most drivers (here 3 GB without data), is named in the one notice with the reason; nothing of
+// it is read whole and it stays as it was.
+TEST_P(standings_test, a_season_file_that_is_no_file_or_too_large_is_told) {
+    namespace fs = std::filesystem;
+    const std::string pts = "util/veltora.pts";
+    const std::string too_large = "the file is too large (more than " +
+                                  std::to_string(season_file::max_file_size) + " bytes)";
+    for (bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "3 GB");
+        test::guarded_child([&] {
+            ws.remove(pts);
+            int held = -1;
+            if (pipe) {
+                ASSERT_EQ(::mkfifo((ws.root / pts).c_str(), 0666), 0);
+                // Its other end held: an open that waits for a writer does not hang the case.
+                held = ::open((ws.root / pts).c_str(), O_RDWR | O_NONBLOCK);
+            } else {
+                ws.write(pts, "");
+                fs::resize_file(ws.root / pts, test::sparse_size);
+            }
+            test::race_report(ws, 5, first_race);
+            EXPECT_EQ(eng.standings(), 2);
+            ASSERT_EQ(fe.notices.size(), 1u);
+            const notice& n = fe.notices[0];
+            const std::string reason = pipe ? "not a regular file" : too_large;
+            if (ed().dos_frontend) {
+                EXPECT_EQ(n.lines, (std::vector<std::string>{
+                                       "Following file (season points) could not be read:",
+                                       eng.util_file("veltora.pts"),
+                                       "The season stays as it was before this race !",
+                                       "Press any key to continue"}));
+            } else {
+                EXPECT_EQ(n.text, "Following file (season points) could not be read:\n  '" +
+                                      eng.util_file("veltora.pts") + "'\n" + reason +
+                                      "\nThe season stays as it was before this race !");
+            }
+            if (!pipe) {
+                EXPECT_EQ(fs::file_size(ws.root / pts), test::sparse_size);
+            }
+            EXPECT_FALSE(ws.exists("util/05stand.stn"));
+            if (held >= 0) ::close(held);
+        });
+    }
+}
+#endif
 
 // A season file edited by hand: blank lines describe no driver, and a last line without its
 // line end does not swallow the next driver's line.

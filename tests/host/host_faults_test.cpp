@@ -57,10 +57,10 @@ TEST_F(host_faults, a_short_write_keeps_the_systems_reason) {
     EXPECT_EQ(fs::file_size(ws.util / "short.bin"), limit);
 }
 
-// Links in the directory: one that leads outside is refused for writing, renaming over and the
-// read-only attribute, and named by link_outside; one to a file of the same directory is that
-// file; reading through either is left alone.
-TEST_F(host_faults, links_that_lead_outside_are_not_written_through) {
+// Links in the directory: one that leads outside is refused for reading, writing, being renamed
+// and the read-only attribute, and named by link_outside; one to a file of the same directory is
+// that file. A rename onto a link replaces the link itself, wherever it leads.
+TEST_F(host_faults, links_that_lead_outside_are_not_read_or_written_through) {
     const fs::path outside = ws.root / "elsewhere";
     fs::create_directories(outside);
     std::ofstream(outside / "victim.trk", std::ios::binary) << "victim";
@@ -68,7 +68,7 @@ TEST_F(host_faults, links_that_lead_outside_are_not_written_through) {
     fs::create_symlink(outside / "victim.trk", ws.util / "out.trk");
     fs::create_symlink("own.trk", ws.util / "in.trk");
     fs::create_symlink(outside / "nothing.trk", ws.util / "dangling.trk");
-    std::ofstream(ws.util / "new.tmp", std::ios::binary) << "new";
+    fs::create_symlink(outside / "victim.trk", ws.util / "out.tmp");
 
     EXPECT_TRUE(h.link_outside(dos("out.trk")));
     EXPECT_TRUE(h.link_outside(dos("dangling.trk")));
@@ -78,31 +78,43 @@ TEST_F(host_faults, links_that_lead_outside_are_not_written_through) {
 
     for (const char* name : {"out.trk", "dangling.trk"}) {
         SCOPED_TRACE(name);
-        for (open_mode m : {open_mode::read_write, open_mode::create_truncate}) {
+        for (open_mode m :
+             {open_mode::read_only, open_mode::read_write, open_mode::create_truncate}) {
             EXPECT_EQ(h.open(dos(name), m), no_file);
             EXPECT_EQ(h.last_error(), "a link that points outside");
         }
-        EXPECT_NE(h.rename(dos("new.tmp"), dos(name)), 0);
-        EXPECT_EQ(h.last_error(), "a link that points outside");
     }
     // What is created is never a link, even one that stays in the directory.
     EXPECT_EQ(h.open(dos("in.trk"), open_mode::create_truncate), no_file);
     EXPECT_EQ(h.last_error(), "a link that points outside");
     EXPECT_EQ(slurp(ws.util / "own.trk"), "own");
     EXPECT_NE(h.set_read_only(dos("out.trk"), true), 0);
-    EXPECT_EQ(slurp(outside / "victim.trk"), "victim");
-    EXPECT_FALSE(fs::exists(outside / "nothing.trk"));
-    EXPECT_TRUE(fs::exists(ws.util / "new.tmp"));
+    // What is renamed must be a file of its own: a link that leads outside is not moved.
+    EXPECT_NE(h.rename(dos("out.tmp"), dos("moved.trk")), 0);
+    EXPECT_EQ(h.last_error(), "a link that points outside");
+    EXPECT_TRUE(fs::is_symlink(ws.util / "out.tmp"));
+    EXPECT_FALSE(fs::exists(ws.util / "moved.trk"));
 
-    file_id reading = h.open(dos("out.trk"), open_mode::read_only);
-    EXPECT_NE(reading, no_file);
-    h.close(reading);
     file_id own = h.open(dos("in.trk"), open_mode::read_write);
     ASSERT_NE(own, no_file);
     std::uint8_t b = 'O';
     EXPECT_EQ(h.write_at(own, 0, std::span<const std::uint8_t>(&b, 1)), 1);
     h.close(own);
     EXPECT_EQ(slurp(ws.util / "own.trk"), "Own");
+
+    // A rename onto either link puts a file of the directory in the link's place.
+    for (const char* name : {"out.trk", "dangling.trk"}) {
+        SCOPED_TRACE(name);
+        std::ofstream(ws.util / "new.tmp", std::ios::binary) << "new";
+        EXPECT_EQ(h.rename(dos("new.tmp"), dos(name)), 0);
+        EXPECT_FALSE(fs::is_symlink(ws.util / name));
+        EXPECT_EQ(slurp(ws.util / name), "new");
+        EXPECT_FALSE(fs::exists(ws.util / "new.tmp"));
+    }
+    EXPECT_EQ(slurp(outside / "victim.trk"), "victim");
+    EXPECT_FALSE(fs::exists(outside / "nothing.trk"));
+    EXPECT_EQ(fs::status(outside / "victim.trk").permissions(),
+              fs::status(ws.util / "own.trk").permissions());
 }
 
 #endif

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -147,9 +155,10 @@ TEST_F(host_files, make_directory_makes_new_and_takes_existing_directories) {
 }
 
 #ifndef _WIN32
-// What each open mode makes of each kind of name: a file, a directory, links that stay in their
-// directory or lead outside or nowhere, and a name that is not there. Only a read follows a link
-// that leads outside; a directory is never opened as a file; what is created is never a link.
+// What each open mode makes of each kind of name: a file, a directory, a pipe, a socket, links
+// that stay in their directory or lead outside or nowhere, and a name that is not there. A read
+// and a write take the same names: a link only when it stays in its directory, a regular file
+// only (a pipe is refused without waiting for a writer); what is created is never a link.
 TEST_F(host_files, each_open_mode_takes_or_refuses_each_kind_of_name) {
     const fs::path outside = ws.root / "elsewhere";
     fs::create_directories(outside);
@@ -160,29 +169,55 @@ TEST_F(host_files, each_open_mode_takes_or_refuses_each_kind_of_name) {
     fs::create_symlink("target.dat", ws.util / "inside.lnk");
     fs::create_symlink(outside / "victim.dat", ws.util / "outside.lnk");
     fs::create_symlink(outside / "none.dat", ws.util / "dangling.lnk");
-    const std::string opened = "", link = "a link that points outside", folder = "Is a directory";
+    fs::create_symlink("/dev/zero", ws.util / "zero.lnk");
+    ASSERT_EQ(::mkfifo((ws.util / "pipe.dat").c_str(), 0666), 0);
+    fs::create_symlink("pipe.dat", ws.util / "pipe.lnk");
+    // The pipe's other end is held open by the test, so that an open that waits for a writer
+    // comes back at once instead of hanging the test.
+    const int held = ::open((ws.util / "pipe.dat").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string sock_path = (ws.util / "sock.dat").string();
+    const bool bound = sock >= 0 && sock_path.size() < sizeof addr.sun_path &&
+                       (std::copy(sock_path.begin(), sock_path.end(), addr.sun_path),
+                        ::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0);
+    const std::string opened = "", link = "a link that points outside",
+                      special = "not a regular file";
     struct open_case {
         std::string name;
         open_mode mode;
         std::string refusal;  // empty: opened
     };
-    const std::vector<open_case> cases = {
+    std::vector<open_case> cases = {
         {"file.dat", open_mode::read_only, opened},
-        {"folder", open_mode::read_only, folder},
+        {"folder", open_mode::read_only, special},
         {"inside.lnk", open_mode::read_only, opened},
-        {"outside.lnk", open_mode::read_only, opened},
+        {"outside.lnk", open_mode::read_only, link},
+        {"dangling.lnk", open_mode::read_only, link},
+        {"zero.lnk", open_mode::read_only, link},
+        {"pipe.dat", open_mode::read_only, special},
+        {"pipe.lnk", open_mode::read_only, special},
         {"file.dat", open_mode::read_write, opened},
-        {"folder", open_mode::read_write, folder},
+        {"folder", open_mode::read_write, special},
         {"inside.lnk", open_mode::read_write, opened},
         {"outside.lnk", open_mode::read_write, link},
         {"dangling.lnk", open_mode::read_write, link},
+        {"zero.lnk", open_mode::read_write, link},
+        {"pipe.dat", open_mode::read_write, special},
+        {"pipe.lnk", open_mode::read_write, special},
         {"file.dat", open_mode::create_truncate, opened},
-        {"folder", open_mode::create_truncate, folder},
+        {"folder", open_mode::create_truncate, special},
         {"inside.lnk", open_mode::create_truncate, link},
         {"outside.lnk", open_mode::create_truncate, link},
         {"dangling.lnk", open_mode::create_truncate, link},
+        {"pipe.dat", open_mode::create_truncate, special},
         {"new.dat", open_mode::create_truncate, opened},
     };
+    if (bound)
+        for (open_mode m : {open_mode::read_only, open_mode::read_write})
+            cases.push_back({"sock.dat", m, special});
     for (int round = 0; round < 2; ++round) {  // the same handler again after each refusal
         for (const open_case& c : cases) {
             file_id f = h.open(dos(c.name), c.mode);
@@ -201,8 +236,64 @@ TEST_F(host_files, each_open_mode_takes_or_refuses_each_kind_of_name) {
     EXPECT_FALSE(fs::exists(outside / "none.dat"));
     EXPECT_EQ(ws.read("util/target.dat"), "target");
     EXPECT_TRUE(fs::is_symlink(ws.util / "inside.lnk"));
+    EXPECT_TRUE(fs::is_fifo(ws.util / "pipe.dat"));
+    ::close(held);
+    if (sock >= 0) ::close(sock);
 }
 #endif
+
+#ifdef _WIN32
+// What is not a disk file is not opened as one: a pipe's name is refused before any open (a read
+// would wait for its server), a device name (NUL in any folder) and a folder after it.
+TEST_F(host_files, pipes_devices_and_folders_are_not_opened_as_files) {
+    fs::create_directories(ws.util / "folder");
+    for (const std::string& name :
+         {std::string("\\\\.\\pipe\\veltora-test"), std::string("\\\\.\\PIPE\\x"),
+          std::string("\\\\server\\pipe\\x"), dos("nul"), dos("folder")}) {
+        for (open_mode m : {open_mode::read_only, open_mode::read_write}) {
+            EXPECT_EQ(h.open(name, m), no_file) << name;
+            EXPECT_EQ(h.last_error(), "not a regular file") << name;
+        }
+    }
+}
+#endif
+
+// A bounded whole-file read: a file up to the bound is read, one byte more is too large and
+// nothing of it is kept, and a 3 GB file with no data (sparse) is refused by its length before
+// anything is read. A pipe or a folder is a failed read, not a wait or a crash.
+TEST_F(host_files, a_bounded_read_refuses_what_is_longer_than_its_bound) {
+    constexpr std::uint64_t bound = 1000;
+    constexpr std::uintmax_t huge = 3ull << 30;
+    ws.write("util/fits.dat", std::string(bound, 'f'));
+    ws.write("util/over.dat", std::string(bound + 1, 'o'));
+    ws.write("util/huge.dat", "");
+    fs::resize_file(ws.util / "huge.dat", huge);
+    fs::create_directories(ws.util / "folder");
+    struct read_case {
+        std::string name;
+        whole_read result;
+        std::size_t kept;
+    };
+    std::vector<read_case> cases = {{"fits.dat", whole_read::done, bound},
+                                    {"over.dat", whole_read::too_large, 0},
+                                    {"huge.dat", whole_read::too_large, 0},
+                                    {"folder", whole_read::failed, 0},
+                                    {"absent.dat", whole_read::failed, 0}};
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo((ws.util / "pipe.dat").c_str(), 0666), 0);
+    const int held = ::open((ws.util / "pipe.dat").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    cases.push_back({"pipe.dat", whole_read::failed, 0});
+#endif
+    for (const read_case& c : cases) {
+        std::string bytes = "left over";
+        EXPECT_EQ(read_whole_file(h, dos(c.name), bytes, bound), c.result) << c.name;
+        EXPECT_EQ(bytes.size(), c.kept) << c.name;
+    }
+#ifndef _WIN32
+    ::close(held);
+#endif
+}
 
 TEST_F(host_files, rename_replaces_and_remove_deletes) {
     ws.write("util/new.tmp", "new");
