@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "host.hpp"
+#include "season_file.hpp"
 
 namespace velt::undo_copy {
 
@@ -40,11 +41,13 @@ inline constexpr std::size_t header_crc_covers = field::header_crc;
 inline constexpr std::string_view magic = {"VSC\x1a", 4};
 inline constexpr std::uint8_t had_season_flag = 0x01;
 
-// The largest season file a copy holds: a season of a million drivers' lines is under it, and
-// nothing larger is ever read in place of one.
-inline constexpr std::uint32_t max_season_size = 64u << 20;
-// The longest line of a season file (season_file::load_line_chars), for telling an old copy.
-inline constexpr std::size_t max_line_chars = 149;
+// The largest season file a copy holds: the largest the season file's own reader takes, so that
+// every season the standings keep can be taken back, and nothing larger is ever read in place of
+// one.
+inline constexpr std::uint32_t max_season_size = std::uint32_t(season_file::max_file_size);
+static_assert(season_file::max_file_size <= UINT32_MAX, "the header's length field is 32 bits");
+// The longest line of a season file, for telling an old copy.
+inline constexpr std::size_t max_line_chars = season_file::load_line_chars;
 
 inline constexpr std::string_view undo_ending = "undo.pts";
 inline constexpr std::string_view redo_ending = "redo.pts";
