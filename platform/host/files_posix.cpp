@@ -78,14 +78,7 @@ class posix_host final : public host {
             fail(err);
             return no_file;
         }
-        struct stat st {};
-        const bool told = ::fstat(fd, &st) == 0;
-        if (!told || !S_ISREG(st.st_mode)) {
-            int err = told ? no_reason_not_file : errno;
-            ::close(fd);
-            fail(err);
-            return no_file;
-        }
+        if (!kept_if_regular(fd)) return no_file;
         // Reads and writes of a regular file wait as they always do.
         int status = ::fcntl(fd, F_GETFL);
         if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
@@ -254,14 +247,7 @@ class posix_host final : public host {
             fail(errno == ELOOP ? no_reason_not_file : errno);  // a link, wherever it points
             return {};
         }
-        struct stat st {};
-        const bool told = ::fstat(fd, &st) == 0;
-        if (!told || !S_ISREG(st.st_mode)) {
-            int err = told ? no_reason_not_file : errno;
-            ::close(fd);
-            fail(err);
-            return {};
-        }
+        if (!kept_if_regular(fd)) return {};
         // An open file description's lock: it is not dropped when another descriptor of the file
         // in this process is closed, and it conflicts with the process locks Wine takes for
         // LockFileEx on the same byte.
@@ -323,6 +309,18 @@ class posix_host final : public host {
         std::size_t target_cut = target.rfind('/');
         std::string target_dir = target_cut == 0 ? "/" : target.substr(0, target_cut);
         return target_dir != real_dir;
+    }
+
+    // Whether the opened `fd` is a regular file; anything else (a FIFO, a device, a directory)
+    // is closed and its reason kept, so that no reader ever waits on it or reads it as a file.
+    bool kept_if_regular(int fd) {
+        struct stat st {};
+        const bool told = ::fstat(fd, &st) == 0;
+        if (told && S_ISREG(st.st_mode)) return true;
+        int err = told ? no_reason_not_file : errno;
+        ::close(fd);
+        fail(err);
+        return false;
     }
 
     int fd_of(file_id f) const {
