@@ -241,17 +241,24 @@ int dialog(host& h, std::string_view sim_dir, const control& c, const inputs& in
     }
 }
 
-}  // namespace
-
-int window_dialog(host& h, std::string_view sim_dir, const control& c, const inputs& in) {
+// Graphics mode in the stand-in's own window, with clicks reported as keys; false when there
+// is no display to open it on.
+bool open_window() {
     presenter* p = current_presenter();
-    if (p == nullptr) return exit_no_display;
-    if (registerbgidriver(egavga_driver) < 0) return exit_no_display;
+    if (p == nullptr) return false;
+    if (registerbgidriver(egavga_driver) < 0) return false;
     int driver = DETECT, mode = 0;
     detectgraph(&driver, &mode);
     initgraph(&driver, &mode, "");
-    if (graphresult() != grOk) return exit_no_display;
+    if (graphresult() != grOk) return false;
     p->report_clicks = true;
+    return true;
+}
+
+}  // namespace
+
+int window_dialog(host& h, std::string_view sim_dir, const control& c, const inputs& in) {
+    if (!open_window()) return exit_no_display;
     int status = 0;
     try {
         status = dialog(h, sim_dir, c, in);
@@ -282,14 +289,7 @@ std::vector<std::string> summary_lines(const std::string& text) {
 }
 
 int summary_window(const std::string& title, const std::string& body) {
-    presenter* p = current_presenter();
-    if (p == nullptr) return exit_no_display;
-    if (registerbgidriver(egavga_driver) < 0) return exit_no_display;
-    int driver = DETECT, mode = 0;
-    detectgraph(&driver, &mode);
-    initgraph(&driver, &mode, "");
-    if (graphresult() != grOk) return exit_no_display;
-    p->report_clicks = true;
+    if (!open_window()) return exit_no_display;
     try {
         cleardevice();
         settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
