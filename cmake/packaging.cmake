@@ -116,10 +116,26 @@ else()
           COMPONENT programs)
   install(FILES ${packaging_dir}/copyright DESTINATION ${doc_dir} COMPONENT programs)
   # What a user of corvel_t reads: not the Windows editions' screenshots, nor the engine's
-  # benchmarks.
+  # benchmarks. The pages are shipped without the lines that show those screenshots
+  # (packaging/package_page.py), so no picture of theirs is missing; docs/ keeps them.
   install(DIRECTORY docs/ DESTINATION ${doc_dir} COMPONENT programs
           PATTERN screenshots EXCLUDE
-          PATTERN benchmarks.md EXCLUDE)
+          PATTERN "*.md" EXCLUDE)
+  file(GLOB doc_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+  list(FILTER doc_pages EXCLUDE REGEX "/benchmarks\\.md$")
+  set(pages_dir ${CMAKE_BINARY_DIR}/package-pages)
+  set(shipped_pages)
+  foreach(page ${doc_pages})
+    get_filename_component(page_name ${page} NAME)
+    list(APPEND shipped_pages ${pages_dir}/${page_name})
+    add_custom_command(OUTPUT ${pages_dir}/${page_name}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${pages_dir}
+                       COMMAND ${Python3_EXECUTABLE} ${packaging_dir}/package_page.py ${page}
+                               ${pages_dir}/${page_name}
+                       DEPENDS ${page} ${packaging_dir}/package_page.py VERBATIM)
+  endforeach()
+  add_custom_target(package_pages ALL DEPENDS ${shipped_pages})
+  install(FILES ${shipped_pages} DESTINATION ${doc_dir} COMPONENT programs)
   # The spelling of the programs' fixed texts, told to lintian (the .deb alone: EXCLUDE_FROM_ALL
   # keeps it out of the tarball and cmake --install).
   install(FILES ${packaging_dir}/lintian-overrides DESTINATION share/lintian/overrides
