@@ -88,7 +88,11 @@ if(VELTORA_WINDOWS)
             PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
                         WORLD_EXECUTE)
   endif()
-  # The README a Windows user opens, with Windows line ends.
+  # The README a Windows user opens, with Windows line ends. The three texts below are read when
+  # the tree is configured: a change to one configures it again.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${packaging_dir}/README-windows.txt ${PROJECT_SOURCE_DIR}/COPYING
+               ${packaging_dir}/THIRD-PARTY-windows.txt)
   file(READ ${packaging_dir}/README-windows.txt readme)
   string(REPLACE "\n" "\r\n" readme "${readme}")
   file(WRITE ${CMAKE_BINARY_DIR}/package-readme/README.txt "${readme}")
@@ -98,6 +102,13 @@ if(VELTORA_WINDOWS)
   string(REPLACE "\n" "\r\n" licence "${licence}")
   file(WRITE ${CMAKE_BINARY_DIR}/package-readme/COPYING.txt "${licence}")
   install(FILES ${CMAKE_BINARY_DIR}/package-readme/COPYING.txt DESTINATION . COMPONENT programs)
+  # The notices of the libraries linked into the programs (-static: the mingw-w64 run time,
+  # winpthreads, libgcc and libstdc++), the same way. They are taken from the copyright files
+  # of the Debian packages those libraries come from, whose versions the file names.
+  file(READ ${packaging_dir}/THIRD-PARTY-windows.txt notices)
+  string(REPLACE "\n" "\r\n" notices "${notices}")
+  file(WRITE ${CMAKE_BINARY_DIR}/package-readme/THIRD-PARTY.txt "${notices}")
+  install(FILES ${CMAKE_BINARY_DIR}/package-readme/THIRD-PARTY.txt DESTINATION . COMPONENT programs)
   # The step that gives a Wine prefix the fonts the notices are drawn in (Linux users of the zip).
   install(PROGRAMS ${packaging_dir}/wine-fonts.sh DESTINATION . COMPONENT programs)
   install(DIRECTORY docs/ DESTINATION docs COMPONENT programs)
@@ -116,10 +127,26 @@ else()
           COMPONENT programs)
   install(FILES ${packaging_dir}/copyright DESTINATION ${doc_dir} COMPONENT programs)
   # What a user of corvel_t reads: not the Windows editions' screenshots, nor the engine's
-  # benchmarks.
+  # benchmarks. The pages are shipped without the lines that show those screenshots
+  # (packaging/package_page.py), so no picture of theirs is missing; docs/ keeps them.
   install(DIRECTORY docs/ DESTINATION ${doc_dir} COMPONENT programs
           PATTERN screenshots EXCLUDE
-          PATTERN benchmarks.md EXCLUDE)
+          PATTERN "*.md" EXCLUDE)
+  file(GLOB doc_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+  list(FILTER doc_pages EXCLUDE REGEX "/benchmarks\\.md$")
+  set(pages_dir ${CMAKE_BINARY_DIR}/package-pages)
+  set(shipped_pages)
+  foreach(page ${doc_pages})
+    get_filename_component(page_name ${page} NAME)
+    list(APPEND shipped_pages ${pages_dir}/${page_name})
+    add_custom_command(OUTPUT ${pages_dir}/${page_name}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${pages_dir}
+                       COMMAND ${Python3_EXECUTABLE} ${packaging_dir}/package_page.py ${page}
+                               ${pages_dir}/${page_name}
+                       DEPENDS ${page} ${packaging_dir}/package_page.py VERBATIM)
+  endforeach()
+  add_custom_target(package_pages ALL DEPENDS ${shipped_pages})
+  install(FILES ${shipped_pages} DESTINATION ${doc_dir} COMPONENT programs)
   # The spelling of the programs' fixed texts, told to lintian (the .deb alone: EXCLUDE_FROM_ALL
   # keeps it out of the tarball and cmake --install).
   install(FILES ${packaging_dir}/lintian-overrides DESTINATION share/lintian/overrides

@@ -31,6 +31,9 @@ inline constexpr int first_control_id = 100;
 inline constexpr int first_menu_id = 1000;
 // The property that names a window's control object, so tests can find "ButtonOption1".
 inline constexpr const char* name_property = "VclName";
+// The property that names a window's font ("HEIGHT WEIGHT CHARSET PITCH FACE", as in its
+// LOGFONT), so tests in another process can measure its texts as it draws them.
+inline constexpr const char* font_property = "VclFont";
 
 class backend_impl final : public backend {
   public:
@@ -53,6 +56,8 @@ class backend_impl final : public backend {
     TMenuItem* popup_item(HMENU menu, int index) const;
 
     HFONT font(const TFont& f);
+    // Gives the control's window its font, and names it in the window's font property.
+    void give_font(TControl& c, bool redraw);
     HBRUSH brush(TColor c);
     static COLORREF colour(TColor c);
 

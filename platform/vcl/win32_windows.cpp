@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace vcl::win32 {
 namespace {
@@ -64,17 +65,59 @@ COLORREF backend_impl::colour(TColor c) {
     return RGB(red_of(c), green_of(c), blue_of(c));
 }
 
+namespace {
+
+HFONT make_font(const TFont& f, BYTE charset) {
+    return CreateFontA(-f.Height, 0, 0, 0, f.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                       charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       BYTE(f.FixedPitch ? (FIXED_PITCH | FF_MODERN) : DEFAULT_PITCH),
+                       f.Name.c_str());
+}
+
+// Whether the system draws `font` in the face it was asked for.
+bool has_face(HFONT font, const std::string& face) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    char given[LF_FACESIZE] = "";
+    GetTextFaceA(dc, LF_FACESIZE, given);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return lstrcmpiA(given, face.c_str()) == 0;
+}
+
+}  // namespace
+
+// A face asked for in a character set it does not have is replaced by another face that has
+// the set: Wine's MS Sans Serif has no East European set, and the window's texts, laid out for
+// MS Sans Serif, come out in a wider face and are cut. The texts are ASCII, which every set
+// holds, so the face in the system's own set is then the nearer font; when that is no better
+// (the face is missing altogether), the set asked for stays.
 HFONT backend_impl::font(const TFont& f) {
     std::string key = f.Name + "/" + std::to_string(f.Height) + "/" + std::to_string(f.Bold) + "/" +
                       std::to_string(int(f.Charset)) + "/" + std::to_string(f.FixedPitch);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    HFONT h =
-        CreateFontA(-f.Height, 0, 0, 0, f.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                    BYTE(f.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                    BYTE(f.FixedPitch ? (FIXED_PITCH | FF_MODERN) : DEFAULT_PITCH), f.Name.c_str());
+    HFONT h = make_font(f, BYTE(f.Charset));
+    if (f.Charset != TFontCharset::default_set && !has_face(h, f.Name)) {
+        HFONT in_default_set = make_font(f, DEFAULT_CHARSET);
+        if (has_face(in_default_set, f.Name)) std::swap(h, in_default_set);
+        DeleteObject(in_default_set);
+    }
     fonts_[key] = h;
     return h;
+}
+
+void backend_impl::give_font(TControl& c, bool redraw) {
+    HWND w = window_of(c);
+    HFONT h = font(c.Font());
+    SendMessageA(w, WM_SETFONT, WPARAM(h), redraw);
+    // A font handle is of no use to another process, so the font is also named in words.
+    LOGFONTA lf{};
+    GetObjectA(h, sizeof lf, &lf);
+    std::string named = std::to_string(lf.lfHeight) + " " + std::to_string(lf.lfWeight) + " " +
+                        std::to_string(int(lf.lfCharSet)) + " " +
+                        std::to_string(int(lf.lfPitchAndFamily)) + " " + lf.lfFaceName;
+    SetPropA(w, font_property, HANDLE(ULONG_PTR(GlobalAddAtomA(named.c_str()))));
 }
 
 HBRUSH backend_impl::brush(TColor c) {
@@ -340,7 +383,7 @@ void backend_impl::create_control(TControl& c, int id) {
     if (c.kind == control_kind::list_box && !c.Visible())
         font_pending_.insert(&c);
     else
-        SendMessageA(w, WM_SETFONT, WPARAM(font(c.Font())), FALSE);
+        give_font(c, false);
     if (c.kind == control_kind::memo) SetWindowTextA(w, memo_text(static_cast<TMemo&>(c)).c_str());
     // The window was made at its bounds; only an aligned control takes its place from its parent.
     if (c.Align != TAlign::alNone) place(c);
@@ -421,7 +464,7 @@ void backend_impl::changed(TControl& c, prop p) {
             break;
         case prop::font:
             font_pending_.erase(&c);
-            SendMessageA(w, WM_SETFONT, WPARAM(font(c.Font())), TRUE);
+            give_font(c, true);
             if (c.kind == control_kind::list_box) {
                 SendMessageA(w, LB_SETITEMHEIGHT, 0, static_cast<TListBox&>(c).ItemHeight);
                 fit_list_width(c, 0);

@@ -27,6 +27,8 @@
 //   reach NAME               say whether every item of the list box NAME can be read whole: its
 //                            width in the box's font against what the box shows and scrolls to
 //   scroll NAME              scroll the list box NAME to its right end
+//   fit CLASS                say whether the caption of every button and label of the window of
+//                            that class fits its control, in the font it is drawn with
 //   shot NAME                ask the script for a screenshot: NAME.request, then wait for NAME.done
 //   copy FROM TO             copy a file (a control file of the simulator stand-in, say)
 //   exit                     wait for the program to end; print its exit status
@@ -53,6 +55,8 @@ constexpr DWORD poll_ms = 50;
 constexpr DWORD hover_ms = 1500;
 constexpr DWORD settle_ms = 20000;  // how long a text or state may take to become the expected
 constexpr const char* name_property = "VclName";
+// The font of a control of ours in words: "HEIGHT WEIGHT CHARSET PITCH FACE".
+constexpr const char* font_property = "VclFont";
 
 PROCESS_INFORMATION child{};
 std::set<HWND> answered;
@@ -232,6 +236,24 @@ void show_box(HWND box) {
                << std::endl;
 }
 
+// The font a control of ours draws its text in, made here from the words its font property has
+// (the control's own font handle is of no use in this process); nullptr when it has none.
+HFONT font_of(HWND c) {
+    auto atom = ATOM(ULONG_PTR(GetPropA(c, font_property)));
+    char buf[256] = {};
+    if (!atom || !GlobalGetAtomNameA(atom, buf, sizeof buf)) return nullptr;
+    LOGFONTA lf{};
+    int charset = 0, pitch = 0, face_at = 0;
+    if (std::sscanf(buf, "%ld %ld %d %d %n", &lf.lfHeight, &lf.lfWeight, &charset, &pitch,
+                    &face_at) < 4 ||
+        face_at == 0)
+        return nullptr;
+    lf.lfCharSet = BYTE(charset);
+    lf.lfPitchAndFamily = BYTE(pitch);
+    lstrcpynA(lf.lfFaceName, buf + face_at, LF_FACESIZE);
+    return CreateFontIndirectA(&lf);
+}
+
 // "fits", or what is wrong with the box's text: drawn in a face other than the one asked for
 // (the prefix lacks it), or clipped by its control (measured in the control's own font, with
 // the box's line breaking, against the control's client area).
@@ -284,8 +306,10 @@ std::string list_reach(HWND list) {
     LONG reach = area.right;
     if (GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL)
         reach = std::max(reach, LONG(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0)));
+    HFONT font = font_of(list);
+    if (!font) fail(name_of(list) + " names no font");
     HDC dc = GetDC(list);
-    HGDIOBJ old = SelectObject(dc, HFONT(SendMessageA(list, WM_GETFONT, 0, 0)));
+    HGDIOBJ old = SelectObject(dc, font);
     std::string verdict = "every item";
     auto count = SendMessageA(list, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
@@ -300,7 +324,48 @@ std::string list_reach(HWND list) {
     }
     SelectObject(dc, old);
     ReleaseDC(list, dc);
+    DeleteObject(font);
     return verdict;
+}
+
+// Room a push button leaves its caption: its raised edge and the black frame of the default or
+// focused button on either side.
+constexpr int button_frame = 1;
+
+// What a control needs for its caption, in its own font, drawn as the control draws it: a
+// button on one line, a label broken at words within its width.
+SIZE caption_need(HWND c, const std::string& text, bool button, LONG width) {
+    HFONT font = font_of(c);
+    if (!font) fail(name_of(c) + " names no font");
+    HDC dc = GetDC(c);
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT need{0, 0, button ? 0 : width, 0};
+    DrawTextA(dc, text.c_str(), -1, &need,
+              DT_CALCRECT | (button ? DT_SINGLELINE : DT_WORDBREAK | DT_EXPANDTABS));
+    SelectObject(dc, old);
+    ReleaseDC(c, dc);
+    DeleteObject(font);
+    return {need.right, need.bottom};
+}
+
+// "every caption", or each button and label of the window whose caption its control cuts.
+std::string captions_fit(HWND top) {
+    std::string verdict;
+    for (HWND c : children(top)) {
+        std::string cls = class_of(c), t = text_of(c);
+        bool button = lstrcmpiA(cls.c_str(), "Button") == 0;
+        if ((!button && lstrcmpiA(cls.c_str(), "Static") != 0) || t.empty()) continue;
+        RECT area;
+        GetClientRect(c, &area);
+        LONG width = area.right, height = area.bottom;
+        if (button) width -= 2 * (GetSystemMetrics(SM_CXEDGE) + button_frame);
+        SIZE need = caption_need(c, t, button, width);
+        if (need.cx > width || need.cy > height)
+            verdict += (verdict.empty() ? "" : "; ") + name_of(c) + " " + quoted(t) +
+                       " cut: needs " + std::to_string(need.cx) + "x" + std::to_string(need.cy) +
+                       ", has " + std::to_string(width) + "x" + std::to_string(height);
+    }
+    return verdict.empty() ? "every caption" : verdict;
 }
 
 void request_shot(const std::string& name) {
@@ -340,6 +405,14 @@ HWND main_window() {
     return nullptr;
 }
 
+HWND wait_for_window(const std::string& cls) {
+    return wait_for("window " + cls, [&]() -> HWND {
+        for (HWND t : top_windows())
+            if (class_of(t) == cls) return t;
+        return nullptr;
+    });
+}
+
 void press(HWND w, WPARAM key) {
     PostMessageA(w, WM_KEYDOWN, key, 1);
     PostMessageA(w, WM_KEYUP, key, LPARAM(1) | (LPARAM(3) << 30));
@@ -363,11 +436,7 @@ void run(const std::string& cmd, std::istringstream& args) {
         start(a);
     } else if (cmd == "window" || cmd == "owner") {
         args >> a;
-        HWND w = wait_for("window " + a, [&]() -> HWND {
-            for (HWND t : top_windows())
-                if (class_of(t) == a) return t;
-            return nullptr;
-        });
+        HWND w = wait_for_window(a);
         if (cmd == "window") {
             transcript << "window " << a << " " << quoted(text_of(w)) << std::endl;
         } else {
@@ -480,6 +549,10 @@ void run(const std::string& cmd, std::istringstream& args) {
             PostMessageA(c, WM_HSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
             settle(c);
         }
+    } else if (cmd == "fit") {
+        args >> a;
+        HWND w = wait_for_window(a);
+        transcript << "fit " << a << " " << captions_fit(w) << std::endl;
     } else if (cmd == "shot") {
         args >> a;
         request_shot(a);
