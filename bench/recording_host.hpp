@@ -43,6 +43,7 @@ class recording_host final : public host {
     // Not traced: no operation the benchmarks time makes a directory.
     int make_directory(std::string_view dos_dir) override { return base_.make_directory(dos_dir); }
     int spawn_and_wait(std::string_view program, const std::vector<std::string>& args) override;
+    void operation_starts() override { base_.operation_starts(); }
     std::string last_error() override { return base_.last_error(); }
     bool link_outside(std::string_view dos_path) override { return base_.link_outside(dos_path); }
 

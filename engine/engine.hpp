@@ -52,7 +52,7 @@ class engine {
 
     // ---- Workspace and season state (state.cpp) ----
     std::string start_path;     // current directory at start-up, case as reported
-    std::string current_dir;    // util directory, lower case
+    std::string current_dir;    // util directory, case as reported: files are found by it
     std::string game_path;      // simulator path; later the track's data file
     std::string simulator_dir;  // directory of the simulator, without a closing "\"
     std::string game_exe;       // the simulator's file name
@@ -79,6 +79,11 @@ class engine {
     void close_state_file();
     std::string state_path() const;                      // the state file in the util directory
     std::string util_file(std::string_view name) const;  // a file in the util directory
+    // A path as the texts show it: the util directory's part in lower case, as the DOS texts
+    // have always named it, the rest as it is. Only files are found by the real name.
+    std::string shown(std::string_view path) const;
+    // The same for the directory `dir`: `path` with its part naming `dir` in lower case.
+    static std::string shown_in(std::string_view path, std::string_view dir);
 
     // ---- Calendar and race-start checks (calendar.cpp) ----
     std::string event_name;

@@ -54,6 +54,7 @@ int engine::check_cars() {
 }
 
 int engine::read_drivers2() {
+    hs.operation_starts();  // the qualifying evaluation begins here
     if (check_cars() == 1) return 1;
     file_id f = hs.open(drivers_path, open_mode::read_write);
     if (f == no_file) {
@@ -81,7 +82,7 @@ int engine::read_drivers2() {
         if (!car_file_io::read(hs, path, ed, c)) {
             hs.close(f);
             missing_cars = upper(name);
-            show(fill_row(field_notices::unreadable_truck, {path}));
+            show(fill_row(field_notices::unreadable_truck, {shown(path)}));
             return 1;
         }
         field.push_back(c);

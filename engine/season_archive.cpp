@@ -61,6 +61,7 @@ int engine::next_archive() {
 }
 
 int engine::new_season() {
+    hs.operation_starts();
     if (journal_read().session_open()) {
         show(season_tools_notice::session_open(season_tools::race_text(race_number)));
         return 1;
@@ -78,7 +79,7 @@ int engine::new_season() {
     if (int r = journal_append(journal::encode(journal::archive_record{std::uint32_t(k)})); r != 0)
         return r;
     if (int r = finish_archive(std::uint32_t(k)); r != 0) return r;
-    show(season_tools_notice::archived(season_tools::archive_path(current_dir, k) + "\\"));
+    show(season_tools_notice::archived(shown(season_tools::archive_path(current_dir, k)) + "\\"));
     return 0;
 }
 

@@ -52,6 +52,7 @@ int engine::remove_season_file(const std::string& path) {
 }
 
 int engine::undo_standings() {
+    hs.operation_starts();
     if (journal_read().session_open()) {
         show(season_tools_notice::session_open(season_tools::race_text(race_number)));
         return 1;
@@ -65,7 +66,7 @@ int engine::undo_standings() {
     const std::string nn = season_tools::race_text(int(race));
     const std::string kept = util_file(kept_name(int(race)));
     if (!hs.exists(kept)) {
-        show(season_tools_notice::not_kept(nn, kept));
+        show(season_tools_notice::not_kept(nn, shown(kept)));
         return 1;
     }
     const std::string event = standings_event(int(race));
@@ -81,7 +82,7 @@ int engine::finish_undo(std::uint32_t race) {
     std::string bytes;
     if (!read_whole_file(hs, kept, bytes)) {
         // Only a hand could have taken it since the undo began: nothing is changed without it.
-        show(season_tools_notice::not_kept(nn, kept));
+        show(season_tools_notice::not_kept(nn, shown(kept)));
         journal_drop(journal::record_kind::undo);
         return 1;
     }

@@ -149,6 +149,7 @@ std::int32_t load_merged(std::string_view season, const merged_lines& merged,
 }  // namespace
 
 int engine::standings() {
+    hs.operation_starts();
     counter = 0;
     const std::string race_report_name = no + std::string(race_report::file_ending);
     new_path = util_file(race_report_name);
@@ -206,7 +207,7 @@ int engine::standings() {
         // holds it, and merging it again would count it twice. The report is made from it.
         std::string bytes;
         if (!read_whole_file(hs, pts_path, bytes)) {
-            show(standings_notice::season_not_read(pts_path, hs.last_error()));
+            show(standings_notice::season_not_read(shown(pts_path), hs.last_error()));
             return 2;
         }
         counter = load_season(dos_text_decode(bytes), drivers_data, ed);
@@ -223,7 +224,7 @@ int engine::standings() {
             season += season_file::line(drivers_data[j]);
     } else {
         if (!read_whole_file(hs, pts_path, season_before)) {
-            show(standings_notice::season_not_read(pts_path, hs.last_error()));
+            show(standings_notice::season_not_read(shown(pts_path), hs.last_error()));
             return 2;
         }
         merged_lines merged;

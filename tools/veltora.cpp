@@ -104,7 +104,7 @@ bool start(engine& e) {
     if (!e.hs.exists(e.state_path())) {
         std::fprintf(stderr,
                      "veltora: %s: no state file; start Veltora once in this folder first\n",
-                     native(e.state_path()).c_str());
+                     native(e.shown(e.state_path())).c_str());
         return false;
     }
     int r = e.load_state();
@@ -161,7 +161,7 @@ int run_new_season(host& h, const command_line& c, const edition& ed) {
         std::string last = scored >= 1 ? ", last " + race_and_event(e, scored) : "";
         std::string question = "Archive the season (" + std::to_string(scored < 0 ? 0 : scored) +
                                " races scored" + last + ") into " +
-                               season_tools::archive_path(e.current_dir, e.next_archive()) +
+                               e.shown(season_tools::archive_path(e.current_dir, e.next_archive())) +
                                "\\ and start a new season at race 01?";
         if (!cli::confirm(question)) {
             std::printf("Nothing was changed.\n");
@@ -184,7 +184,7 @@ int run_page(host& h, const command_line& c, const edition& ed) {
         trucks = e.simulator_dir + "\\trucks\\";
     } else if (race == 0) {
         std::fprintf(stderr, "veltora: no state file in %s; give the race with --race\n",
-                     native(e.current_dir).c_str());
+                     native(e.shown(e.current_dir)).c_str());
         return status_not_done;
     }
     if (race < 1) {
@@ -194,11 +194,11 @@ int run_page(host& h, const command_line& c, const edition& ed) {
     if (!season::write_season_files(h, e.current_dir, race, trucks)) {
         std::fprintf(stderr,
                      "veltora: season.html and season.csv not written in %s (is %s there?)\n",
-                     native(e.current_dir).c_str(), season::report_name(race, "stand.stn").c_str());
+                     native(e.shown(e.current_dir)).c_str(), season::report_name(race, "stand.stn").c_str());
         return status_not_done;
     }
     std::printf("season.html and season.csv written in %s for races 1 to %d\n",
-                native(e.current_dir).c_str(), race);
+                native(e.shown(e.current_dir)).c_str(), race);
     return status_done;
 }
 

@@ -35,6 +35,7 @@ class read_only_host final : public host {
     int spawn_and_wait(std::string_view, const std::vector<std::string>&) override {
         return refuse(-1);
     }
+    void operation_starts() override { inner_.operation_starts(); }
     std::string last_error() override {
         return refused_ ? "nothing may be changed here" : inner_.last_error();
     }

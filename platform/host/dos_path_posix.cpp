@@ -1,8 +1,12 @@
 #include "dos_path.hpp"
 
 #include <dirent.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -24,35 +28,103 @@ struct name_hash {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// When a directory was read: its identity and the change times it had then. Another program
+// that adds, renames or removes one of its names moves its times on.
+struct directory_stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const directory_stamp& o) const {
+        return device == o.device && inode == o.inode && same_time(modified, o.modified) &&
+               same_time(changed, o.changed);
+    }
+    static bool same_time(const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    }
+};
+
+// File systems take a change's time from a clock that may lag the one read here by a tick: a
+// change made in the tick a directory was read in can leave its times as they were. A listing
+// read within this much of the directory's last change is read again when next consulted.
+constexpr std::int64_t timestamp_slack_ns = 20'000'000;
+constexpr std::int64_t ns_per_second = 1'000'000'000;
+
+std::int64_t nanoseconds(const timespec& t) {
+    return std::int64_t(t.tv_sec) * ns_per_second + t.tv_nsec;
+}
+
+std::optional<directory_stamp> stamp_of(const std::string& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return directory_stamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+}
+
 // One directory's entries: by ASCII lower case, each with its spellings in byte order.
 struct directory_entries {
     std::unordered_map<std::string, std::set<std::string, std::less<>>, name_hash, std::equal_to<>>
         by_lower;
+    directory_stamp stamp;
+    // False when the directory changed too close to its reading for its times to show a later
+    // change (see timestamp_slack_ns).
+    bool settled = false;
+    // Tells this reading from earlier ones of the same directory.
+    std::uint64_t serial = 0;
 };
 
-// The directories read in this run, by native path. Absent: not read yet. A directory that
-// cannot be read is not kept, and its components are matched by lstat as they come.
+// The directories read since the host last forgot them, by native path. Absent: not read yet.
+// A directory that cannot be read is not kept, and its components are matched by lstat as they
+// come.
 std::map<std::string, directory_entries, std::less<>>& directories() {
     static std::map<std::string, directory_entries, std::less<>> kept;
     return kept;
 }
 
-const directory_entries* entries_of(const std::string& dir) {
+// Whether the kept entries still show the directory: its times are those it had when it was
+// read, and they were far enough in the past then to show any change made since.
+bool still_current(const std::string& dir, const directory_entries& entries) {
+    if (!entries.settled) return false;
+    auto now = stamp_of(dir);
+    return now && *now == entries.stamp;
+}
+
+// `checked`: the directory is compared with its kept entries first (a name in it decides where
+// data goes); otherwise kept entries are taken as they are.
+const directory_entries* entries_of(const std::string& dir, bool checked) {
     auto& kept = directories();
     auto it = kept.find(dir);
-    if (it != kept.end()) return &it->second;
+    if (it != kept.end()) {
+        if (!checked || still_current(dir, it->second)) return &it->second;
+        kept.erase(it);
+    }
+    timespec read_at{};
+    ::clock_gettime(CLOCK_REALTIME, &read_at);
+    auto stamp = stamp_of(dir);
+    if (!stamp) return nullptr;
     DIR* d = ::opendir(dir.c_str());
     if (d == nullptr) return nullptr;
+    static std::uint64_t readings = 0;
     directory_entries entries;
+    entries.stamp = *stamp;
+    entries.serial = ++readings;
+    const std::int64_t last_change =
+        std::max(nanoseconds(stamp->modified), nanoseconds(stamp->changed));
+    entries.settled = last_change < nanoseconds(read_at) - timestamp_slack_ns;
     while (dirent* e = ::readdir(d)) entries.by_lower[lowered(e->d_name)].insert(e->d_name);
     ::closedir(d);
     return &kept.emplace(dir, std::move(entries)).first->second;
 }
 
-// Whole paths resolved while the kept directories stayed as they are: the engine asks for the
-// same paths again and again (each car file at every step). Any change to a kept directory's
-// entries empties it; a path through a directory that cannot be listed is not kept.
-using resolved_paths = std::unordered_map<std::string, std::string, name_hash, std::equal_to<>>;
+// Whole paths resolved before, each with the directory its last component was matched in: the
+// engine asks for the same paths again and again (each car file at every step). A path is taken
+// from here while that directory is as it was read; any change the host itself makes empties
+// it, and a path through a directory that cannot be listed is not kept.
+struct resolved_path {
+    std::string native;
+    std::string dir;
+    std::uint64_t serial = 0;  // the reading of `dir` it was matched in
+};
+using resolved_paths = std::unordered_map<std::string, resolved_path, name_hash, std::equal_to<>>;
 constexpr std::size_t most_resolved_kept = 4096;
 
 resolved_paths& resolved() {
@@ -63,9 +135,9 @@ resolved_paths& resolved() {
 // The entry of `dir` that names `component`, following rule 3 of the header. `listed` turns
 // false when `dir` could not be listed. `lower` is room for the component in lower case.
 std::string_view match_component(const std::string& dir, std::string_view component,
-                                 std::string& lower, bool& listed) {
+                                 std::string& lower, bool& listed, bool checked) {
     if (component == "." || component == "..") return component;
-    const directory_entries* entries = entries_of(dir);
+    const directory_entries* entries = entries_of(dir, checked);
     if (entries == nullptr) {
         listed = false;
         return component;
@@ -131,20 +203,30 @@ std::optional<std::string> resolve(std::string_view dos_path) {
     }
     if (parts.empty()) return std::string("/");
     auto& kept = resolved();
-    if (auto it = kept.find(dos_path); it != kept.end()) return it->second;
-    // Each directory on the way is read once in the run (see note_created); in a directory that
-    // cannot be listed (search permission only) every name is taken as given.
+    if (auto it = kept.find(dos_path); it != kept.end()) {
+        auto dir = directories().find(it->second.dir);
+        if (dir != directories().end() && dir->second.serial == it->second.serial &&
+            still_current(dir->first, dir->second))
+            return it->second.native;
+    }
+    // The directories on the way are taken as kept; the one the last component is matched in is
+    // compared with the disk first, since that name decides which file is read or written.
     std::string native = "/";
+    std::string dir;
     std::string lower;
     bool listed = true;
-    for (std::string_view part : parts) {
-        std::string_view name = match_component(native, part, lower, listed);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        if (last) dir = native;
+        std::string_view name = match_component(native, parts[i], lower, listed, last);
         if (native.size() > 1) native += '/';
         native += name;
     }
-    if (listed) {
+    auto read = directories().find(dir);
+    if (listed && read != directories().end()) {
         if (kept.size() >= most_resolved_kept) kept.clear();
-        kept.emplace(dos_path, native);
+        kept.insert_or_assign(std::string(dos_path),
+                              resolved_path{native, std::move(dir), read->second.serial});
     }
     return native;
 }

@@ -61,6 +61,12 @@ class host {
     // be started; callers of the engine do not use either.
     virtual int spawn_and_wait(std::string_view program, const std::vector<std::string>& args) = 0;
 
+    // Called by the engine at the top of each operation a user starts (the start, a session, the
+    // qualifying evaluation, the standings, a season tool): what the host keeps of the disk
+    // between calls (the POSIX host's directory listings) is read afresh, so that files other
+    // programs renamed or added while the program waited for the user are seen as they are now.
+    virtual void operation_starts() {}
+
     // The system's words for the last failure of this host, for notices.
     virtual std::string last_error() = 0;
 

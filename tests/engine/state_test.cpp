@@ -181,11 +181,16 @@ TEST(path_helpers, find_string_and_add_name) {
 
     test::scripted_frontend fe;
     engine eng(edition::veltwin(), fe, native_host());
+    // The race files are found below the folder by its real name; the texts name it in lower
+    // case, as they always have.
     eng.start_path = "D:\\Util\\N";
-    EXPECT_EQ(eng.add_name(9, "grid.txt"), "d:\\util\\n\\races\\09\\09grid.txt");
+    EXPECT_EQ(eng.add_name(9, "grid.txt"), "D:\\Util\\N\\races\\09\\09grid.txt");
+    EXPECT_EQ(eng.shown(eng.add_name(9, "grid.txt")), "d:\\util\\n\\races\\09\\09grid.txt");
     eng.start_path = "C:\\UTIL";
-    EXPECT_EQ(eng.add_name(5, "qual.txt"), "c:\\util\\races\\05\\05qual.txt");
-    EXPECT_EQ(eng.add_name(12, "qual.txt"), "c:\\util\\races\\12\\12qual.txt");
+    EXPECT_EQ(eng.shown(eng.add_name(5, "qual.txt")), "c:\\util\\races\\05\\05qual.txt");
+    EXPECT_EQ(eng.shown(eng.add_name(12, "qual.txt")), "c:\\util\\races\\12\\12qual.txt");
+    EXPECT_EQ(eng.shown("C:\\UTILITY\\A.TXT"), "C:\\UTILITY\\A.TXT");  // another folder
+    EXPECT_EQ(eng.shown("C:\\UTIL"), "c:\\util");
     std::string dst;
     engine::add_path(dst, "c:\\a\\", "b.cfg");
     EXPECT_EQ(dst, "c:\\a\\b.cfg");

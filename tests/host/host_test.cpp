@@ -76,10 +76,9 @@ TEST_F(host_files, exact_names_win_over_names_differing_in_case) {
     EXPECT_EQ(read("RACES\\05\\grid.txt"), "upper dir");
 }
 
-// A directory's entries are read once in the run: what the host itself creates, renames or
-// removes is known at once, in every letter case; a name another program makes is known after
-// the host forgets its directories (it does after each program it starts).
-TEST_F(host_files, directories_are_read_once_and_follow_the_hosts_own_names) {
+// What the host itself creates, renames or removes is known at once, in every letter case, and so
+// is a name another program makes.
+TEST_F(host_files, kept_directories_follow_the_hosts_own_names_and_the_disk) {
     ws.write("util/Trucks/Ab01.TRK", "first");
     ws.write("util/Trucks/aB01.trk", "second");
     auto read = [&](const std::string& rel) {
@@ -102,11 +101,11 @@ TEST_F(host_files, directories_are_read_once_and_follow_the_hosts_own_names) {
     EXPECT_EQ(read("trucks\\LATER.lst"), "later");
     ASSERT_EQ(h.remove(dos("trucks\\later.lst")), 0);
     EXPECT_EQ(read("trucks\\LATER.lst"), "(none)");
-    // A file made beside the host: its exact name is found, another spelling only once the
-    // host has read the directory again.
+    // A file made beside the host is found at once in every spelling: the directory's times
+    // (or its reading too close to its last change) tell that its kept entries are old.
     ws.write("util/Trucks/Late.TRK", "late");
     EXPECT_EQ(read("trucks\\Late.TRK"), "late");
-    EXPECT_EQ(read("trucks\\late.trk"), "(none)");
+    EXPECT_EQ(read("trucks\\late.trk"), "late");
     posix::forget_directories();
     EXPECT_EQ(read("trucks\\late.trk"), "late");
     EXPECT_EQ(read("trucks\\ab01.trk"), "first");

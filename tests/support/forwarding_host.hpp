@@ -32,6 +32,7 @@ class forwarding_host : public host {
     int spawn_and_wait(std::string_view program, const std::vector<std::string>& args) override {
         return inner_.spawn_and_wait(program, args);
     }
+    void operation_starts() override { inner_.operation_starts(); }
     std::string last_error() override { return inner_.last_error(); }
     bool link_outside(std::string_view p) override { return inner_.link_outside(p); }
 
