@@ -153,9 +153,11 @@ class checker {
                 // The standings of the races before will have made it by then.
                 if (race > current_) continue;
                 file = e.util_file(season_file::name);
-            } else if (same(n, rendered(e, calendar_notice::race_file_missing_grid(e.shown(e.grid_path))))) {
+            } else if (same(n, rendered(e, calendar_notice::race_file_missing_grid(
+                                               e.shown(e.grid_path))))) {
                 file = e.grid_path;
-            } else if (same(n, rendered(e, calendar_notice::race_file_missing_qual(e.shown(e.qual_path))))) {
+            } else if (same(n, rendered(e, calendar_notice::race_file_missing_qual(
+                                               e.shown(e.qual_path))))) {
                 file = e.qual_path;
             } else if (same(n, rendered(e, calendar_notice::track_missing(e.track_file)))) {
                 file = e.game_path;
@@ -218,7 +220,8 @@ class checker {
             c.CAR_name = name;
             if (!car_file_io::read(ro_, *path, ed_, c)) {
                 add(race, *path,
-                    one_line(rendered(e, fill_row(field_notices::unreadable_truck, {e.shown(*path)}))));
+                    one_line(
+                        rendered(e, fill_row(field_notices::unreadable_truck, {e.shown(*path)}))));
                 whole = false;
                 continue;
             }

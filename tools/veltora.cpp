@@ -93,8 +93,10 @@ edition edition_of(host& h, const std::string& util) {
     return edition::veltwin();
 }
 
+// A path of the util folder as the messages name it: in lower case, as they always have (the
+// files themselves are found by the folder's real name).
 std::string native(const std::string& dos) {
-    return native_path_from_dos(dos);
+    return native_path_from_dos(engine::lower(dos));
 }
 
 // The engine over the folder, its state read; false when there is no state file (told) or it
@@ -104,7 +106,7 @@ bool start(engine& e) {
     if (!e.hs.exists(e.state_path())) {
         std::fprintf(stderr,
                      "veltora: %s: no state file; start Veltora once in this folder first\n",
-                     native(e.shown(e.state_path())).c_str());
+                     native(e.state_path()).c_str());
         return false;
     }
     int r = e.load_state();
@@ -159,9 +161,9 @@ int run_new_season(host& h, const command_line& c, const edition& ed) {
     if (!e.journal_read().session_open() && !c.yes &&
         !season_tools::season_files(h, e.current_dir).empty()) {
         std::string last = scored >= 1 ? ", last " + race_and_event(e, scored) : "";
+        std::string into = e.shown(season_tools::archive_path(e.current_dir, e.next_archive()));
         std::string question = "Archive the season (" + std::to_string(scored < 0 ? 0 : scored) +
-                               " races scored" + last + ") into " +
-                               e.shown(season_tools::archive_path(e.current_dir, e.next_archive())) +
+                               " races scored" + last + ") into " + into +
                                "\\ and start a new season at race 01?";
         if (!cli::confirm(question)) {
             std::printf("Nothing was changed.\n");
@@ -184,7 +186,7 @@ int run_page(host& h, const command_line& c, const edition& ed) {
         trucks = e.simulator_dir + "\\trucks\\";
     } else if (race == 0) {
         std::fprintf(stderr, "veltora: no state file in %s; give the race with --race\n",
-                     native(e.shown(e.current_dir)).c_str());
+                     native(e.current_dir).c_str());
         return status_not_done;
     }
     if (race < 1) {
@@ -194,11 +196,11 @@ int run_page(host& h, const command_line& c, const edition& ed) {
     if (!season::write_season_files(h, e.current_dir, race, trucks)) {
         std::fprintf(stderr,
                      "veltora: season.html and season.csv not written in %s (is %s there?)\n",
-                     native(e.shown(e.current_dir)).c_str(), season::report_name(race, "stand.stn").c_str());
+                     native(e.current_dir).c_str(), season::report_name(race, "stand.stn").c_str());
         return status_not_done;
     }
     std::printf("season.html and season.csv written in %s for races 1 to %d\n",
-                native(e.shown(e.current_dir)).c_str(), race);
+                native(e.current_dir).c_str(), race);
     return status_done;
 }
 
