@@ -44,14 +44,29 @@ struct directory_stamp {
     }
 };
 
-// File systems take a change's time from a clock that may lag the one read here by a tick: a
-// change made in the tick a directory was read in can leave its times as they were. A listing
-// read within this much of the directory's last change is read again when next consulted.
-constexpr std::int64_t timestamp_slack_ns = 20'000'000;
+// File systems take a change's time from a clock that may lag the one read here by up to a tick
+// (Linux: the coarse clock's resolution): a change made in the tick a directory was looked at in
+// can leave its times as they were. What is known of a directory whose last change was that
+// recent is looked at again when next consulted.
 constexpr std::int64_t ns_per_second = 1'000'000'000;
+constexpr std::int64_t least_slack_ns = 1'000'000;
+constexpr std::int64_t ticks_of_slack = 2;
+constexpr std::int64_t fallback_slack_ns = 20'000'000;  // where the coarse clock is not told
 
 std::int64_t nanoseconds(const timespec& t) {
     return std::int64_t(t.tv_sec) * ns_per_second + t.tv_nsec;
+}
+
+std::int64_t timestamp_slack_ns() {
+    static const std::int64_t slack = [] {
+#ifdef CLOCK_REALTIME_COARSE
+        timespec tick{};
+        if (::clock_getres(CLOCK_REALTIME_COARSE, &tick) == 0)
+            return std::max(least_slack_ns, ticks_of_slack * nanoseconds(tick));
+#endif
+        return fallback_slack_ns;
+    }();
+    return slack;
 }
 
 std::optional<directory_stamp> stamp_of(const std::string& dir) {
@@ -60,69 +75,89 @@ std::optional<directory_stamp> stamp_of(const std::string& dir) {
     return directory_stamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
 }
 
-// One directory's entries: by ASCII lower case, each with its spellings in byte order.
+// What is known of one directory: names seen to exist as spelled, and, once a name had to be
+// matched ignoring case, all its entries by ASCII lower case, each with its spellings in byte
+// order.
 struct directory_entries {
+    std::set<std::string, std::less<>> present;
+    bool listed = false;
     std::unordered_map<std::string, std::set<std::string, std::less<>>, name_hash, std::equal_to<>>
         by_lower;
-    directory_stamp stamp;
-    // False when the directory changed too close to its reading for its times to show a later
-    // change (see timestamp_slack_ns).
+    // The directory's times when this was started, and whether they were far enough in the past
+    // then to show any later change (see timestamp_slack_ns). Unstamped: not compared yet.
+    std::optional<directory_stamp> stamp;
     bool settled = false;
-    // Tells this reading from earlier ones of the same directory.
+    // Tells this knowledge from earlier knowledge of the same directory.
     std::uint64_t serial = 0;
 };
 
-// The directories read since the host last forgot them, by native path. Absent: not read yet.
-// A directory that cannot be read is not kept, and its components are matched by lstat as they
-// come.
+// The directories looked at since the host last forgot them, by native path.
 std::map<std::string, directory_entries, std::less<>>& directories() {
     static std::map<std::string, directory_entries, std::less<>> kept;
     return kept;
 }
 
-// Whether the kept entries still show the directory: its times are those it had when it was
-// read, and they were far enough in the past then to show any change made since.
-bool still_current(const std::string& dir, const directory_entries& entries) {
-    if (!entries.settled) return false;
-    auto now = stamp_of(dir);
-    return now && *now == entries.stamp;
+std::uint64_t next_serial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
 }
 
-// `checked`: the directory is compared with its kept entries first (a name in it decides where
-// data goes); otherwise kept entries are taken as they are.
-const directory_entries* entries_of(const std::string& dir, bool checked) {
-    auto& kept = directories();
-    auto it = kept.find(dir);
-    if (it != kept.end()) {
-        if (!checked || still_current(dir, it->second)) return &it->second;
-        kept.erase(it);
-    }
-    timespec read_at{};
-    ::clock_gettime(CLOCK_REALTIME, &read_at);
+// Whether what is kept of `entries` still shows the directory: its times are those it had when
+// they were taken, and they were far enough in the past then.
+bool still_current(const std::string& dir, const directory_entries& entries) {
+    if (!entries.stamp || !entries.settled) return false;
+    auto now = stamp_of(dir);
+    return now && *now == *entries.stamp;
+}
+
+// The kept entries of `dir`, compared with the disk first when `checked` (a name in it decides
+// which file is read or written) and started afresh when they no longer show it. Null when a
+// checked directory is not there.
+directory_entries* entries_of(const std::string& dir, bool checked) {
+    directory_entries& entries = directories()[dir];
+    if (!checked || still_current(dir, entries)) return &entries;
+    timespec looked_at{};
+    ::clock_gettime(CLOCK_REALTIME, &looked_at);
     auto stamp = stamp_of(dir);
-    if (!stamp) return nullptr;
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) return nullptr;
-    static std::uint64_t readings = 0;
-    directory_entries entries;
-    entries.stamp = *stamp;
-    entries.serial = ++readings;
+    if (!stamp) {
+        directories().erase(dir);
+        return nullptr;
+    }
+    entries = directory_entries{};
+    entries.stamp = stamp;
+    entries.serial = next_serial();
     const std::int64_t last_change =
         std::max(nanoseconds(stamp->modified), nanoseconds(stamp->changed));
-    entries.settled = last_change < nanoseconds(read_at) - timestamp_slack_ns;
+    entries.settled = last_change < nanoseconds(looked_at) - timestamp_slack_ns();
+    return &entries;
+}
+
+// Reads all of a directory's entries; false when it cannot be listed.
+bool list(const std::string& dir, directory_entries& entries) {
+    if (entries.listed) return true;
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return false;
     while (dirent* e = ::readdir(d)) entries.by_lower[lowered(e->d_name)].insert(e->d_name);
     ::closedir(d);
-    return &kept.emplace(dir, std::move(entries)).first->second;
+    entries.listed = true;
+    return true;
+}
+
+std::string child(const std::string& dir, std::string_view name) {
+    std::string out = dir;
+    if (out.size() > 1) out += '/';
+    out += name;
+    return out;
 }
 
 // Whole paths resolved before, each with the directory its last component was matched in: the
 // engine asks for the same paths again and again (each car file at every step). A path is taken
-// from here while that directory is as it was read; any change the host itself makes empties
-// it, and a path through a directory that cannot be listed is not kept.
+// from here while that directory is as it was; any change the host itself makes empties it, and
+// a path through a directory that cannot be looked at is not kept.
 struct resolved_path {
     std::string native;
     std::string dir;
-    std::uint64_t serial = 0;  // the reading of `dir` it was matched in
+    std::uint64_t serial = 0;  // the knowledge of `dir` it was matched with
 };
 using resolved_paths = std::unordered_map<std::string, resolved_path, name_hash, std::equal_to<>>;
 constexpr std::size_t most_resolved_kept = 4096;
@@ -132,15 +167,29 @@ resolved_paths& resolved() {
     return kept;
 }
 
-// The entry of `dir` that names `component`, following rule 3 of the header. `listed` turns
-// false when `dir` could not be listed. `lower` is room for the component in lower case.
+// The entry of `dir` that names `component`, following rule 3 of the header: a name that exists
+// as spelled is taken without reading the directory (the exact match wins whatever else is
+// there); only another spelling needs the directory's entries. `known` turns false when `dir`
+// could not be looked at. `lower` is room for the component in lower case.
 std::string_view match_component(const std::string& dir, std::string_view component,
-                                 std::string& lower, bool& listed, bool checked) {
+                                 std::string& lower, bool& known, bool checked) {
     if (component == "." || component == "..") return component;
-    const directory_entries* entries = entries_of(dir, checked);
+    directory_entries* entries = entries_of(dir, checked);
     if (entries == nullptr) {
-        listed = false;
+        known = false;
         return component;
+    }
+    if (!entries->listed) {
+        if (entries->present.count(component) != 0) return component;
+        struct stat st {};
+        if (::lstat(child(dir, component).c_str(), &st) == 0) {
+            entries->present.insert(std::string(component));
+            return component;
+        }
+        if (!list(dir, *entries)) {
+            known = false;
+            return component;
+        }
     }
     lower.assign(component);
     for (char& c : lower)
@@ -167,7 +216,9 @@ void note_created(std::string_view native_path) {
     std::string dir, name;
     if (!split(native_path, dir, name)) return;
     auto it = directories().find(dir);
-    if (it != directories().end()) it->second.by_lower[lowered(name)].insert(name);
+    if (it == directories().end()) return;
+    it->second.present.insert(name);
+    if (it->second.listed) it->second.by_lower[lowered(name)].insert(name);
 }
 
 void note_removed(std::string_view native_path) {
@@ -176,6 +227,7 @@ void note_removed(std::string_view native_path) {
     if (!split(native_path, dir, name)) return;
     auto it = directories().find(dir);
     if (it == directories().end()) return;
+    it->second.present.erase(name);
     auto spellings = it->second.by_lower.find(lowered(name));
     if (spellings == it->second.by_lower.end()) return;
     spellings->second.erase(name);
@@ -214,16 +266,16 @@ std::optional<std::string> resolve(std::string_view dos_path) {
     std::string native = "/";
     std::string dir;
     std::string lower;
-    bool listed = true;
+    bool known = true;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const bool last = i + 1 == parts.size();
         if (last) dir = native;
-        std::string_view name = match_component(native, parts[i], lower, listed, last);
+        std::string_view name = match_component(native, parts[i], lower, known, last);
         if (native.size() > 1) native += '/';
         native += name;
     }
     auto read = directories().find(dir);
-    if (listed && read != directories().end()) {
+    if (known && read != directories().end() && read->second.stamp) {
         if (kept.size() >= most_resolved_kept) kept.clear();
         kept.insert_or_assign(std::string(dos_path),
                               resolved_path{native, std::move(dir), read->second.serial});
