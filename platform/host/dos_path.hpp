@@ -30,16 +30,18 @@ std::optional<std::string> resolve(std::string_view dos_path);
 // The DOS path for an absolute native path ("/tmp/x" -> "z:\tmp\x").
 std::string to_dos(std::string_view native);
 
-// Matching keeps each directory's entries between lookups, and keeps them only while they can be
-// trusted to be the directory's:
+// Matching keeps what it learns of each directory between lookups (the names seen to exist as
+// spelled; all entries once a name had to be matched ignoring case), and keeps it only while it
+// can be trusted to be the directory's:
 //   - the directory the last component is matched in (the one that decides which file is read
 //     or written) is compared with the disk at every lookup: its device, inode and change times
-//     (nanoseconds) must be those it had when it was read, and it must have been read well after
-//     its last change, since a change in the same clock tick leaves the times as they were;
+//     (nanoseconds) must be those it had when it was first looked at, and that must have been
+//     well after its last change, since a change in the same clock tick leaves the times as they
+//     were;
 //   - the directories above it are taken as kept, and everything kept is forgotten at the top of
 //     each operation a user starts (host::operation_starts) and after each program the host
 //     starts (the simulator writes its results files then), so each operation begins with fresh
-//     listings however coarse the file system's times are.
+//     knowledge however coarse the file system's times are.
 // The host tells it of every name it creates, renames or removes, so that a path through a
 // directory it has just made is found.
 void note_created(std::string_view native_path);
