@@ -273,7 +273,8 @@ class engine {
     // Shows one row of a notice table with the texts of this edition; returns the answer.
     int show(const notice_text& row);
 
-    // Lower-cases ASCII letters, as every path the engine builds is.
+    // Lower-cases ASCII letters, as the simulator's paths and the names the engine gives its
+    // files are, and as the texts name the util directory (shown).
     static std::string lower(std::string_view s);
 
   private:

@@ -50,7 +50,7 @@ struct directory_stamp {
 // recent is looked at again when next consulted.
 constexpr std::int64_t ns_per_second = 1'000'000'000;
 constexpr std::int64_t least_slack_ns = 1'000'000;
-constexpr std::int64_t ticks_of_slack = 2;
+constexpr std::int64_t ticks_of_slack = 1;
 constexpr std::int64_t fallback_slack_ns = 20'000'000;  // where the coarse clock is not told
 
 std::int64_t nanoseconds(const timespec& t) {
@@ -89,6 +89,8 @@ struct directory_entries {
     bool settled = false;
     // Tells this knowledge from earlier knowledge of the same directory.
     std::uint64_t serial = 0;
+    // When the directory was last seen to match it (CLOCK_REALTIME, nanoseconds).
+    std::int64_t matched_at = 0;
 };
 
 // The directories looked at since the host last forgot them, by native path.
@@ -104,10 +106,45 @@ std::uint64_t next_serial() {
 
 // Whether what is kept of `entries` still shows the directory: its times are those it had when
 // they were taken, and they were far enough in the past then.
-bool still_current(const std::string& dir, const directory_entries& entries) {
+std::int64_t now_ns() {
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return nanoseconds(t);
+}
+
+bool still_current(const std::string& dir, directory_entries& entries) {
     if (!entries.stamp || !entries.settled) return false;
     auto now = stamp_of(dir);
-    return now && *now == *entries.stamp;
+    if (!now || !(*now == *entries.stamp)) return false;
+    entries.matched_at = now_ns();
+    return true;
+}
+
+// The host's own change to a directory moves its times on, and what is kept of it takes the new
+// times when the directory was seen to match it just before (the host looks a name up right
+// before it changes it): otherwise each of the program's own writes would cost a new look at the
+// directory. A change another program makes within that moment, or within a clock tick after,
+// is seen at the next operation.
+constexpr std::int64_t own_change_ns = 1'000'000;
+
+// The times of each directory right after the host's last change to it. A directory found with
+// them has not been changed since by anyone else, and that the change was recent is no reason to
+// look again at every lookup.
+std::map<std::string, directory_stamp, std::less<>>& own_changes() {
+    static std::map<std::string, directory_stamp, std::less<>> kept;
+    return kept;
+}
+
+void take_own_change(const std::string& dir) {
+    auto now = stamp_of(dir);
+    if (!now) return;
+    own_changes().insert_or_assign(dir, *now);
+    auto it = directories().find(dir);
+    if (it == directories().end()) return;
+    directory_entries& entries = it->second;
+    if (!entries.stamp || now_ns() - entries.matched_at > own_change_ns) return;
+    entries.stamp = now;
+    entries.matched_at = now_ns();
 }
 
 // The kept entries of `dir`, compared with the disk first when `checked` (a name in it decides
@@ -128,7 +165,10 @@ directory_entries* entries_of(const std::string& dir, bool checked) {
     entries.serial = next_serial();
     const std::int64_t last_change =
         std::max(nanoseconds(stamp->modified), nanoseconds(stamp->changed));
-    entries.settled = last_change < nanoseconds(looked_at) - timestamp_slack_ns();
+    auto own = own_changes().find(dir);
+    entries.settled = last_change < nanoseconds(looked_at) - timestamp_slack_ns() ||
+                      (own != own_changes().end() && own->second == *stamp);
+    entries.matched_at = nanoseconds(looked_at);
     return &entries;
 }
 
@@ -216,15 +256,18 @@ void note_created(std::string_view native_path) {
     std::string dir, name;
     if (!split(native_path, dir, name)) return;
     auto it = directories().find(dir);
-    if (it == directories().end()) return;
-    it->second.present.insert(name);
-    if (it->second.listed) it->second.by_lower[lowered(name)].insert(name);
+    if (it != directories().end()) {
+        it->second.present.insert(name);
+        if (it->second.listed) it->second.by_lower[lowered(name)].insert(name);
+    }
+    take_own_change(dir);
 }
 
 void note_removed(std::string_view native_path) {
     resolved().clear();
     std::string dir, name;
     if (!split(native_path, dir, name)) return;
+    take_own_change(dir);
     auto it = directories().find(dir);
     if (it == directories().end()) return;
     it->second.present.erase(name);
@@ -236,6 +279,7 @@ void note_removed(std::string_view native_path) {
 
 void forget_directories() {
     directories().clear();
+    own_changes().clear();
     resolved().clear();
 }
 

@@ -100,4 +100,38 @@ TEST_P(renamed_files_test, trucks_renamed_or_copied_in_after_the_start_are_found
     }
 }
 
+// Started in "Util" with a folder "util" beside it: the race's files are those of "Util", and
+// a notice that names one still names the folder in lower case, as the texts always have.
+TEST_P(renamed_files_test, a_mixed_case_folder_is_used_by_its_name_and_shown_in_lower_case) {
+    test::race_entry r;
+    r.qual_stat = 0;  // the race needs races\01\01qual.txt
+    ws.standard(1, test::workspace::field(3), r);
+    ws.race_file(1, "qual.txt", test::real_qual_line(1, "01", "Driver Number1", "150.0") + "\n");
+    const fs::path own = ws.root / "Util";
+    fs::rename(ws.util, own);
+    fs::copy(own, ws.util, fs::copy_options::recursive);
+    fs::remove(ws.util / "races" / "01" / "01qual.txt");
+    ws.enter();
+    const std::string own_dos = dos_path_from_native(own.string());
+    ASSERT_EQ(hs.change_directory(own_dos), 0);
+    {
+        test::scripted_frontend f;
+        engine e(ed(), f, hs);
+        ASSERT_EQ(e.load_state(), 0);
+        EXPECT_EQ(e.check_race_start(), 0);
+        EXPECT_TRUE(f.notices.empty());
+    }
+    fs::remove(own / "races" / "01" / "01qual.txt");
+    test::scripted_frontend f;
+    engine e(ed(), f, hs);
+    ASSERT_EQ(e.load_state(), 0);
+    EXPECT_EQ(e.check_race_start(), 2);
+    ASSERT_EQ(f.notices.size(), 1u);
+    std::string told = f.notices[0].text;
+    for (const std::string& line : f.notices[0].lines) told += line + "\n";
+    const std::string path = engine::lower(own_dos) + "\\races\\01\\01qual.txt";
+    EXPECT_NE(told.find(path), std::string::npos) << told;
+    EXPECT_EQ(told.find("Util"), std::string::npos) << told;
+}
+
 VELTORA_EDITIONS(renamed_files_test);
