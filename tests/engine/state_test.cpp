@@ -113,8 +113,9 @@ TEST_P(state_test, an_existing_state_file_is_read_and_split) {
     EXPECT_EQ(eng.stn_qual_path, "c:\\sim\\");
     EXPECT_EQ(eng.stn_race_path, "c:\\sim\\");
     EXPECT_EQ(eng.nascar_path, "c:\\sim\\trucks\\ct1999.lst");
-    EXPECT_EQ(engine::lower(eng.current_dir), eng.current_dir);
-    EXPECT_EQ(eng.current_dir, engine::lower(eng.start_path));
+    // The util folder by its real name; the texts name it in lower case.
+    EXPECT_EQ(eng.current_dir, eng.start_path);
+    EXPECT_EQ(eng.shown(eng.current_dir), engine::lower(eng.start_path));
     EXPECT_TRUE(fe.events.empty());  // no prompt
 }
 
