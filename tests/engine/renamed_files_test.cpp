@@ -33,6 +33,9 @@ const std::vector<test::result_row> race_rows = {
 
 }  // namespace
 
+// Names that differ only in letter case are names of one file on Windows: the two tests that
+// need both on the disk are the POSIX host's.
+#ifndef _WIN32
 // The season file is put back from a backup in upper case between two races' standings of one
 // run: the second race is merged into it, and no second season file appears beside it.
 TEST_P(renamed_files_test, the_standings_merge_into_a_season_file_renamed_meanwhile) {
@@ -60,6 +63,8 @@ TEST_P(renamed_files_test, the_standings_merge_into_a_season_file_renamed_meanwh
     EXPECT_EQ(lines, race_rows.size());
     EXPECT_TRUE(fe.notices.empty());
 }
+
+#endif
 
 // While the menu is open after the start, a truck file of the race is renamed to upper case and
 // a missing one is copied in under another letter case: qualifying finds both.
@@ -100,6 +105,7 @@ TEST_P(renamed_files_test, trucks_renamed_or_copied_in_after_the_start_are_found
     }
 }
 
+#ifndef _WIN32
 // Started in "Util" with a folder "util" beside it: the race's files are those of "Util", and
 // a notice that names one still names the folder in lower case, as the texts always have.
 TEST_P(renamed_files_test, a_mixed_case_folder_is_used_by_its_name_and_shown_in_lower_case) {
@@ -133,5 +139,6 @@ TEST_P(renamed_files_test, a_mixed_case_folder_is_used_by_its_name_and_shown_in_
     EXPECT_NE(told.find(path), std::string::npos) << told;
     EXPECT_EQ(told.find("Util"), std::string::npos) << told;
 }
+#endif
 
 VELTORA_EDITIONS(renamed_files_test);

@@ -113,6 +113,7 @@ TEST_P(weekend_test, a_season_of_two_races_with_the_stand_in) {
     EXPECT_EQ(f.notices[0].title, ed().dos_frontend ? "Warning !!" : "Warning !");
 }
 
+#ifndef _WIN32
 // Two util folders whose names differ only in letter case, side by side: the program works in the
 // one it was started in, and the other stays byte for byte as it was.
 TEST_P(weekend_test, a_weekend_in_one_of_two_folders_differing_in_case_leaves_the_other) {
@@ -146,6 +147,7 @@ TEST_P(weekend_test, a_weekend_in_one_of_two_folders_differing_in_case_leaves_th
     ASSERT_EQ(first.size(), std::size_t(trucks_in_field));
     for (const auto& [name, starts] : first) EXPECT_EQ(starts, 1) << name;
 }
+#endif
 
 // The player qualifies again and saves nothing new: the qualifying results and the saved game of
 // the first session count, and every evaluation of them, in the same run of the program or in
