@@ -45,6 +45,7 @@ class recording_host final : public host {
     int spawn_and_wait(std::string_view program, const std::vector<std::string>& args) override;
     // Not traced: the operations the benchmarks time run after the lock is taken.
     file_lock take_lock(std::string_view dos_path) override { return base_.take_lock(dos_path); }
+    void operation_starts() override { base_.operation_starts(); }
     std::string last_error() override { return base_.last_error(); }
     bool link_outside(std::string_view dos_path) override { return base_.link_outside(dos_path); }
     entry_kind kind_of(std::string_view dos_path) override { return base_.kind_of(dos_path); }

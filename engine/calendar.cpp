@@ -173,9 +173,9 @@ int engine::check_race_line() {
         missing = true;
     };
     if (qual_stat == 1 && !hs.exists(grid_path))
-        report(calendar_notice::race_file_missing_grid(grid_path));
+        report(calendar_notice::race_file_missing_grid(shown(grid_path)));
     if ((qual_stat == 0 || qual_stat == 1) && !hs.exists(qual_path))
-        report(calendar_notice::race_file_missing_qual(qual_path));
+        report(calendar_notice::race_file_missing_qual(shown(qual_path)));
     if (qual_stat == 2 && !hs.exists(util_file("veltora.pts")))
         report(calendar_notice::points_file_missing());
     close_state_file();

@@ -38,7 +38,7 @@ bool holds_bytes(host& h, const std::string& path, std::string_view bytes) {
 
 int engine::make_car_patches() {
     std::string source =
-        lower(start_path + "\\races\\" + no + "\\" + std::string(entry_list::file_name));
+        start_path + lower("\\races\\" + no + "\\" + std::string(entry_list::file_name));
     if (int r = copy_files(drivers_path, source, 1); r != 0) return r;
     show(carset_notices::carset_in_place);
 
@@ -62,7 +62,7 @@ int engine::copy_files(const std::string& dst_p, const std::string& src_p,
                        [[maybe_unused]] int mode) {
     file_id src = hs.open(src_p, open_mode::read_write);
     if (src == no_file) {
-        show(fill_row(carset_notices::not_found, {src_p}));
+        show(fill_row(carset_notices::not_found, {shown(src_p)}));
         return 1;
     }
     std::string bytes;
@@ -88,7 +88,7 @@ int engine::copy_files(const std::string& dst_p, const std::string& src_p,
         return 1;
     }
     if (!ok) {
-        show(fill_row(carset_notices::not_found, {src_p}));
+        show(fill_row(carset_notices::not_found, {shown(src_p)}));
         return 1;
     }
     // Every start of a race after its first finds its own list in TRUCKS already: reading it

@@ -55,7 +55,7 @@ class engine {
 
     // ---- Workspace and season state (state.cpp) ----
     std::string start_path;     // current directory at start-up, case as reported
-    std::string current_dir;    // util directory, lower case
+    std::string current_dir;    // util directory, case as reported: files are found by it
     std::string game_path;      // simulator path; later the track's data file
     std::string simulator_dir;  // directory of the simulator, without a closing "\"
     std::string game_exe;       // the simulator's file name
@@ -88,6 +88,11 @@ class engine {
     void close_state_file();
     std::string state_path() const;                      // the state file in the util directory
     std::string util_file(std::string_view name) const;  // a file in the util directory
+    // A path as the texts show it: the util directory's part in lower case, as the DOS texts
+    // have always named it, the rest as it is. Only files are found by the real name.
+    std::string shown(std::string_view path) const;
+    // The same for the directory `dir`: `path` with its part naming `dir` in lower case.
+    static std::string shown_in(std::string_view path, std::string_view dir);
 
     // ---- Calendar and race-start checks (calendar.cpp) ----
     std::string event_name;
@@ -292,7 +297,8 @@ class engine {
     // Shows one row of a notice table with the texts of this edition; returns the answer.
     int show(const notice_text& row);
 
-    // Lower-cases ASCII letters, as every path the engine builds is.
+    // Lower-cases ASCII letters, as the simulator's paths and the names the engine gives its
+    // files are, and as the texts name the util directory (shown).
     static std::string lower(std::string_view s);
 
   private:

@@ -54,6 +54,7 @@ int engine::check_cars() {
 }
 
 int engine::read_drivers2() {
+    hs.operation_starts();  // the qualifying evaluation begins here
     if (check_cars() == 1) return 1;
     file_id f = hs.open(drivers_path, open_mode::read_write);
     if (f == no_file) {
@@ -86,9 +87,9 @@ int engine::read_drivers2() {
             hs.close(f);
             missing_cars.clear();
             if (opened)
-                show(fill_row(field_notices::unreadable_truck, {path}));
+                show(fill_row(field_notices::unreadable_truck, {shown(path)}));
             else
-                show(field_notices::unopenable_truck(path, reason));
+                show(field_notices::unopenable_truck(shown(path), reason));
             return 1;
         }
         field.push_back(c);

@@ -80,8 +80,9 @@ class checker {
     result run() {
         engine base(ed_, fe_, ro_);
         base.get_util_path();
+        util_dir_ = base.current_dir;
         if (!ro_.exists(base.util_file(ed_.state_file))) {
-            res_.problems.push_back({0, base.util_file(ed_.state_file),
+            res_.problems.push_back({0, base.shown(base.util_file(ed_.state_file)),
                                      "The state file was not found: start Veltora once and choose "
                                      "the simulator first !"});
             return res_;
@@ -104,13 +105,16 @@ class checker {
 
   private:
     // The notices collected since the last take, as problems of `race` at `file`.
+    // Files are named as the engine's notices name them (engine::shown).
     void take(int race, const std::string& file) {
-        for (const notice& n : fe_.notices) res_.problems.push_back({race, file, one_line(n)});
+        for (const notice& n : fe_.notices)
+            res_.problems.push_back({race, shown(file), one_line(n)});
         fe_.notices.clear();
     }
     void add(int race, const std::string& file, std::string what) {
-        res_.problems.push_back({race, file, std::move(what)});
+        res_.problems.push_back({race, shown(file), std::move(what)});
     }
+    std::string shown(const std::string& file) const { return engine::shown_in(file, util_dir_); }
     // The notice `row` as this edition shows it.
     notice rendered(engine& e, const notice_text& row) {
         e.show(row);
@@ -151,9 +155,11 @@ class checker {
                 // The standings of the races before will have made it by then.
                 if (race > current_) continue;
                 file = e.util_file(season_file::name);
-            } else if (same(n, rendered(e, calendar_notice::race_file_missing_grid(e.grid_path)))) {
+            } else if (same(n, rendered(e, calendar_notice::race_file_missing_grid(
+                                               e.shown(e.grid_path))))) {
                 file = e.grid_path;
-            } else if (same(n, rendered(e, calendar_notice::race_file_missing_qual(e.qual_path)))) {
+            } else if (same(n, rendered(e, calendar_notice::race_file_missing_qual(
+                                               e.shown(e.qual_path))))) {
                 file = e.qual_path;
             } else if (same(n, rendered(e, calendar_notice::track_missing(e.track_file)))) {
                 file = e.game_path;
@@ -168,12 +174,13 @@ class checker {
     // The entry list of the race update, its trucks, and the files that name the trucks.
     void check_field(engine& e, int race) {
         const std::string nn = season_tools::race_text(race);
-        const std::string race_dir = engine::lower(e.start_path + "\\races\\" + nn);
+        const std::string race_dir = e.start_path + "\\races\\" + nn;
         const std::string list = race_dir + "\\" + std::string(entry_list::file_name);
         const std::string trucks = e.simulator_dir + "\\trucks\\";
         file_id f = ro_.open(list, open_mode::read_only);
         if (f == no_file) {
-            add(race, list, one_line(rendered(e, fill_row(carset_notices::not_found, {list}))));
+            add(race, list,
+                one_line(rendered(e, fill_row(carset_notices::not_found, {e.shown(list)}))));
             return;
         }
         const std::int64_t length = ro_.length(f);
@@ -215,7 +222,8 @@ class checker {
             c.CAR_name = name;
             if (!car_file_io::read(ro_, *path, ed_, c)) {
                 add(race, *path,
-                    one_line(rendered(e, fill_row(field_notices::unreadable_truck, {*path}))));
+                    one_line(
+                        rendered(e, fill_row(field_notices::unreadable_truck, {e.shown(*path)}))));
                 whole = false;
                 continue;
             }
@@ -285,6 +293,7 @@ class checker {
     const edition ed_;
     result res_;
     int current_ = 1;
+    std::string util_dir_;  // as the system names it
 };
 
 }  // namespace

@@ -92,6 +92,7 @@ int engine::remove_season_file(const std::string& path) {
 }
 
 int engine::undo_standings() {
+    hs.operation_starts();
     if (journal_read().session_open()) {
         show(season_tools_notice::session_open(season_tools::race_text(race_number)));
         return 1;
@@ -109,14 +110,14 @@ int engine::undo_standings() {
     file_id f = undo_copy::open_checked(hs, kept, undo_copy::copy_kind::undo, int(race), c);
     if (f == no_file) {
         show(c.p == undo_copy::problem::missing
-                 ? season_tools_notice::not_kept(nn, kept)
-                 : season_tools_notice::copy_refused(nn, kept, undo_copy::problem_text(c.p)));
+                 ? season_tools_notice::not_kept(nn, shown(kept))
+                 : season_tools_notice::copy_refused(nn, shown(kept), undo_copy::problem_text(c.p)));
         return 1;
     }
     hs.close(f);
     const std::string pts = util_file(season_file::name);
     if (auto p = not_keepable(hs, pts)) {
-        show(season_tools_notice::season_not_kept(nn, pts, undo_copy::problem_text(*p)));
+        show(season_tools_notice::season_not_kept(nn, shown(pts), undo_copy::problem_text(*p)));
         return 1;
     }
     // A redo copy of this race is from before its last standings (they remove it): it is not
@@ -245,7 +246,7 @@ int engine::drop_undo(std::uint32_t race, const std::string& path, std::string_v
         if (r == 0) r = remove_season_file(redo);
         if (r != 0) return r;
     }
-    show(season_tools_notice::step_dropped("The undo of race " + nn, path, what));
+    show(season_tools_notice::step_dropped("The undo of race " + nn, shown(path), what));
     season_step_dropped = true;
     if (int r = journal_drop(journal::record_kind::undo); r != 0) return r;
     return refused;
@@ -296,13 +297,13 @@ int engine::redo_standings() {
     if (f == no_file) {
         show(c.p == undo_copy::problem::missing
                  ? season_tools_notice::nothing_to_redo()
-                 : season_tools_notice::redo_refused(nn, redo, undo_copy::problem_text(c.p)));
+                 : season_tools_notice::redo_refused(nn, shown(redo), undo_copy::problem_text(c.p)));
         return 1;
     }
     hs.close(f);
     if (hs.kind_of(report) != entry_kind::regular) {
         show(season_tools_notice::redo_refused(
-            nn, report,
+            nn, shown(report),
             undo_copy::problem_text(hs.kind_of(report) == entry_kind::missing
                                         ? undo_copy::problem::missing
                                         : undo_copy::problem::not_a_file)));
@@ -355,7 +356,7 @@ int engine::drop_redo(std::uint32_t race, const std::string& path, std::string_v
         if (r != 0) return r;
     }
     show(season_tools_notice::step_dropped("The redo of race " + season_tools::race_text(int(race)),
-                                           path, what));
+                                           shown(path), what));
     season_step_dropped = true;
     if (int r = journal_drop(journal::record_kind::redo); r != 0) return r;
     return refused;

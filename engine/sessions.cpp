@@ -58,6 +58,7 @@ void run_simulator(engine& e) {
 }  // namespace
 
 int engine::qualify() {
+    hs.operation_starts();
     if (check_cars() == 1) return 2;
     if (int r = put_back_journaled_cars(); r != 0) return r;
     append_once(stn_qual_path, "qual.stn", no + "qual.stn");
@@ -83,6 +84,7 @@ int engine::qualify() {
 }
 
 int engine::race() {
+    hs.operation_starts();
     if (check_cars() == 1) return 2;
     append_once(stn_race_path, "race.stn", no + "race.stn");
     get_util_path();
@@ -120,6 +122,7 @@ int engine::race() {
 }
 
 int engine::copy_file(const std::string& file_to_copy) {
+    hs.operation_starts();  // the standings begin here: the race report goes in first
     std::string header;
     if (ed.tab_headings) {
         header = "\t\t\tRace results:\n\t\tRace No ";

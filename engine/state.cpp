@@ -29,18 +29,19 @@ void engine::add_path(std::string& destination, std::string_view source,
     destination = std::string(source) + std::string(addition);
 }
 
+// The util directory by the name the system gives it: two folders whose names differ only in
+// letter case are two folders, and the program works in the one it was started in.
 void engine::get_util_path() {
-    current_dir = lower(hs.current_directory());
+    current_dir = hs.current_directory();
 }
 
 int engine::change_path(std::string& path) {
-    path = lower(path);
     return hs.change_directory(path);
 }
 
 std::string engine::add_name(int race, std::string_view file_name) const {
     std::string nn = race < 10 && race >= 0 ? "0" + std::to_string(race) : std::to_string(race);
-    return lower(start_path + "\\races\\" + nn + "\\" + nn + std::string(file_name));
+    return start_path + lower("\\races\\" + nn + "\\" + nn + std::string(file_name));
 }
 
 std::size_t engine::find_string(std::string_view s, std::string_view pattern) {
@@ -59,6 +60,20 @@ std::string engine::state_path() const {
 
 std::string engine::util_file(std::string_view name) const {
     return join(current_dir, name);
+}
+
+std::string engine::shown_in(std::string_view path, std::string_view dir) {
+    std::string out(path);
+    while (!dir.empty() && dir.back() == '\\') dir.remove_suffix(1);
+    if (dir.empty() || out.size() < dir.size() || lower(out.substr(0, dir.size())) != lower(dir))
+        return out;
+    if (out.size() > dir.size() && out[dir.size()] != '\\') return out;
+    out.replace(0, dir.size(), lower(dir));
+    return out;
+}
+
+std::string engine::shown(std::string_view path) const {
+    return shown_in(shown_in(path, current_dir), start_path);
 }
 
 void engine::make_race_number_text() {
@@ -98,6 +113,7 @@ int engine::hold_season(std::string_view program) {
 }
 
 int engine::load_state() {
+    hs.operation_starts();
     start_path = hs.current_directory();
     get_util_path();
     const std::string state = state_path();
@@ -152,7 +168,7 @@ int engine::load_state() {
         std::int64_t size = ini_file == no_file ? -1 : hs.length(ini_file);
         if (size < 0) {
             // Neither its length nor its bytes can be had: nothing shows it damaged, so it stays.
-            show(trust_notice::write_failed(state, writable ? hs.last_error() : refused));
+            show(trust_notice::write_failed(shown(state), writable ? hs.last_error() : refused));
             close_state_file();
             return outcome_write_failed;
         }
@@ -180,7 +196,7 @@ int engine::load_state() {
         if (!writable) {
             // A sound state file the season cannot be advanced in: the start fails and the file
             // stays as it is.
-            show(trust_notice::write_failed(state, refused));
+            show(trust_notice::write_failed(shown(state), refused));
             close_state_file();
             return outcome_write_failed;
         }

@@ -102,8 +102,10 @@ edition edition_of(host& h, const std::string& util) {
     return edition::veltwin();
 }
 
+// A path of the util folder as the messages name it: in lower case, as they always have (the
+// files themselves are found by the folder's real name).
 std::string native(const std::string& dos) {
-    return native_path_from_dos(dos);
+    return native_path_from_dos(engine::lower(dos));
 }
 
 // Whether the folder holds the state file of the edition chosen, or else of any edition.
@@ -234,9 +236,9 @@ int run_new_season(host& h, const command_line& c, const edition& ed) {
     if (!e.journal_read().session_open() && !c.yes &&
         !season_tools::season_files(h, e.current_dir).empty()) {
         std::string last = scored >= 1 ? ", last " + race_and_event(e, scored) : "";
+        std::string into = e.shown(season_tools::archive_path(e.current_dir, e.next_archive()));
         std::string question = "Archive the season (" + std::to_string(scored < 0 ? 0 : scored) +
-                               " races scored" + last + ") into " +
-                               season_tools::archive_path(e.current_dir, e.next_archive()) +
+                               " races scored" + last + ") into " + into +
                                "\\ and start a new season at race 01?";
         if (!cli::confirm(question)) {
             std::printf("Nothing was changed.\n");

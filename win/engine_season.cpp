@@ -35,7 +35,7 @@ std::vector<std::string> engine_season::check_season() {
 }
 
 std::string engine_season::next_archive_dir() {
-    return season_tools::archive_path(e_.current_dir, e_.next_archive()) + "\\";
+    return e_.shown(season_tools::archive_path(e_.current_dir, e_.next_archive())) + "\\";
 }
 
 season_maker engine_maker(const edition& ed, host& hs) {

@@ -38,6 +38,7 @@ class read_only_host final : public host {
     // A lock may make its file and writes its holder's name: what reads only takes none.
     file_lock take_lock(std::string_view) override { return refuse(file_lock{}); }
     entry_kind kind_of(std::string_view p) override { return inner_.kind_of(p); }
+    void operation_starts() override { inner_.operation_starts(); }
     std::string last_error() override {
         return refused_ ? "nothing may be changed here" : inner_.last_error();
     }

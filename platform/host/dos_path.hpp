@@ -9,6 +9,10 @@
 //   3. Each component is matched against the directory's entries: an exact match wins, else the
 //      first entry (in byte order) that equals it ignoring ASCII case. Where nothing matches, the
 //      component is kept as given, so a new file is created under the name the engine gave.
+//      The entries are those on the disk when the name is looked up, so a program that has just
+//      started and one that has run for hours (and made some of the names itself) pick the same
+//      of two names that differ only in letter case ("veltora.pts" beside "VELTORA.PTS": the
+//      exact match; "Veltora.pts" looked up: "VELTORA.PTS", 'V' sorting before 'v').
 //   4. Empty components ("z:\a\\b", a trailing "\") are skipped; "." and ".." pass through to
 //      the system unchanged.
 #pragma once
@@ -26,10 +30,20 @@ std::optional<std::string> resolve(std::string_view dos_path);
 // The DOS path for an absolute native path ("/tmp/x" -> "z:\tmp\x").
 std::string to_dos(std::string_view native);
 
-// Matching reads each directory's entries once and keeps them for the run. The host tells it of
-// every name it creates, renames or removes, so the kept entries follow the program's own work;
-// names that other programs make appear after forget_directories(), which the host calls after
-// each program it starts (the simulator writes its results files then).
+// Matching keeps what it learns of each directory between lookups (the names seen to exist as
+// spelled; all entries once a name had to be matched ignoring case), and keeps it only while it
+// can be trusted to be the directory's:
+//   - the directory the last component is matched in (the one that decides which file is read
+//     or written) is compared with the disk at every lookup: its device, inode and change times
+//     (nanoseconds) must be those it had when it was first looked at, and that must have been
+//     well after its last change, since a change in the same clock tick leaves the times as they
+//     were;
+//   - the directories above it are taken as kept, and everything kept is forgotten at the top of
+//     each operation a user starts (host::operation_starts) and after each program the host
+//     starts (the simulator writes its results files then), so each operation begins with fresh
+//     knowledge however coarse the file system's times are.
+// The host tells it of every name it creates, renames or removes, so that a path through a
+// directory it has just made is found.
 void note_created(std::string_view native_path);
 void note_removed(std::string_view native_path);
 void forget_directories();

@@ -1,8 +1,12 @@
 #include "dos_path.hpp"
 
 #include <dirent.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -24,35 +28,178 @@ struct name_hash {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
-// One directory's entries: by ASCII lower case, each with its spellings in byte order.
-struct directory_entries {
-    std::unordered_map<std::string, std::set<std::string, std::less<>>, name_hash, std::equal_to<>>
-        by_lower;
+// When a directory was read: its identity and the change times it had then. Another program
+// that adds, renames or removes one of its names moves its times on.
+struct directory_stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const directory_stamp& o) const {
+        return device == o.device && inode == o.inode && same_time(modified, o.modified) &&
+               same_time(changed, o.changed);
+    }
+    static bool same_time(const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    }
 };
 
-// The directories read in this run, by native path. Absent: not read yet. A directory that
-// cannot be read is not kept, and its components are matched by lstat as they come.
+// File systems take a change's time from a clock that may lag the one read here by up to a tick
+// (Linux: the coarse clock's resolution): a change made in the tick a directory was looked at in
+// can leave its times as they were. What is known of a directory whose last change was that
+// recent is looked at again when next consulted.
+constexpr std::int64_t ns_per_second = 1'000'000'000;
+constexpr std::int64_t least_slack_ns = 1'000'000;
+constexpr std::int64_t ticks_of_slack = 1;
+constexpr std::int64_t fallback_slack_ns = 20'000'000;  // where the coarse clock is not told
+
+std::int64_t nanoseconds(const timespec& t) {
+    return std::int64_t(t.tv_sec) * ns_per_second + t.tv_nsec;
+}
+
+std::int64_t timestamp_slack_ns() {
+    static const std::int64_t slack = [] {
+#ifdef CLOCK_REALTIME_COARSE
+        timespec tick{};
+        if (::clock_getres(CLOCK_REALTIME_COARSE, &tick) == 0)
+            return std::max(least_slack_ns, ticks_of_slack * nanoseconds(tick));
+#endif
+        return fallback_slack_ns;
+    }();
+    return slack;
+}
+
+std::optional<directory_stamp> stamp_of(const std::string& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return directory_stamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+}
+
+// What is known of one directory: names seen to exist as spelled, and, once a name had to be
+// matched ignoring case, all its entries by ASCII lower case, each with its spellings in byte
+// order.
+struct directory_entries {
+    std::set<std::string, std::less<>> present;
+    bool listed = false;
+    std::unordered_map<std::string, std::set<std::string, std::less<>>, name_hash, std::equal_to<>>
+        by_lower;
+    // The directory's times when this was started, and whether they were far enough in the past
+    // then to show any later change (see timestamp_slack_ns). Unstamped: not compared yet.
+    std::optional<directory_stamp> stamp;
+    bool settled = false;
+    // Tells this knowledge from earlier knowledge of the same directory.
+    std::uint64_t serial = 0;
+    // When the directory was last seen to match it (CLOCK_REALTIME, nanoseconds).
+    std::int64_t matched_at = 0;
+};
+
+// The directories looked at since the host last forgot them, by native path.
 std::map<std::string, directory_entries, std::less<>>& directories() {
     static std::map<std::string, directory_entries, std::less<>> kept;
     return kept;
 }
 
-const directory_entries* entries_of(const std::string& dir) {
-    auto& kept = directories();
-    auto it = kept.find(dir);
-    if (it != kept.end()) return &it->second;
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) return nullptr;
-    directory_entries entries;
-    while (dirent* e = ::readdir(d)) entries.by_lower[lowered(e->d_name)].insert(e->d_name);
-    ::closedir(d);
-    return &kept.emplace(dir, std::move(entries)).first->second;
+std::uint64_t next_serial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
 }
 
-// Whole paths resolved while the kept directories stayed as they are: the engine asks for the
-// same paths again and again (each car file at every step). Any change to a kept directory's
-// entries empties it; a path through a directory that cannot be listed is not kept.
-using resolved_paths = std::unordered_map<std::string, std::string, name_hash, std::equal_to<>>;
+// Whether what is kept of `entries` still shows the directory: its times are those it had when
+// they were taken, and they were far enough in the past then.
+std::int64_t now_ns() {
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return nanoseconds(t);
+}
+
+bool still_current(const std::string& dir, directory_entries& entries) {
+    if (!entries.stamp || !entries.settled) return false;
+    auto now = stamp_of(dir);
+    if (!now || !(*now == *entries.stamp)) return false;
+    entries.matched_at = now_ns();
+    return true;
+}
+
+// The host's own change to a directory moves its times on, and what is kept of it takes the new
+// times when the directory was seen to match it just before (the host looks a name up right
+// before it changes it): otherwise each of the program's own writes would cost a new look at the
+// directory. A change another program makes within that moment, or within a clock tick after,
+// is seen at the next operation.
+constexpr std::int64_t own_change_ns = 1'000'000;
+
+// The times of each directory right after the host's last change to it. A directory found with
+// them has not been changed since by anyone else, and that the change was recent is no reason to
+// look again at every lookup.
+std::map<std::string, directory_stamp, std::less<>>& own_changes() {
+    static std::map<std::string, directory_stamp, std::less<>> kept;
+    return kept;
+}
+
+void take_own_change(const std::string& dir) {
+    auto now = stamp_of(dir);
+    if (!now) return;
+    own_changes().insert_or_assign(dir, *now);
+    auto it = directories().find(dir);
+    if (it == directories().end()) return;
+    directory_entries& entries = it->second;
+    if (!entries.stamp || now_ns() - entries.matched_at > own_change_ns) return;
+    entries.stamp = now;
+    entries.matched_at = now_ns();
+}
+
+// The kept entries of `dir`, compared with the disk first when `checked` (a name in it decides
+// which file is read or written) and started afresh when they no longer show it. Null when a
+// checked directory is not there.
+directory_entries* entries_of(const std::string& dir, bool checked) {
+    directory_entries& entries = directories()[dir];
+    if (!checked || still_current(dir, entries)) return &entries;
+    timespec looked_at{};
+    ::clock_gettime(CLOCK_REALTIME, &looked_at);
+    auto stamp = stamp_of(dir);
+    if (!stamp) {
+        directories().erase(dir);
+        return nullptr;
+    }
+    entries = directory_entries{};
+    entries.stamp = stamp;
+    entries.serial = next_serial();
+    const std::int64_t last_change =
+        std::max(nanoseconds(stamp->modified), nanoseconds(stamp->changed));
+    auto own = own_changes().find(dir);
+    entries.settled = last_change < nanoseconds(looked_at) - timestamp_slack_ns() ||
+                      (own != own_changes().end() && own->second == *stamp);
+    entries.matched_at = nanoseconds(looked_at);
+    return &entries;
+}
+
+// Reads all of a directory's entries; false when it cannot be listed.
+bool list(const std::string& dir, directory_entries& entries) {
+    if (entries.listed) return true;
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return false;
+    while (dirent* e = ::readdir(d)) entries.by_lower[lowered(e->d_name)].insert(e->d_name);
+    ::closedir(d);
+    entries.listed = true;
+    return true;
+}
+
+std::string child(const std::string& dir, std::string_view name) {
+    std::string out = dir;
+    if (out.size() > 1) out += '/';
+    out += name;
+    return out;
+}
+
+// Whole paths resolved before, each with the directory its last component was matched in: the
+// engine asks for the same paths again and again (each car file at every step). A path is taken
+// from here while that directory is as it was; any change the host itself makes empties it, and
+// a path through a directory that cannot be looked at is not kept.
+struct resolved_path {
+    std::string native;
+    std::string dir;
+    std::uint64_t serial = 0;  // the knowledge of `dir` it was matched with
+};
+using resolved_paths = std::unordered_map<std::string, resolved_path, name_hash, std::equal_to<>>;
 constexpr std::size_t most_resolved_kept = 4096;
 
 resolved_paths& resolved() {
@@ -60,15 +207,29 @@ resolved_paths& resolved() {
     return kept;
 }
 
-// The entry of `dir` that names `component`, following rule 3 of the header. `listed` turns
-// false when `dir` could not be listed. `lower` is room for the component in lower case.
+// The entry of `dir` that names `component`, following rule 3 of the header: a name that exists
+// as spelled is taken without reading the directory (the exact match wins whatever else is
+// there); only another spelling needs the directory's entries. `known` turns false when `dir`
+// could not be looked at. `lower` is room for the component in lower case.
 std::string_view match_component(const std::string& dir, std::string_view component,
-                                 std::string& lower, bool& listed) {
+                                 std::string& lower, bool& known, bool checked) {
     if (component == "." || component == "..") return component;
-    const directory_entries* entries = entries_of(dir);
+    directory_entries* entries = entries_of(dir, checked);
     if (entries == nullptr) {
-        listed = false;
+        known = false;
         return component;
+    }
+    if (!entries->listed) {
+        if (entries->present.count(component) != 0) return component;
+        struct stat st {};
+        if (::lstat(child(dir, component).c_str(), &st) == 0) {
+            entries->present.insert(std::string(component));
+            return component;
+        }
+        if (!list(dir, *entries)) {
+            known = false;
+            return component;
+        }
     }
     lower.assign(component);
     for (char& c : lower)
@@ -95,15 +256,21 @@ void note_created(std::string_view native_path) {
     std::string dir, name;
     if (!split(native_path, dir, name)) return;
     auto it = directories().find(dir);
-    if (it != directories().end()) it->second.by_lower[lowered(name)].insert(name);
+    if (it != directories().end()) {
+        it->second.present.insert(name);
+        if (it->second.listed) it->second.by_lower[lowered(name)].insert(name);
+    }
+    take_own_change(dir);
 }
 
 void note_removed(std::string_view native_path) {
     resolved().clear();
     std::string dir, name;
     if (!split(native_path, dir, name)) return;
+    take_own_change(dir);
     auto it = directories().find(dir);
     if (it == directories().end()) return;
+    it->second.present.erase(name);
     auto spellings = it->second.by_lower.find(lowered(name));
     if (spellings == it->second.by_lower.end()) return;
     spellings->second.erase(name);
@@ -112,6 +279,7 @@ void note_removed(std::string_view native_path) {
 
 void forget_directories() {
     directories().clear();
+    own_changes().clear();
     resolved().clear();
 }
 
@@ -131,20 +299,30 @@ std::optional<std::string> resolve(std::string_view dos_path) {
     }
     if (parts.empty()) return std::string("/");
     auto& kept = resolved();
-    if (auto it = kept.find(dos_path); it != kept.end()) return it->second;
-    // Each directory on the way is read once in the run (see note_created); in a directory that
-    // cannot be listed (search permission only) every name is taken as given.
+    if (auto it = kept.find(dos_path); it != kept.end()) {
+        auto dir = directories().find(it->second.dir);
+        if (dir != directories().end() && dir->second.serial == it->second.serial &&
+            still_current(dir->first, dir->second))
+            return it->second.native;
+    }
+    // The directories on the way are taken as kept; the one the last component is matched in is
+    // compared with the disk first, since that name decides which file is read or written.
     std::string native = "/";
+    std::string dir;
     std::string lower;
-    bool listed = true;
-    for (std::string_view part : parts) {
-        std::string_view name = match_component(native, part, lower, listed);
+    bool known = true;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        if (last) dir = native;
+        std::string_view name = match_component(native, parts[i], lower, known, last);
         if (native.size() > 1) native += '/';
         native += name;
     }
-    if (listed) {
+    auto read = directories().find(dir);
+    if (known && read != directories().end() && read->second.stamp) {
         if (kept.size() >= most_resolved_kept) kept.clear();
-        kept.emplace(dos_path, native);
+        kept.insert_or_assign(std::string(dos_path),
+                              resolved_path{native, std::move(dir), read->second.serial});
     }
     return native;
 }

@@ -271,6 +271,8 @@ class posix_host final : public host {
         return {state, id};
     }
 
+    void operation_starts() override { posix::forget_directories(); }
+
     bool link_outside(std::string_view dos_path) override {
         auto native = posix::resolve(dos_path);
         return native && leads_outside(*native);

@@ -87,6 +87,11 @@ class host {
     // whoever else in the process opens the file, and ends when it is closed or the process ends
     // however it ends; the file is not inherited by the programs spawn_and_wait starts.
     virtual file_lock take_lock(std::string_view dos_path) = 0;
+    // Called by the engine at the top of each operation a user starts (the start, a session, the
+    // qualifying evaluation, the standings, a season tool): what the host keeps of the disk
+    // between calls (the POSIX host's directory listings) is read afresh, so that files other
+    // programs renamed or added while the program waited for the user are seen as they are now.
+    virtual void operation_starts() {}
 
     // The system's words for the last failure of this host, for notices.
     virtual std::string last_error() = 0;

@@ -72,8 +72,10 @@ TEST_P(calendar_test, a_good_start_sets_every_race_value) {
     EXPECT_EQ(eng.wind_speed, 0u);
     EXPECT_EQ(eng.wind_dir, 224);
     std::string util = engine::lower(ws.util_dos);
-    EXPECT_EQ(eng.grid_path, util + "\\races\\02\\02grid.txt");
-    EXPECT_EQ(eng.qual_path, util + "\\races\\02\\02qual.txt");
+    // Found by the folder's real name (Wine reports drive Z: in upper case), named in lower case.
+    EXPECT_EQ(eng.grid_path, eng.start_path + "\\races\\02\\02grid.txt");
+    EXPECT_EQ(eng.shown(eng.grid_path), util + "\\races\\02\\02grid.txt");
+    EXPECT_EQ(eng.shown(eng.qual_path), util + "\\races\\02\\02qual.txt");
     EXPECT_EQ(engine::lower(native_host().current_directory()), util);
 }
 
@@ -411,7 +413,9 @@ TEST_P(calendar_test, missing_race_files_are_named_with_their_paths) {
     ws.standard(1, test::workspace::field(3), r);
     ASSERT_EQ(start(), 2);
     ASSERT_EQ(fe.notices.size(), 2u);
-    std::string grid = eng.grid_path, qual = eng.qual_path;
+    // The util folder in lower case, as the notices have always named it.
+    const std::string races = engine::lower(ws.util_dos) + "\\races\\01\\01";
+    std::string grid = races + "grid.txt", qual = races + "qual.txt";
     if (!ed().dos_frontend) {
         EXPECT_EQ(fe.notices[0].text,
                   "The following file is missing, but is necessary to run the race:\n  '" + grid +

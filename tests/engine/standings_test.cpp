@@ -280,7 +280,8 @@ TEST_P(standings_test, a_failed_write_keeps_the_season) {
         ASSERT_EQ(fe.notices.size(), 1u);
         test::expect_write_failed(
             fe.notices[0], ed(),
-            eng.util_file(blocked == "util/veltora.tmp" ? "veltora.pts" : "06stand.stn"));
+            eng.shown(
+                eng.util_file(blocked == "util/veltora.tmp" ? "veltora.pts" : "06stand.stn")));
         EXPECT_EQ(season(), before);
         std::filesystem::remove(ws.root / blocked);
         EXPECT_EQ(eng.standings(), 0);

@@ -113,8 +113,9 @@ TEST_P(state_test, an_existing_state_file_is_read_and_split) {
     EXPECT_EQ(eng.stn_qual_path, "c:\\sim\\");
     EXPECT_EQ(eng.stn_race_path, "c:\\sim\\");
     EXPECT_EQ(eng.nascar_path, "c:\\sim\\trucks\\ct1999.lst");
-    EXPECT_EQ(engine::lower(eng.current_dir), eng.current_dir);
-    EXPECT_EQ(eng.current_dir, engine::lower(eng.start_path));
+    // The util folder by its real name; the texts name it in lower case.
+    EXPECT_EQ(eng.current_dir, eng.start_path);
+    EXPECT_EQ(eng.shown(eng.current_dir), engine::lower(eng.start_path));
     EXPECT_TRUE(fe.events.empty());  // no prompt
 }
 
@@ -181,11 +182,16 @@ TEST(path_helpers, find_string_and_add_name) {
 
     test::scripted_frontend fe;
     engine eng(edition::veltwin(), fe, native_host());
+    // The race files are found below the folder by its real name; the texts name it in lower
+    // case, as they always have.
     eng.start_path = "D:\\Util\\N";
-    EXPECT_EQ(eng.add_name(9, "grid.txt"), "d:\\util\\n\\races\\09\\09grid.txt");
+    EXPECT_EQ(eng.add_name(9, "grid.txt"), "D:\\Util\\N\\races\\09\\09grid.txt");
+    EXPECT_EQ(eng.shown(eng.add_name(9, "grid.txt")), "d:\\util\\n\\races\\09\\09grid.txt");
     eng.start_path = "C:\\UTIL";
-    EXPECT_EQ(eng.add_name(5, "qual.txt"), "c:\\util\\races\\05\\05qual.txt");
-    EXPECT_EQ(eng.add_name(12, "qual.txt"), "c:\\util\\races\\12\\12qual.txt");
+    EXPECT_EQ(eng.shown(eng.add_name(5, "qual.txt")), "c:\\util\\races\\05\\05qual.txt");
+    EXPECT_EQ(eng.shown(eng.add_name(12, "qual.txt")), "c:\\util\\races\\12\\12qual.txt");
+    EXPECT_EQ(eng.shown("C:\\UTILITY\\A.TXT"), "C:\\UTILITY\\A.TXT");  // another folder
+    EXPECT_EQ(eng.shown("C:\\UTIL"), "c:\\util");
     std::string dst;
     engine::add_path(dst, "c:\\a\\", "b.cfg");
     EXPECT_EQ(dst, "c:\\a\\b.cfg");

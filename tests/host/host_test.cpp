@@ -84,10 +84,9 @@ TEST_F(host_files, exact_names_win_over_names_differing_in_case) {
     EXPECT_EQ(read("RACES\\05\\grid.txt"), "upper dir");
 }
 
-// A directory's entries are read once in the run: what the host itself creates, renames or
-// removes is known at once, in every letter case; a name another program makes is known after
-// the host forgets its directories (it does after each program it starts).
-TEST_F(host_files, directories_are_read_once_and_follow_the_hosts_own_names) {
+// What the host itself creates, renames or removes is known at once, in every letter case, and so
+// is a name another program makes.
+TEST_F(host_files, kept_directories_follow_the_hosts_own_names_and_the_disk) {
     ws.write("util/Trucks/Ab01.TRK", "first");
     ws.write("util/Trucks/aB01.trk", "second");
     auto read = [&](const std::string& rel) {
@@ -110,14 +109,85 @@ TEST_F(host_files, directories_are_read_once_and_follow_the_hosts_own_names) {
     EXPECT_EQ(read("trucks\\LATER.lst"), "later");
     ASSERT_EQ(h.remove(dos("trucks\\later.lst")), 0);
     EXPECT_EQ(read("trucks\\LATER.lst"), "(none)");
-    // A file made beside the host: its exact name is found, another spelling only once the
-    // host has read the directory again.
+    // A file made beside the host is found at once in every spelling: the directory's times
+    // (or its reading too close to its last change) tell that its kept entries are old.
     ws.write("util/Trucks/Late.TRK", "late");
     EXPECT_EQ(read("trucks\\Late.TRK"), "late");
-    EXPECT_EQ(read("trucks\\late.trk"), "(none)");
+    EXPECT_EQ(read("trucks\\late.trk"), "late");
     posix::forget_directories();
     EXPECT_EQ(read("trucks\\late.trk"), "late");
     EXPECT_EQ(read("trucks\\ab01.trk"), "first");
+}
+
+// Two names that differ only in letter case: a host that has been open while they came about
+// picks the one a host that starts now picks (exact match, else the first in byte order), with
+// no call in between that tells it to look again.
+TEST_F(host_files, an_open_host_and_a_fresh_one_pick_the_same_of_two_case_variants) {
+    struct change {
+        const char* what;
+        std::vector<std::string> before;  // in util/Season/, as the host first sees it
+        bool host_makes_lower;            // the host itself then makes season\veltora.pts
+        std::vector<std::string> after;   // made, or renamed from before, by another program
+        std::vector<std::string> renamed_away;
+    };
+    const std::vector<change> changes = {
+        {"another program adds the lower-case name", {"VELTORA.PTS"}, false, {"veltora.pts"}, {}},
+        {"another program adds the upper-case name", {}, true, {"VELTORA.PTS"}, {}},
+        {"a backup is put back in upper case", {}, true, {"VELTORA.PTS"}, {"veltora.pts"}},
+        {"a mixed-case copy comes in", {"veltora.pts"}, false, {"Veltora.pts"}, {}},
+    };
+    const std::vector<std::string> lookups = {"veltora.pts", "VELTORA.PTS", "Veltora.pts",
+                                              "vELTORA.PTS"};
+    int serial = 0;
+    for (const change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = "util/Season" + std::to_string(serial++);
+        const std::string dos_dir = dos(dir.substr(5));
+        fs::create_directories(ws.root / dir);
+        for (const std::string& name : c.before) ws.write(dir + "/" + name, "before " + name);
+        auto read = [&](const std::string& name) {
+            std::string bytes;
+            return read_whole_file(h, dos_dir + "\\" + name, bytes) ? bytes : "(none)";
+        };
+        for (const std::string& name : lookups) read(name);  // the open host reads the folder
+        if (c.host_makes_lower) {
+            ASSERT_TRUE(write_whole_file(h, dos_dir + "\\veltora.pts", "made by the host"));
+        }
+        for (const std::string& name : c.after) {
+            if (c.renamed_away.empty()) {
+                ws.write(dir + "/" + name, "after " + name);
+            } else {
+                fs::rename(ws.root / dir / c.renamed_away.front(), ws.root / dir / name);
+            }
+        }
+        std::vector<std::string> open_host, fresh_host;
+        for (const std::string& name : lookups) open_host.push_back(read(name));
+        posix::forget_directories();
+        for (const std::string& name : lookups) fresh_host.push_back(read(name));
+        EXPECT_EQ(open_host, fresh_host);
+    }
+}
+
+// A file renamed to another letter case, or copied in with one, while the host has its folder
+// read: every spelling finds it, the old name no longer does, and a new file goes beside it
+// only under a name no entry has.
+TEST_F(host_files, a_name_changed_behind_the_host_is_seen_at_once) {
+    ws.write("util/Trucks/ab01.trk", "truck");
+    EXPECT_TRUE(h.exists(dos("trucks\\ab01.trk")));
+    fs::rename(ws.util / "Trucks" / "ab01.trk", ws.util / "Trucks" / "AB01.TRK");
+    EXPECT_TRUE(h.exists(dos("trucks\\ab01.trk")));
+    ws.write("util/Trucks/Cd02.Trk", "copied");
+    std::string bytes;
+    EXPECT_TRUE(read_whole_file(h, dos("trucks\\cd02.trk"), bytes));
+    EXPECT_EQ(bytes, "copied");
+    // The host's own create takes the existing spelling, so no second file appears.
+    ASSERT_TRUE(write_whole_file(h, dos("trucks\\cd02.trk"), "rewritten"));
+    EXPECT_EQ(slurp(ws.util / "Trucks" / "Cd02.Trk"), "rewritten");
+    EXPECT_FALSE(fs::exists(ws.util / "Trucks" / "cd02.trk"));
+    // And at the top of an operation the host reads every folder afresh.
+    fs::rename(ws.util / "Trucks", ws.util / "TRUCKS");
+    h.operation_starts();
+    EXPECT_TRUE(h.exists(dos("trucks\\ab01.trk")));
 }
 #endif
 

@@ -33,6 +33,7 @@ class forwarding_host : public host {
         return inner_.spawn_and_wait(program, args);
     }
     file_lock take_lock(std::string_view p) override { return inner_.take_lock(p); }
+    void operation_starts() override { inner_.operation_starts(); }
     std::string last_error() override { return inner_.last_error(); }
     bool link_outside(std::string_view p) override { return inner_.link_outside(p); }
     entry_kind kind_of(std::string_view p) override { return inner_.kind_of(p); }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine_test.hpp"
@@ -20,6 +22,7 @@ class weekend_test : public test::engine_test {
     std::vector<test::truck> trucks;
     std::string options_before;
     std::vector<std::string> cars_before;
+    std::string util_rel = "util";  // the folder the weekends run in, below the workspace root
 
     void SetUp() override {
         trucks = test::two_race_season(ws, trucks_in_field);
@@ -50,14 +53,14 @@ class weekend_test : public test::engine_test {
         ASSERT_EQ(e.get_qualify_times(), 0);
         e.write_grid();
         std::string nn = test::two_digits(race);
-        std::string grid = ws.read("util/" + nn + "qual_r.stn");
+        std::string grid = ws.read(util_rel + "/" + nn + "qual_r.stn");
         EXPECT_NE(grid.find("Qualifying order in Race No " + nn), std::string::npos);
         EXPECT_NE(grid.find("Pat Player"), std::string::npos);
 
         control(race, "race");
         ASSERT_EQ(e.race(), 0);
         e.copy_file(e.stn_race_path);
-        std::string report = ws.read("util/" + nn + "race.stn");
+        std::string report = ws.read(util_rel + "/" + nn + "race.stn");
         EXPECT_NE(report.find("Race No " + nn + " at '"), std::string::npos);
         ASSERT_EQ(e.standings(), 0);
         e.store_next_race();
@@ -73,7 +76,7 @@ class weekend_test : public test::engine_test {
 
     // Rows of veltora.pts: starts at column 46 per driver name at column 8.
     std::vector<std::pair<std::string, int>> season_starts() {
-        std::istringstream in(ws.read("util/veltora.pts"));
+        std::istringstream in(ws.read(util_rel + "/veltora.pts"));
         std::vector<std::pair<std::string, int>> out;
         for (std::string line; std::getline(in, line);) {
             std::string name = line.substr(8, 25);
@@ -109,6 +112,42 @@ TEST_P(weekend_test, a_season_of_two_races_with_the_stand_in) {
     EXPECT_EQ(f.notices[0].icon, notice_icon::warning);
     EXPECT_EQ(f.notices[0].title, ed().dos_frontend ? "Warning !!" : "Warning !");
 }
+
+#ifndef _WIN32
+// Two util folders whose names differ only in letter case, side by side: the program works in the
+// one it was started in, and the other stays byte for byte as it was.
+TEST_P(weekend_test, a_weekend_in_one_of_two_folders_differing_in_case_leaves_the_other) {
+    // The season as the workspace made it, in "Season"; "season" is a copy with a season file of
+    // its own.
+    const fs::path other = ws.root / "season";
+    fs::rename(ws.util, ws.root / "Season");
+    fs::copy(ws.root / "Season", other, fs::copy_options::recursive);
+    ws.write("season/veltora.pts", "a season of its own\r\n");
+    // Nor are the race files read from it: the other folder has none.
+    fs::remove_all(other / "races");
+    auto tree = [](const fs::path& dir) {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(dir)) {
+            std::string rel = fs::relative(e.path(), dir).generic_string();
+            std::ifstream in(e.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            out[rel] = e.is_regular_file() ? bytes.str() : "(folder)";
+        }
+        return out;
+    };
+    const auto other_before = tree(other);
+    ASSERT_EQ(native_host().change_directory(dos_path_from_native((ws.root / "Season").string())),
+              0);
+    util_rel = "Season";
+    weekend(1, "speed");
+    EXPECT_EQ(tree(other), other_before);
+    EXPECT_TRUE(ws.exists("Season/01stand.stn"));
+    auto first = season_starts();
+    ASSERT_EQ(first.size(), std::size_t(trucks_in_field));
+    for (const auto& [name, starts] : first) EXPECT_EQ(starts, 1) << name;
+}
+#endif
 
 // The player qualifies again and saves nothing new: the qualifying results and the saved game of
 // the first session count, and every evaluation of them, in the same run of the program or in
