@@ -109,9 +109,10 @@ int engine::undo_standings() {
     undo_copy::checked c;
     file_id f = undo_copy::open_checked(hs, kept, undo_copy::copy_kind::undo, int(race), c);
     if (f == no_file) {
-        show(c.p == undo_copy::problem::missing
-                 ? season_tools_notice::not_kept(nn, shown(kept))
-                 : season_tools_notice::copy_refused(nn, shown(kept), undo_copy::problem_text(c.p)));
+        show(
+            c.p == undo_copy::problem::missing
+                ? season_tools_notice::not_kept(nn, shown(kept))
+                : season_tools_notice::copy_refused(nn, shown(kept), undo_copy::problem_text(c.p)));
         return 1;
     }
     hs.close(f);
@@ -295,9 +296,10 @@ int engine::redo_standings() {
     undo_copy::checked c;
     file_id f = undo_copy::open_checked(hs, redo, undo_copy::copy_kind::redo, int(race), c);
     if (f == no_file) {
-        show(c.p == undo_copy::problem::missing
-                 ? season_tools_notice::nothing_to_redo()
-                 : season_tools_notice::redo_refused(nn, shown(redo), undo_copy::problem_text(c.p)));
+        show(
+            c.p == undo_copy::problem::missing
+                ? season_tools_notice::nothing_to_redo()
+                : season_tools_notice::redo_refused(nn, shown(redo), undo_copy::problem_text(c.p)));
         return 1;
     }
     hs.close(f);
