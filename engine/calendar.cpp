@@ -111,7 +111,7 @@ int engine::check_race_line() {
     // the util directory) is told as such, not as a calendar without races.
     text_reader cal(hs, calendar);
     if (!cal.is_open())
-        return end_with(calendar_notice::calendar_not_read(calendar, hs.last_error()));
+        return end_with(calendar_notice::calendar_not_read(shown(calendar), hs.last_error()));
     std::string line;
     cal.next_line(line, calendar_line_chars);
     // The count is held in eight bits: unsigned in the Windows editions, signed in the DOS one.

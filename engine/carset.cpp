@@ -84,7 +84,7 @@ int engine::copy_files(const std::string& dst_p, const std::string& src_p,
     }
     hs.close(src);
     if (too_large) {
-        show(fill_row(carset_notices::too_large, {src_p}));
+        show(fill_row(carset_notices::too_large, {shown(src_p)}));
         return 1;
     }
     if (!ok) {

@@ -103,12 +103,12 @@ int engine::hold_season(std::string_view program) {
         return 0;
     }
     if (a.state == lock_state::held) {
-        show(trust_notice::season_held(current_dir, a.holder));
+        show(trust_notice::season_held(shown(current_dir), a.holder));
         return 1;
     }
     // Without the lock another program could change the season under this one's hands; a holder's
     // line that could not be written is a failed write of the lock file.
-    show(trust_notice::write_failed(season_lock::lock_path(current_dir), a.reason));
+    show(trust_notice::write_failed(shown(season_lock::lock_path(current_dir)), a.reason));
     return outcome_write_failed;
 }
 
