@@ -34,6 +34,7 @@ class engine_season final : public season {
     std::string no() const override { return e_.no; }
     std::string event_name() const override { return e_.event_name; }
     std::string track_file() const override { return e_.track_file; }
+    std::string shown(const std::string& path) const override { return e_.shown(path); }
     std::optional<std::vector<std::string>> report_lines(const std::string& name,
                                                          std::size_t max_chars) override {
         return e_.report_lines(name, max_chars);

@@ -58,6 +58,8 @@ class season {
     virtual std::string no() const = 0;
     virtual std::string event_name() const = 0;
     virtual std::string track_file() const = 0;
+    // A path as the notices show it: the util folder's part in lower case (engine::shown).
+    virtual std::string shown(const std::string& path) const = 0;
     // The lines of a report in the util directory for a results view (engine::report_lines).
     virtual std::optional<std::vector<std::string>> report_lines(const std::string& name,
                                                                  std::size_t max_chars) = 0;

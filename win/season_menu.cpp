@@ -61,7 +61,7 @@ void TMainForm::SeasonPageClick() {
     const std::string page = util_file("season.html");
     if (!engine_->disk().exists(page)) {
         message({"Information !",
-                 messages::no_season_page(page),
+                 messages::no_season_page(engine_->shown(page)),
                  notice_icon::information,
                  notice_buttons::ok,
                  {},
@@ -70,7 +70,7 @@ void TMainForm::SeasonPageClick() {
     }
     if (!Application().OpenDocument(page))
         message({"Error !",
-                 messages::page_not_opened(page),
+                 messages::page_not_opened(engine_->shown(page)),
                  notice_icon::error,
                  notice_buttons::ok,
                  {},

@@ -68,6 +68,7 @@ class scripted_season : public win::season {
     std::string no() const override { return no_; }
     std::string event_name() const override { return event_; }
     std::string track_file() const override { return track_; }
+    std::string shown(const std::string& path) const override { return path; }
     std::optional<std::vector<std::string>> report_lines(const std::string& name,
                                                          std::size_t max_chars) override {
         std::string dir = native_host().current_directory();
