@@ -111,7 +111,7 @@ int engine::check_race_line() {
     // the util directory) is told as such, not as a calendar without races.
     text_reader cal(hs, calendar);
     if (!cal.is_open())
-        return end_with(calendar_notice::calendar_not_read(shown(calendar), hs.last_error()));
+        return end_with(calendar_notice::calendar_not_read(calendar, hs.last_error()));
     std::string line;
     cal.next_line(line, calendar_line_chars);
     // The count is held in eight bits: unsigned in the Windows editions, signed in the DOS one.
@@ -173,9 +173,9 @@ int engine::check_race_line() {
         missing = true;
     };
     if (qual_stat == 1 && !hs.exists(grid_path))
-        report(calendar_notice::race_file_missing_grid(shown(grid_path)));
+        report(calendar_notice::race_file_missing_grid(grid_path));
     if ((qual_stat == 0 || qual_stat == 1) && !hs.exists(qual_path))
-        report(calendar_notice::race_file_missing_qual(shown(qual_path)));
+        report(calendar_notice::race_file_missing_qual(qual_path));
     if (qual_stat == 2 && !hs.exists(util_file("veltora.pts")))
         report(calendar_notice::points_file_missing());
     close_state_file();

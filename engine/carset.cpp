@@ -62,7 +62,7 @@ int engine::copy_files(const std::string& dst_p, const std::string& src_p,
                        [[maybe_unused]] int mode) {
     file_id src = hs.open(src_p, open_mode::read_write);
     if (src == no_file) {
-        show(fill_row(carset_notices::not_found, {shown(src_p)}));
+        show(fill_row(carset_notices::not_found, {src_p}));
         return 1;
     }
     std::string bytes;
@@ -84,11 +84,11 @@ int engine::copy_files(const std::string& dst_p, const std::string& src_p,
     }
     hs.close(src);
     if (too_large) {
-        show(fill_row(carset_notices::too_large, {shown(src_p)}));
+        show(fill_row(carset_notices::too_large, {src_p}));
         return 1;
     }
     if (!ok) {
-        show(fill_row(carset_notices::not_found, {shown(src_p)}));
+        show(fill_row(carset_notices::not_found, {src_p}));
         return 1;
     }
     // Every start of a race after its first finds its own list in TRUCKS already: reading it

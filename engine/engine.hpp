@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,6 +94,9 @@ class engine {
     std::string shown(std::string_view path) const;
     // The same for the directory `dir`: `path` with its part naming `dir` in lower case.
     static std::string shown_in(std::string_view path, std::string_view dir);
+    // A notice's text with every path in the util directory named as shown() names it: show()
+    // passes each notice through it, so that no notice names the folder by its real name.
+    std::string shown_text(std::string text) const;
 
     // ---- Calendar and race-start checks (calendar.cpp) ----
     std::string event_name;
@@ -216,6 +220,12 @@ class engine {
     // the car files that still hold what the record explains, synced, then the record dropped.
     // 0 (also without a record), or 3.
     int put_back_journaled_cars();
+    // The trucks' own values from the journal's car record back into every car file of `dir`
+    // that still holds bytes Veltora wrote (each byte the original's or the race's), each synced;
+    // a file someone else changed since is left as it is. `refused` is told each file that would
+    // not take them and says whether to go on. Whether every file that needed them took them.
+    bool own_values_from_journal(const journal::cars_record& record, const std::string& dir,
+                                 const std::function<bool(const std::string&)>& refused);
 
     // ---- Race results, points and standings (standings.cpp) ----
     static constexpr std::array<std::int32_t, max_field> points_table = {

@@ -87,9 +87,9 @@ int engine::read_drivers2() {
             hs.close(f);
             missing_cars.clear();
             if (opened)
-                show(fill_row(field_notices::unreadable_truck, {shown(path)}));
+                show(fill_row(field_notices::unreadable_truck, {path}));
             else
-                show(field_notices::unopenable_truck(shown(path), reason));
+                show(field_notices::unopenable_truck(path, reason));
             return 1;
         }
         field.push_back(c);

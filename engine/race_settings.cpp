@@ -124,6 +124,24 @@ void engine::take_backup_from_journal(std::size_t n) {
     }
 }
 
+bool engine::own_values_from_journal(const journal::cars_record& record, const std::string& dir,
+                                     const std::function<bool(const std::string&)>& refused) {
+    bool all = true;
+    for (const journal::car_entry& e : record.entries) {
+        auto path = path_safety::child(dir, e.name);
+        journal::car_values now{};
+        // A car file someone else changed since is taken as it is.
+        if (!path || !car_file_io::read_values(hs, *path, now) || !journal::ours(now, e)) continue;
+        cars own;
+        car_file_io::take_values(own, e.original);
+        if (car_file_io::write_failed(car_file_io::write_values(hs, dir, e.name, own, true))) {
+            all = false;
+            if (!refused(*path)) return false;
+        }
+    }
+    return all;
+}
+
 int engine::put_back_journaled_cars() {
     // A race cut off before its results leaves its values in the car files for the race to go
     // on; a qualifying session run again is the trucks' own, which only the journal keeps. Every
@@ -132,16 +150,12 @@ int engine::put_back_journaled_cars() {
     std::optional<journal::cars_record> earlier = journal_read().cars;
     const std::string dir = trucks_dir();
     if (!earlier || earlier->trucks_dir != dir) return 0;
-    for (const journal::car_entry& e : earlier->entries) {
-        auto path = path_safety::child(dir, e.name);
-        journal::car_values now{};
-        // A car file someone else changed since is taken as it is, as the recovery does.
-        if (!path || !car_file_io::read_values(hs, *path, now) || !journal::ours(now, e)) continue;
-        cars own;
-        car_file_io::take_values(own, e.original);
-        if (car_file_io::write_failed(car_file_io::write_values(hs, dir, e.name, own, true)))
-            return write_failed(*path);
-    }
+    std::string refused_path;
+    if (!own_values_from_journal(*earlier, dir, [&](const std::string& path) {
+            refused_path = path;
+            return false;
+        }))
+        return write_failed(refused_path);
     return journal_drop(journal::record_kind::cars);
 }
 

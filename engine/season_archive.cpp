@@ -77,13 +77,13 @@ int engine::new_season() {
         return 1;
     }
     if (auto blocked = archive_blocked(k)) {
-        show(season_tools_notice::archive_refused(shown(blocked->first), blocked->second));
+        show(season_tools_notice::archive_refused(blocked->first, blocked->second));
         return 1;
     }
     if (int r = journal_append(journal::encode(journal::archive_record{std::uint32_t(k)})); r != 0)
         return r;
     if (int r = finish_archive(std::uint32_t(k)); r != 0) return r;
-    show(season_tools_notice::archived(shown(season_tools::archive_path(current_dir, k)) + "\\"));
+    show(season_tools_notice::archived(season_tools::archive_path(current_dir, k) + "\\"));
     return 0;
 }
 
@@ -127,7 +127,7 @@ int engine::drop_archive(std::uint32_t season, const std::string& path, std::str
         if (moved && (hs.sync_directory(current_dir) != 0 || hs.sync_directory(dir) != 0))
             return write_failed(current_dir);
     }
-    show(season_tools_notice::step_dropped("The new season", shown(path), what));
+    show(season_tools_notice::step_dropped("The new season", path, what));
     season_step_dropped = true;
     if (int r = journal_drop(journal::record_kind::archive); r != 0) return r;
     return 1;

@@ -155,11 +155,9 @@ class checker {
                 // The standings of the races before will have made it by then.
                 if (race > current_) continue;
                 file = e.util_file(season_file::name);
-            } else if (same(n, rendered(e, calendar_notice::race_file_missing_grid(
-                                               e.shown(e.grid_path))))) {
+            } else if (same(n, rendered(e, calendar_notice::race_file_missing_grid(e.grid_path)))) {
                 file = e.grid_path;
-            } else if (same(n, rendered(e, calendar_notice::race_file_missing_qual(
-                                               e.shown(e.qual_path))))) {
+            } else if (same(n, rendered(e, calendar_notice::race_file_missing_qual(e.qual_path)))) {
                 file = e.qual_path;
             } else if (same(n, rendered(e, calendar_notice::track_missing(e.track_file)))) {
                 file = e.game_path;
@@ -179,8 +177,7 @@ class checker {
         const std::string trucks = e.simulator_dir + "\\trucks\\";
         file_id f = ro_.open(list, open_mode::read_only);
         if (f == no_file) {
-            add(race, list,
-                one_line(rendered(e, fill_row(carset_notices::not_found, {e.shown(list)}))));
+            add(race, list, one_line(rendered(e, fill_row(carset_notices::not_found, {list}))));
             return;
         }
         const std::int64_t length = ro_.length(f);
@@ -222,8 +219,7 @@ class checker {
             c.CAR_name = name;
             if (!car_file_io::read(ro_, *path, ed_, c)) {
                 add(race, *path,
-                    one_line(
-                        rendered(e, fill_row(field_notices::unreadable_truck, {e.shown(*path)}))));
+                    one_line(rendered(e, fill_row(field_notices::unreadable_truck, {*path}))));
                 whole = false;
                 continue;
             }

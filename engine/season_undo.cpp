@@ -45,6 +45,19 @@ std::optional<undo_copy::problem> not_keepable(host& h, const std::string& pts) 
     return std::nullopt;
 }
 
+// The part of `f` from `offset` on, `count` bytes, copied with its CRC-32 taken on the way.
+part_copy crc_part(file_id f, std::uint64_t offset, std::uint64_t count, std::uint32_t& crc) {
+    part_copy part;
+    part.source = f;
+    part.offset = offset;
+    part.count = count;
+    part.take = [&crc](std::string_view chunk) {
+        crc = crc32_update(crc, chunk);
+        return true;
+    };
+    return part;
+}
+
 }  // namespace
 
 int engine::keep_season_before_merge(std::string_view season_before, bool had_season) {
@@ -109,16 +122,15 @@ int engine::undo_standings() {
     undo_copy::checked c;
     file_id f = undo_copy::open_checked(hs, kept, undo_copy::copy_kind::undo, int(race), c);
     if (f == no_file) {
-        show(
-            c.p == undo_copy::problem::missing
-                ? season_tools_notice::not_kept(nn, shown(kept))
-                : season_tools_notice::copy_refused(nn, shown(kept), undo_copy::problem_text(c.p)));
+        show(c.p == undo_copy::problem::missing
+                 ? season_tools_notice::not_kept(nn, kept)
+                 : season_tools_notice::copy_refused(nn, kept, undo_copy::problem_text(c.p)));
         return 1;
     }
     hs.close(f);
     const std::string pts = util_file(season_file::name);
     if (auto p = not_keepable(hs, pts)) {
-        show(season_tools_notice::season_not_kept(nn, shown(pts), undo_copy::problem_text(*p)));
+        show(season_tools_notice::season_not_kept(nn, pts, undo_copy::problem_text(*p)));
         return 1;
     }
     // A redo copy of this race is from before its last standings (they remove it): it is not
@@ -148,14 +160,8 @@ int engine::keep_season_before_undo(std::uint32_t race) {
         return drop_undo(race, pts, undo_copy::problem_text(undo_copy::problem::unreadable));
     }
     std::uint32_t crc = 0;
-    part_copy part;
-    part.source = f;
-    part.count = std::uint64_t(size);
+    part_copy part = crc_part(f, 0, std::uint64_t(size), crc);
     part.head_size = undo_copy::header_size;
-    part.take = [&crc](std::string_view chunk) {
-        crc = crc32_update(crc, chunk);
-        return true;
-    };
     part.finish = [&](std::string& head) {
         head = undo_copy::encode_header(
             {undo_copy::copy_kind::redo, std::uint8_t(race), true, std::uint32_t(size), crc});
@@ -169,7 +175,6 @@ int engine::keep_season_before_undo(std::uint32_t race) {
 int engine::finish_undo(std::uint32_t race) {
     const std::string kept = util_file(kept_name(int(race)));
     const std::string redo = util_file(redo_name(int(race)));
-    const std::string pts = util_file(season_file::name);
     undo_copy::checked c;
     file_id f = undo_copy::open_checked(hs, kept, undo_copy::copy_kind::undo, int(race), c);
     if (f == no_file) {
@@ -200,14 +205,7 @@ int engine::season_from_copy(file_id f, const undo_copy::checked& c) {
     if (!c.h.had_season) return remove_season_file(pts);
     // The copy is checked again as it goes: it may have changed since it was checked.
     std::uint32_t crc = 0;
-    part_copy part;
-    part.source = f;
-    part.offset = c.payload_at;
-    part.count = c.h.length;
-    part.take = [&crc](std::string_view chunk) {
-        crc = crc32_update(crc, chunk);
-        return true;
-    };
+    part_copy part = crc_part(f, c.payload_at, c.h.length, crc);
     part.finish = [&](std::string&) { return crc == c.h.crc; };
     return replace_with_part(hs, pts, temp_name(pts), part) ? 0 : write_failed(pts);
 }
@@ -236,7 +234,6 @@ int engine::finish_undo_after_season(std::uint32_t race) {
 int engine::drop_undo(std::uint32_t race, const std::string& path, std::string_view what) {
     const std::string nn = season_tools::race_text(int(race));
     const std::string redo = util_file(redo_name(int(race)));
-    const std::string pts = util_file(season_file::name);
     // A whole redo copy is the season file as this undo found it: it goes back (the undo may
     // have replaced it already), and the copy goes with the undo.
     undo_copy::checked c;
@@ -247,26 +244,27 @@ int engine::drop_undo(std::uint32_t race, const std::string& path, std::string_v
         if (r == 0) r = remove_season_file(redo);
         if (r != 0) return r;
     }
-    show(season_tools_notice::step_dropped("The undo of race " + nn, shown(path), what));
+    show(season_tools_notice::step_dropped("The undo of race " + nn, path, what));
     season_step_dropped = true;
     if (int r = journal_drop(journal::record_kind::undo); r != 0) return r;
     return refused;
 }
 
 int engine::complete_season_tools() {
+    // A step that could not complete was dropped and told: the program goes on.
+    const auto unless_dropped = [this](int r) {
+        return r == refused && season_step_dropped ? 0 : r;
+    };
     journal::contents j = journal_read();
     if (j.archive) {
-        int r = finish_archive(j.archive->season);
-        if (r == refused && season_step_dropped) r = 0;
-        if (r != 0) return r;
+        if (int r = unless_dropped(finish_archive(j.archive->season)); r != 0) return r;
         j = journal_read();
     }
     if (j.redo) {
         int r = 0;
         // The redo took the state file on to the race after, or was about to.
         if (j.redo->race == race_number || j.redo->race + 1 == race_number) {
-            r = finish_redo(j.redo->race);
-            if (r == refused && season_step_dropped) r = 0;
+            r = unless_dropped(finish_redo(j.redo->race));
         } else {
             r = journal_drop(journal::record_kind::redo);
         }
@@ -275,14 +273,13 @@ int engine::complete_season_tools() {
     }
     if (!j.undo) return 0;
     // The undo took the state file back to its race, or was about to.
-    if (j.undo->race == race_number || j.undo->race + 1 == race_number) {
-        int r = finish_undo(j.undo->race);
-        return r == refused && season_step_dropped ? 0 : r;
-    }
+    if (j.undo->race == race_number || j.undo->race + 1 == race_number)
+        return unless_dropped(finish_undo(j.undo->race));
     return journal_drop(journal::record_kind::undo);
 }
 
 int engine::redo_standings() {
+    hs.operation_starts();
     if (journal_read().session_open()) {
         show(season_tools_notice::session_open(season_tools::race_text(race_number)));
         return 1;
@@ -296,16 +293,15 @@ int engine::redo_standings() {
     undo_copy::checked c;
     file_id f = undo_copy::open_checked(hs, redo, undo_copy::copy_kind::redo, int(race), c);
     if (f == no_file) {
-        show(
-            c.p == undo_copy::problem::missing
-                ? season_tools_notice::nothing_to_redo()
-                : season_tools_notice::redo_refused(nn, shown(redo), undo_copy::problem_text(c.p)));
+        show(c.p == undo_copy::problem::missing
+                 ? season_tools_notice::nothing_to_redo()
+                 : season_tools_notice::redo_refused(nn, redo, undo_copy::problem_text(c.p)));
         return 1;
     }
     hs.close(f);
     if (hs.kind_of(report) != entry_kind::regular) {
         show(season_tools_notice::redo_refused(
-            nn, shown(report),
+            nn, report,
             undo_copy::problem_text(hs.kind_of(report) == entry_kind::missing
                                         ? undo_copy::problem::missing
                                         : undo_copy::problem::not_a_file)));
@@ -358,7 +354,7 @@ int engine::drop_redo(std::uint32_t race, const std::string& path, std::string_v
         if (r != 0) return r;
     }
     show(season_tools_notice::step_dropped("The redo of race " + season_tools::race_text(int(race)),
-                                           shown(path), what));
+                                           path, what));
     season_step_dropped = true;
     if (int r = journal_drop(journal::record_kind::redo); r != 0) return r;
     return refused;

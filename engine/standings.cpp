@@ -227,7 +227,7 @@ int engine::standings() {
         // holds it, and merging it again would count it twice. The report is made from it.
         std::string bytes;
         if (auto why = read_season(hs, pts_path, bytes)) {
-            show(standings_notice::season_not_read(shown(pts_path), *why));
+            show(standings_notice::season_not_read(pts_path, *why));
             return 2;
         }
         counter = load_season(dos_text_decode(bytes), drivers_data, ed);
@@ -245,7 +245,7 @@ int engine::standings() {
             season += season_file::line(drivers_data[j]);
     } else {
         if (auto why = read_season(hs, pts_path, season_before)) {
-            show(standings_notice::season_not_read(shown(pts_path), *why));
+            show(standings_notice::season_not_read(pts_path, *why));
             return 2;
         }
         merged_lines merged;

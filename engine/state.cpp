@@ -76,6 +76,24 @@ std::string engine::shown(std::string_view path) const {
     return shown_in(shown_in(path, current_dir), start_path);
 }
 
+std::string engine::shown_text(std::string text) const {
+    // A path in a text ends where the text does, or at a separator, a quote or a line end.
+    constexpr std::string_view path_ends = "\\'\"\n";
+    for (std::string_view dir : {std::string_view(current_dir), std::string_view(start_path)}) {
+        while (!dir.empty() && dir.back() == '\\') dir.remove_suffix(1);
+        if (dir.empty()) continue;
+        const std::string low = lower(dir);
+        const std::string text_low = lower(text);
+        for (std::size_t at = text_low.find(low); at != std::string::npos;
+             at = text_low.find(low, at + low.size())) {
+            const std::size_t end = at + low.size();
+            if (end == text.size() || path_ends.find(text[end]) != std::string_view::npos)
+                text.replace(at, low.size(), low);
+        }
+    }
+    return text;
+}
+
 void engine::make_race_number_text() {
     no = race_number < 10 ? "0" + std::to_string(race_number) : std::to_string(race_number);
 }
@@ -103,12 +121,12 @@ int engine::hold_season(std::string_view program) {
         return 0;
     }
     if (a.state == lock_state::held) {
-        show(trust_notice::season_held(shown(current_dir), a.holder));
+        show(trust_notice::season_held(current_dir, a.holder));
         return 1;
     }
     // Without the lock another program could change the season under this one's hands; a holder's
     // line that could not be written is a failed write of the lock file.
-    show(trust_notice::write_failed(shown(season_lock::lock_path(current_dir)), a.reason));
+    show(trust_notice::write_failed(season_lock::lock_path(current_dir), a.reason));
     return outcome_write_failed;
 }
 
@@ -168,7 +186,7 @@ int engine::load_state() {
         std::int64_t size = ini_file == no_file ? -1 : hs.length(ini_file);
         if (size < 0) {
             // Neither its length nor its bytes can be had: nothing shows it damaged, so it stays.
-            show(trust_notice::write_failed(shown(state), writable ? hs.last_error() : refused));
+            show(trust_notice::write_failed(state, writable ? hs.last_error() : refused));
             close_state_file();
             return outcome_write_failed;
         }
@@ -196,7 +214,7 @@ int engine::load_state() {
         if (!writable) {
             // A sound state file the season cannot be advanced in: the start fails and the file
             // stays as it is.
-            show(trust_notice::write_failed(shown(state), refused));
+            show(trust_notice::write_failed(state, refused));
             close_state_file();
             return outcome_write_failed;
         }

@@ -31,12 +31,13 @@ int engine::show(const notice_text& row) {
     n.buttons = row.buttons;
     if (ed.dos_frontend) {
         n.title = row.title_dos;
-        n.lines = row.lines;
+        for (const std::string& line : row.lines) n.lines.push_back(shown_text(line));
         n.colour = row.colour;
     } else {
         n.title = row.title_win;
-        n.text = ed.is(edition_id::veltdos) && !row.text_veltdos.empty() ? row.text_veltdos
-                                                                         : row.text_veltwin;
+        n.text =
+            shown_text(ed.is(edition_id::veltdos) && !row.text_veltdos.empty() ? row.text_veltdos
+                                                                               : row.text_veltwin);
     }
     return fe.message(n);
 }

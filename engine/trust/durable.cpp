@@ -22,7 +22,7 @@ std::string engine::temp_name(std::string_view path) {
 }
 
 int engine::write_failed(const std::string& path) {
-    show(trust_notice::write_failed(shown(path), hs.last_error()));
+    show(trust_notice::write_failed(path, hs.last_error()));
     return outcome_write_failed;
 }
 

@@ -138,22 +138,12 @@ int engine::recover() {
         const std::string results = game_path + race_text(race_number) + "race.stn";
         if (j.cars->trucks_dir != trucks) {
             j.cars.reset();
-        } else if (hs.exists(results)) {
-            bool all = true;
-            for (const journal::car_entry& e : j.cars->entries) {
-                auto path = path_safety::child(trucks, e.name);
-                journal::car_values now{};
-                if (!path || !car_file_io::read_values(hs, *path, now) || !journal::ours(now, e))
-                    continue;
-                cars c;
-                car_file_io::take_values(c, e.original);
-                if (car_file_io::write_failed(
-                        car_file_io::write_values(hs, trucks, e.name, c, true))) {
-                    failed(*path);
-                    all = false;
-                }
-            }
-            if (all) j.cars.reset();
+        } else if (hs.exists(results) &&
+                   own_values_from_journal(*j.cars, trucks, [&](const std::string& path) {
+                       failed(path);
+                       return true;
+                   })) {
+            j.cars.reset();
         }
     }
 

@@ -104,14 +104,14 @@ std::uint64_t next_serial() {
     return ++serial;
 }
 
-// Whether what is kept of `entries` still shows the directory: its times are those it had when
-// they were taken, and they were far enough in the past then.
 std::int64_t now_ns() {
     timespec t{};
     ::clock_gettime(CLOCK_REALTIME, &t);
     return nanoseconds(t);
 }
 
+// Whether what is kept of `entries` still shows the directory: its times are those it had when
+// they were taken, and they were far enough in the past then.
 bool still_current(const std::string& dir, directory_entries& entries) {
     if (!entries.stamp || !entries.settled) return false;
     auto now = stamp_of(dir);
@@ -153,8 +153,7 @@ void take_own_change(const std::string& dir) {
 directory_entries* entries_of(const std::string& dir, bool checked) {
     directory_entries& entries = directories()[dir];
     if (!checked || still_current(dir, entries)) return &entries;
-    timespec looked_at{};
-    ::clock_gettime(CLOCK_REALTIME, &looked_at);
+    const std::int64_t looked_at = now_ns();
     auto stamp = stamp_of(dir);
     if (!stamp) {
         directories().erase(dir);
@@ -166,9 +165,9 @@ directory_entries* entries_of(const std::string& dir, bool checked) {
     const std::int64_t last_change =
         std::max(nanoseconds(stamp->modified), nanoseconds(stamp->changed));
     auto own = own_changes().find(dir);
-    entries.settled = last_change < nanoseconds(looked_at) - timestamp_slack_ns() ||
+    entries.settled = last_change < looked_at - timestamp_slack_ns() ||
                       (own != own_changes().end() && own->second == *stamp);
-    entries.matched_at = nanoseconds(looked_at);
+    entries.matched_at = looked_at;
     return &entries;
 }
 
