@@ -20,17 +20,6 @@ namespace fs = std::filesystem;
 namespace velt::test {
 namespace {
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-void write_file(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
 // Only the files of the util directory whose name passes `keep`.
 snapshot util_files(const snapshot& s, const std::function<bool(const std::string&)>& keep) {
     snapshot out;

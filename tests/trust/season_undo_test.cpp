@@ -32,17 +32,6 @@ namespace fs = std::filesystem;
 namespace velt::test::season_undo {
 namespace {
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-void write_file(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 bool says(const notice& n, const std::string& words) {
     if (n.text.find(words) != std::string::npos) return true;
     for (const std::string& l : n.lines)

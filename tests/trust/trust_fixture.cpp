@@ -20,6 +20,18 @@ namespace fs = std::filesystem;
 
 namespace velt::test {
 
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 snapshot take_snapshot(const fs::path& dir) {
     snapshot s;
     const std::size_t prefix = dir.generic_string().size() + 1;

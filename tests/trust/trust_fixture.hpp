@@ -42,6 +42,10 @@ int quietly(F f) {
 #endif
 }
 
+// A file's bytes (empty when it cannot be read), and a file written whole with its folders.
+std::string read_file(const std::filesystem::path& p);
+void write_file(const std::filesystem::path& p, const std::string& bytes);
+
 // Every file below a directory, by its path relative to it, with its bytes.
 using snapshot = std::map<std::string, std::string>;
 snapshot take_snapshot(const std::filesystem::path& dir);
