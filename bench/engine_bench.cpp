@@ -17,11 +17,11 @@
 #include <memory>
 #include <optional>
 
+#include "bench_season.hpp"
 #include "peak_memory.hpp"
-#include "recording_host.hpp"
 #include "replay.hpp"
-#include "season_workspace.hpp"
 #include "trace_file.hpp"
+#include "tracing_host.hpp"
 
 using namespace velt;
 using namespace velt::bench;

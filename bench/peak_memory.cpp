@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_season.hpp"
 #include "own_peak.hpp"
-#include "recording_host.hpp"
 #include "replay.hpp"
-#include "season_workspace.hpp"
 #include "trace_file.hpp"
+#include "tracing_host.hpp"
 
 extern char** environ;
 

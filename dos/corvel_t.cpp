@@ -3,7 +3,7 @@
 #include <array>
 #include <ostream>
 
-#include "graphics.hpp"
+#include "bgi.hpp"
 #include "menu_messages.hpp"
 #include "presenter.hpp"
 

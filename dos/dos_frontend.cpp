@@ -1,6 +1,6 @@
 #include "dos_frontend.hpp"
 
-#include "graphics.hpp"
+#include "bgi.hpp"
 #include "host.hpp"
 #include "menu_messages.hpp"
 #include "presenter.hpp"

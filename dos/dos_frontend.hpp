@@ -3,7 +3,7 @@
 // are the result screens.
 #pragma once
 
-#include "frontend.hpp"
+#include "notices/frontend.hpp"
 
 namespace velt::dos {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "headless.hpp"
+#include "headless_presenter.hpp"
 
 namespace velt::dos {
 

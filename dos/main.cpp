@@ -11,10 +11,10 @@
 #include <iostream>
 #include <string>
 
+#include "bgi.hpp"
 #include "command_line.hpp"
 #include "corvel_t.hpp"
-#include "graphics.hpp"
-#include "headless.hpp"
+#include "headless_presenter.hpp"
 #include "host.hpp"
 #include "key_script.hpp"
 #include "png.hpp"

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "graphics.hpp"
+#include "bgi.hpp"
 
 namespace velt::dos {
 

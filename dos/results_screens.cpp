@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bgi.hpp"
 #include "engine.hpp"
-#include "graphics.hpp"
 #include "presenter.hpp"
 #include "screen_kit.hpp"
 

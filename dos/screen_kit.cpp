@@ -5,8 +5,8 @@
 #include <ostream>
 #include <vector>
 
+#include "bgi.hpp"
 #include "engine.hpp"
-#include "graphics.hpp"
 #include "presenter.hpp"
 
 namespace velt::dos {

@@ -3,11 +3,11 @@
 #include <array>
 #include <optional>
 
-#include "calendar_notices.hpp"
-#include "columns.hpp"
 #include "engine.hpp"
-#include "path_safety.hpp"
+#include "formats/columns.hpp"
+#include "notices/calendar_notices.hpp"
 #include "text_file.hpp"
+#include "trust/path_safety.hpp"
 
 namespace velt {
 namespace {

@@ -5,11 +5,11 @@
 #include <span>
 #include <vector>
 
-#include "binary_field.hpp"
-#include "car_file.hpp"
-#include "carset_notices.hpp"
 #include "engine.hpp"
+#include "formats/binary_field.hpp"
+#include "formats/car_file.hpp"
 #include "le.hpp"
+#include "notices/carset_notices.hpp"
 
 namespace velt {
 

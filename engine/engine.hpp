@@ -14,15 +14,15 @@
 #include <utility>
 #include <vector>
 
-#include "edition.hpp"
-#include "formats.hpp"
-#include "frontend.hpp"
+#include "formats/edition.hpp"
+#include "formats/formats.hpp"
+#include "formats/records.hpp"
+#include "formats/undo_copy.hpp"
 #include "host.hpp"
-#include "journal.hpp"
-#include "records.hpp"
-#include "season_lock.hpp"
+#include "notices/frontend.hpp"
 #include "text_file.hpp"
-#include "undo_copy.hpp"
+#include "trust/journal.hpp"
+#include "trust/season_lock.hpp"
 
 namespace velt {
 

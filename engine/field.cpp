@@ -3,12 +3,12 @@
 // the field into `car` and `drivers_data`, and the missing-trucks report tells the user.
 #include <algorithm>
 
-#include "car_file.hpp"
 #include "engine.hpp"
-#include "entry_list.hpp"
-#include "field_notices.hpp"
-#include "path_safety.hpp"
+#include "formats/car_file.hpp"
+#include "formats/entry_list.hpp"
+#include "notices/field_notices.hpp"
 #include "text_file.hpp"
+#include "trust/path_safety.hpp"
 
 namespace velt {
 namespace {

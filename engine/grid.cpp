@@ -6,13 +6,13 @@
 #include <cmath>
 #include <optional>
 
-#include "columns.hpp"
 #include "engine.hpp"
-#include "grid_memory.hpp"
-#include "grid_notices.hpp"
+#include "formats/columns.hpp"
+#include "formats/grid_memory.hpp"
+#include "formats/qual_files.hpp"
+#include "formats/qual_report.hpp"
 #include "le.hpp"
-#include "qual_files.hpp"
-#include "qual_report.hpp"
+#include "notices/grid_notices.hpp"
 #include "text_file.hpp"
 
 namespace velt {

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "car_file.hpp"
-#include "columns.hpp"
 #include "engine.hpp"
-#include "path_safety.hpp"
+#include "formats/car_file.hpp"
+#include "formats/columns.hpp"
 #include "race_settings.hpp"
 #include "text_file.hpp"
+#include "trust/path_safety.hpp"
 
 namespace velt {
 namespace race_settings {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "records.hpp"
+#include "formats/records.hpp"
 
 namespace velt::race_settings {
 

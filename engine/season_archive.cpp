@@ -3,10 +3,10 @@
 // and the race updates stay. The archive is journaled first and each step can be done again, so
 // a process crash anywhere in it is completed at the next start (recover).
 #include "engine.hpp"
-#include "season_file.hpp"
-#include "season_page.hpp"
+#include "formats/season_file.hpp"
+#include "notices/season_tools_notices.hpp"
+#include "page/season_page.hpp"
 #include "season_tools.hpp"
-#include "season_tools_notices.hpp"
 
 namespace velt {
 

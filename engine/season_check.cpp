@@ -4,18 +4,18 @@
 #include <optional>
 #include <set>
 
-#include "calendar_notices.hpp"
-#include "car_file.hpp"
-#include "carset_notices.hpp"
 #include "engine.hpp"
-#include "entry_list.hpp"
-#include "field_notices.hpp"
-#include "path_safety.hpp"
+#include "formats/car_file.hpp"
+#include "formats/entry_list.hpp"
+#include "formats/season_file.hpp"
+#include "notices/calendar_notices.hpp"
+#include "notices/carset_notices.hpp"
+#include "notices/field_notices.hpp"
 #include "race_settings.hpp"
-#include "read_only_host.hpp"
-#include "season_file.hpp"
 #include "season_tools.hpp"
 #include "text_file.hpp"
+#include "trust/path_safety.hpp"
+#include "trust/read_only_host.hpp"
 
 namespace velt::season_check {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "edition.hpp"
+#include "formats/edition.hpp"
 #include "host.hpp"
 
 namespace velt::season_check {

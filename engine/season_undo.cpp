@@ -4,17 +4,17 @@
 // season file the undo replaces is kept (NNredo.pts) until then. The undo is journaled first and
 // each step can be done twice, so a process crash anywhere in it is completed at the next start
 // (recover); a copy that is not what it must be is refused before anything changes.
-#include "binary_field.hpp"
-#include "checksum.hpp"
 #include "engine.hpp"
-#include "season_file.hpp"
-#include "season_page.hpp"
-#include "season_reports.hpp"
+#include "formats/binary_field.hpp"
+#include "formats/checksum.hpp"
+#include "formats/season_file.hpp"
+#include "formats/standings_report.hpp"
+#include "formats/undo_copy.hpp"
+#include "notices/season_tools_notices.hpp"
+#include "page/season_page.hpp"
+#include "page/season_reports.hpp"
 #include "season_tools.hpp"
-#include "season_tools_notices.hpp"
-#include "standings_report.hpp"
 #include "text_file.hpp"
-#include "undo_copy.hpp"
 
 namespace velt {
 namespace {

@@ -1,7 +1,7 @@
 // The qualify and race sessions: prepare the simulator, run it, put back what was changed for
 // the run, and check that the user saved what the next step needs.
 #include "engine.hpp"
-#include "session_notices.hpp"
+#include "notices/session_notices.hpp"
 #include "text_file.hpp"
 
 namespace velt {

@@ -7,17 +7,17 @@
 #include <unordered_map>
 #include <utility>
 
-#include "background.hpp"
-#include "checksum.hpp"
-#include "columns.hpp"
 #include "engine.hpp"
-#include "race_report.hpp"
-#include "season_file.hpp"
-#include "season_page.hpp"
-#include "standings_notices.hpp"
-#include "standings_report.hpp"
+#include "formats/checksum.hpp"
+#include "formats/columns.hpp"
+#include "formats/race_report.hpp"
+#include "formats/season_file.hpp"
+#include "formats/standings_report.hpp"
+#include "notices/standings_notices.hpp"
+#include "notices/trust_notices.hpp"
+#include "page/background.hpp"
+#include "page/season_page.hpp"
 #include "text_file.hpp"
-#include "trust_notices.hpp"
 
 namespace velt {
 namespace {

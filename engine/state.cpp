@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine.hpp"
-#include "notices.hpp"
-#include "state_notices.hpp"
-#include "trust_notices.hpp"
+#include "notices/notices.hpp"
+#include "notices/state_notices.hpp"
+#include "notices/trust_notices.hpp"
 
 namespace velt {
 namespace {

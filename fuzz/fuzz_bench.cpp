@@ -2,14 +2,14 @@
 
 #include <iterator>
 
-#include "formats.hpp"
-#include "grid_memory.hpp"
+#include "formats/formats.hpp"
+#include "formats/grid_memory.hpp"
+#include "formats/standings_report.hpp"
+#include "formats/undo_copy.hpp"
+#include "page/season_page.hpp"
+#include "page/season_reports.hpp"
 #include "result_files.hpp"
-#include "season_page.hpp"
-#include "season_reports.hpp"
-#include "standings_report.hpp"
 #include "text_file.hpp"
-#include "undo_copy.hpp"
 #include "workspace.hpp"
 
 namespace velt::fuzz {

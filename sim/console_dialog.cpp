@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "season.hpp"
+#include "season_view.hpp"
 #include "session.hpp"
 
 namespace velt::sim {

@@ -18,7 +18,7 @@
 #include "control.hpp"
 #include "host.hpp"
 #include "inputs.hpp"
-#include "season.hpp"
+#include "season_view.hpp"
 #include "session.hpp"
 #include "text_file.hpp"
 #include "user_io.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "season.hpp"
+#include "season_view.hpp"
 #include "session.hpp"
 #include "user_io.hpp"
 

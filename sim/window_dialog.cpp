@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "graphics.hpp"
+#include "bgi.hpp"
 #include "presenter.hpp"
-#include "season.hpp"
+#include "season_view.hpp"
 #include "session.hpp"
 
 namespace velt::sim {

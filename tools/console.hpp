@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend.hpp"
+#include "notices/frontend.hpp"
 
 namespace velt::cli {
 

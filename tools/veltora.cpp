@@ -20,13 +20,13 @@
 
 #include "command_line.hpp"
 #include "console.hpp"
-#include "edition.hpp"
 #include "engine.hpp"
-#include "read_only_host.hpp"
+#include "formats/edition.hpp"
+#include "notices/trust_notices.hpp"
+#include "page/season_page.hpp"
 #include "season_check.hpp"
-#include "season_page.hpp"
 #include "season_tools.hpp"
-#include "trust_notices.hpp"
+#include "trust/read_only_host.hpp"
 
 #ifndef VELTORA_VERSION
 #define VELTORA_VERSION "0"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine.hpp"
-#include "season.hpp"
+#include "season_interface.hpp"
 
 namespace velt::win {
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "dialogs.hpp"
-#include "edition.hpp"
+#include "formats/edition.hpp"
 #include "forms.hpp"
-#include "frontend.hpp"
 #include "messages.hpp"
+#include "notices/frontend.hpp"
 #include "results_views.hpp"
-#include "season.hpp"
+#include "season_interface.hpp"
 #include "window_edition.hpp"
 
 namespace velt::win {

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "about_box.hpp"
-#include "edition.hpp"
+#include "formats/edition.hpp"
 #include "forms.hpp"
 #include "main_form.hpp"
-#include "season.hpp"
+#include "season_interface.hpp"
 
 namespace velt::win {
 

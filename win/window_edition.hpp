@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "edition.hpp"
+#include "formats/edition.hpp"
 
 namespace velt::win {
 

@@ -1,4 +1,4 @@
-#include "binary_field.hpp"
+#include "formats/binary_field.hpp"
 
 #include <algorithm>
 #include <array>

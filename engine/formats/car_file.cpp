@@ -1,11 +1,11 @@
-#include "car_file.hpp"
+#include "formats/car_file.hpp"
 
 #include <array>
 
-#include "binary_field.hpp"
-#include "formats.hpp"
+#include "formats/binary_field.hpp"
+#include "formats/formats.hpp"
 #include "le.hpp"
-#include "path_safety.hpp"
+#include "trust/path_safety.hpp"
 
 namespace velt::car_file_io {
 namespace {

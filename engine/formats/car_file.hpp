@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "edition.hpp"
-#include "formats.hpp"
+#include "formats/edition.hpp"
+#include "formats/formats.hpp"
+#include "formats/records.hpp"
 #include "host.hpp"
-#include "records.hpp"
 
 namespace velt::car_file_io {
 

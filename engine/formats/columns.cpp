@@ -1,4 +1,4 @@
-#include "columns.hpp"
+#include "formats/columns.hpp"
 
 #include <bit>
 #include <cstdint>

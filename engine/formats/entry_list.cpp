@@ -1,7 +1,7 @@
-#include "entry_list.hpp"
+#include "formats/entry_list.hpp"
 
-#include "binary_field.hpp"
-#include "formats.hpp"
+#include "formats/binary_field.hpp"
+#include "formats/formats.hpp"
 
 namespace velt::entry_list_io {
 

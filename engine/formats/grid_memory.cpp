@@ -1,8 +1,8 @@
-#include "grid_memory.hpp"
+#include "formats/grid_memory.hpp"
 
 #include <span>
 
-#include "checksum.hpp"
+#include "formats/checksum.hpp"
 #include "le.hpp"
 
 namespace velt::grid_memory {

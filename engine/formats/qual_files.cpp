@@ -1,8 +1,8 @@
-#include "qual_files.hpp"
+#include "formats/qual_files.hpp"
 
 #include <cmath>
 
-#include "columns.hpp"
+#include "formats/columns.hpp"
 
 namespace velt::qual_files {
 namespace {

@@ -1,6 +1,6 @@
-#include "qual_report.hpp"
+#include "formats/qual_report.hpp"
 
-#include "text_format.hpp"
+#include "formats/text_format.hpp"
 
 namespace velt::qual_report {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "edition.hpp"
-#include "records.hpp"
+#include "formats/edition.hpp"
+#include "formats/records.hpp"
 
 namespace velt::qual_report {
 

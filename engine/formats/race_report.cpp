@@ -1,6 +1,6 @@
-#include "race_report.hpp"
+#include "formats/race_report.hpp"
 
-#include "columns.hpp"
+#include "formats/columns.hpp"
 #include "text_file.hpp"
 
 namespace velt::race_report {

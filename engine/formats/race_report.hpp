@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "edition.hpp"
+#include "formats/edition.hpp"
 #include "host.hpp"
 
 namespace velt::race_report {

@@ -1,9 +1,9 @@
-#include "season_file.hpp"
+#include "formats/season_file.hpp"
 
 #include <algorithm>
 
-#include "columns.hpp"
-#include "text_format.hpp"
+#include "formats/columns.hpp"
+#include "formats/text_format.hpp"
 
 namespace velt::season_file {
 namespace {

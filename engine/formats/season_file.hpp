@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "edition.hpp"
-#include "records.hpp"
+#include "formats/edition.hpp"
+#include "formats/records.hpp"
 
 namespace velt::season_file {
 

@@ -1,8 +1,8 @@
-#include "standings_report.hpp"
+#include "formats/standings_report.hpp"
 
-#include "columns.hpp"
-#include "season_file.hpp"
-#include "text_format.hpp"
+#include "formats/columns.hpp"
+#include "formats/season_file.hpp"
+#include "formats/text_format.hpp"
 
 namespace velt::standings_report {
 namespace {

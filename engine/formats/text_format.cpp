@@ -1,4 +1,4 @@
-#include "text_format.hpp"
+#include "formats/text_format.hpp"
 
 #include <cstdarg>
 #include <cstdio>

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "row_writer.hpp"
+#include "formats/row_writer.hpp"
 
 namespace velt {
 

@@ -1,12 +1,12 @@
-#include "undo_copy.hpp"
+#include "formats/undo_copy.hpp"
 
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <span>
 
-#include "binary_field.hpp"
-#include "checksum.hpp"
+#include "formats/binary_field.hpp"
+#include "formats/checksum.hpp"
 #include "le.hpp"
 
 namespace velt::undo_copy {

@@ -21,8 +21,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/season_file.hpp"
 #include "host.hpp"
-#include "season_file.hpp"
 
 namespace velt::undo_copy {
 

@@ -1,4 +1,4 @@
-#include "calendar_notices.hpp"
+#include "notices/calendar_notices.hpp"
 
 namespace velt::calendar_notice {
 namespace {

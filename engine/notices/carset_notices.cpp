@@ -1,4 +1,4 @@
-#include "carset_notices.hpp"
+#include "notices/carset_notices.hpp"
 
 namespace velt::carset_notices {
 

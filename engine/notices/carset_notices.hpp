@@ -1,7 +1,7 @@
 // What the carset module tells the user while it puts the carset in place. "%s" marks the path.
 #pragma once
 
-#include "notices.hpp"
+#include "notices/notices.hpp"
 
 namespace velt::carset_notices {
 

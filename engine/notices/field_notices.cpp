@@ -1,4 +1,4 @@
-#include "field_notices.hpp"
+#include "notices/field_notices.hpp"
 
 namespace velt::field_notices {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine.hpp"
-#include "notices.hpp"
+#include "notices/notices.hpp"
 
 namespace velt::field_notices {
 

@@ -1,4 +1,4 @@
-#include "grid_notices.hpp"
+#include "notices/grid_notices.hpp"
 
 namespace velt::grid_notice {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "notices.hpp"
+#include "notices/notices.hpp"
 
 namespace velt::grid_notice {
 

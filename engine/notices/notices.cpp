@@ -1,4 +1,4 @@
-#include "notices.hpp"
+#include "notices/notices.hpp"
 
 #include "engine.hpp"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend.hpp"
+#include "notices/frontend.hpp"
 
 namespace velt {
 

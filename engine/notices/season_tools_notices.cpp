@@ -1,4 +1,4 @@
-#include "season_tools_notices.hpp"
+#include "notices/season_tools_notices.hpp"
 
 namespace velt::season_tools_notice {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "notices.hpp"
+#include "notices/notices.hpp"
 
 namespace velt::season_tools_notice {
 

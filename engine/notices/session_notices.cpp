@@ -1,4 +1,4 @@
-#include "session_notices.hpp"
+#include "notices/session_notices.hpp"
 
 namespace velt::session_notice {
 namespace {

@@ -1,4 +1,4 @@
-#include "standings_notices.hpp"
+#include "notices/standings_notices.hpp"
 
 namespace velt::standings_notice {
 namespace {

@@ -1,4 +1,4 @@
-#include "state_notices.hpp"
+#include "notices/state_notices.hpp"
 
 namespace velt {
 

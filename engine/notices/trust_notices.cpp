@@ -1,4 +1,4 @@
-#include "trust_notices.hpp"
+#include "notices/trust_notices.hpp"
 
 namespace velt::trust_notice {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "notices.hpp"
+#include "notices/notices.hpp"
 
 namespace velt::trust_notice {
 

@@ -1,10 +1,10 @@
-#include "season_chart.hpp"
+#include "page/season_chart.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
-#include "web_text.hpp"
+#include "page/web_text.hpp"
 
 namespace velt::season {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "season_chart.hpp"
-#include "season_page.hpp"
-#include "text_format.hpp"
-#include "web_text.hpp"
+#include "formats/text_format.hpp"
+#include "page/season_chart.hpp"
+#include "page/season_page.hpp"
+#include "page/web_text.hpp"
 
 namespace velt::season {
 namespace {

@@ -1,5 +1,5 @@
 // Gathers the season's reports, finds the player, and writes the season page and its CSV file.
-#include "season_page.hpp"
+#include "page/season_page.hpp"
 
 #include <charconv>
 #include <cstdint>
@@ -7,16 +7,16 @@
 #include <exception>
 #include <functional>
 
-#include "binary_field.hpp"
-#include "car_file.hpp"
-#include "columns.hpp"
 #include "engine.hpp"
-#include "formats.hpp"
+#include "formats/binary_field.hpp"
+#include "formats/car_file.hpp"
+#include "formats/columns.hpp"
+#include "formats/formats.hpp"
+#include "formats/standings_report.hpp"
+#include "formats/text_format.hpp"
+#include "page/web_text.hpp"
 #include "season_tools.hpp"
-#include "standings_report.hpp"
 #include "text_file.hpp"
-#include "text_format.hpp"
-#include "web_text.hpp"
 
 namespace velt::season {
 namespace {

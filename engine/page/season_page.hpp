@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "background.hpp"
+#include "formats/records.hpp"
 #include "host.hpp"
-#include "records.hpp"
-#include "season_reports.hpp"
+#include "page/background.hpp"
+#include "page/season_reports.hpp"
 #include "text_file.hpp"
 
 namespace velt::season {

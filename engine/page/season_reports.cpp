@@ -1,13 +1,13 @@
-#include "season_reports.hpp"
+#include "page/season_reports.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-#include "columns.hpp"
-#include "formats.hpp"
-#include "race_report.hpp"
-#include "standings_report.hpp"
+#include "formats/columns.hpp"
+#include "formats/formats.hpp"
+#include "formats/race_report.hpp"
+#include "formats/standings_report.hpp"
 #include "text_file.hpp"
 
 namespace velt::season {

@@ -1,4 +1,4 @@
-#include "web_text.hpp"
+#include "page/web_text.hpp"
 
 #include <array>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // through a synced temporary file, the journal appended and synced before the change it guards,
 // and every failed write told to the user as outcome 3.
 #include "engine.hpp"
-#include "season_file.hpp"
+#include "formats/season_file.hpp"
+#include "notices/trust_notices.hpp"
 #include "text_file.hpp"
-#include "trust_notices.hpp"
 
 namespace velt {
 

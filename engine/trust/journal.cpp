@@ -1,6 +1,6 @@
-#include "journal.hpp"
+#include "trust/journal.hpp"
 
-#include "checksum.hpp"
+#include "formats/checksum.hpp"
 
 namespace velt::journal {
 namespace {

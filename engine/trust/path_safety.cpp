@@ -1,4 +1,4 @@
-#include "path_safety.hpp"
+#include "trust/path_safety.hpp"
 
 #include <array>
 #include <vector>

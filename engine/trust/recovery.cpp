@@ -2,20 +2,20 @@
 // the race-start checks, so that it happens even when a later check fails.
 #include <algorithm>
 
-#include "car_file.hpp"
-#include "checksum.hpp"
 #include "engine.hpp"
-#include "field_notices.hpp"
-#include "grid_memory.hpp"
-#include "path_safety.hpp"
-#include "qual_report.hpp"
-#include "race_report.hpp"
-#include "season_file.hpp"
-#include "season_page.hpp"
+#include "formats/car_file.hpp"
+#include "formats/checksum.hpp"
+#include "formats/grid_memory.hpp"
+#include "formats/qual_report.hpp"
+#include "formats/race_report.hpp"
+#include "formats/season_file.hpp"
+#include "formats/standings_report.hpp"
+#include "notices/field_notices.hpp"
+#include "notices/trust_notices.hpp"
+#include "page/season_page.hpp"
 #include "season_tools.hpp"
-#include "standings_report.hpp"
 #include "text_file.hpp"
-#include "trust_notices.hpp"
+#include "trust/path_safety.hpp"
 
 namespace velt {
 namespace {

@@ -1,4 +1,4 @@
-#include "season_lock.hpp"
+#include "trust/season_lock.hpp"
 
 #include <algorithm>
 #include <array>

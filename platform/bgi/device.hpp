@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "graphics.hpp"
+#include "bgi.hpp"
 #include "presenter.hpp"
 
 namespace velt::bgi::detail {

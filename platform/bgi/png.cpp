@@ -4,7 +4,7 @@
 
 #include <zlib.h>
 
-#include "graphics.hpp"
+#include "bgi.hpp"
 #include "palette.hpp"
 
 namespace velt::bgi {

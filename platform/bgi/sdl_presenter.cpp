@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics.hpp"
+#include "bgi.hpp"
 #include "palette.hpp"
 #include "sdl_library.hpp"
 

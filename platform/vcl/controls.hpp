@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics.hpp"
+#include "vcl_graphics.hpp"
 
 namespace vcl {
 

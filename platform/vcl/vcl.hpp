@@ -5,5 +5,5 @@
 #include "controls.hpp"
 #include "dialogs.hpp"
 #include "forms.hpp"
-#include "graphics.hpp"
 #include "menus.hpp"
+#include "vcl_graphics.hpp"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "formats.hpp"
+#include "formats/formats.hpp"
 #include "program_fixture.hpp"
 #include "result_files.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "bgi.hpp"
 #include "fonts.hpp"
-#include "graphics.hpp"
 #include "screen_kit.hpp"
 
 namespace velt::dos::test {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "bgi.hpp"
 #include "device.hpp"
-#include "graphics.hpp"
-#include "headless.hpp"
+#include "headless_presenter.hpp"
 
 namespace velt::dos::test {
 

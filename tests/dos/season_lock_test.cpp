@@ -4,7 +4,7 @@
 
 #include "file_tree.hpp"
 #include "program_fixture.hpp"
-#include "season_lock.hpp"
+#include "trust/season_lock.hpp"
 
 namespace velt::dos::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "bench.hpp"
 #include "faulty_host.hpp"
-#include "formats.hpp"
+#include "formats/formats.hpp"
 #include "guarded_child.hpp"
 #include "le.hpp"
 #include "recording_host.hpp"

@@ -8,7 +8,7 @@
 #endif
 
 #include "bench.hpp"
-#include "formats.hpp"
+#include "formats/formats.hpp"
 #include "le.hpp"
 
 namespace velt::test {

@@ -9,11 +9,11 @@
 #include "engine_paths.hpp"
 #include "faulty_host.hpp"
 #include "guarded_child.hpp"
-#include "journal.hpp"
 #include "le.hpp"
 #include "result_files.hpp"
 #include "scripted_frontend.hpp"
 #include "text_file.hpp"
+#include "trust/journal.hpp"
 #include "workspace.hpp"
 
 using namespace velt;

@@ -1,12 +1,12 @@
 // The journal: its format, and what the next start makes of each record a process crash left.
 #include <gtest/gtest.h>
 
-#include "checksum.hpp"
 #include "engine_test.hpp"
-#include "formats.hpp"
-#include "journal.hpp"
+#include "formats/checksum.hpp"
+#include "formats/formats.hpp"
 #include "result_files.hpp"
 #include "text_file.hpp"
+#include "trust/journal.hpp"
 #include "trust_expect.hpp"
 
 namespace velt::test {

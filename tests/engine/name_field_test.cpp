@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "columns.hpp"
+#include "formats/columns.hpp"
 
 namespace velt {
 namespace {

@@ -11,10 +11,10 @@
 
 #include "bench.hpp"
 #include "engine_test.hpp"
-#include "formats.hpp"
-#include "journal.hpp"
-#include "path_safety.hpp"
+#include "formats/formats.hpp"
 #include "result_files.hpp"
+#include "trust/journal.hpp"
+#include "trust/path_safety.hpp"
 
 namespace velt::test {
 namespace {

@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "car_file.hpp"
-#include "checksum.hpp"
 #include "edition_param.hpp"
 #include "engine.hpp"
 #include "faulty_host.hpp"
+#include "formats/car_file.hpp"
+#include "formats/checksum.hpp"
 #include "result_files.hpp"
 #include "scripted_frontend.hpp"
 #include "workspace.hpp"

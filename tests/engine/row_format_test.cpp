@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "records.hpp"
-#include "season_file.hpp"
-#include "standings_report.hpp"
-#include "text_format.hpp"
+#include "formats/records.hpp"
+#include "formats/season_file.hpp"
+#include "formats/standings_report.hpp"
+#include "formats/text_format.hpp"
 
 namespace velt {
 namespace {

@@ -8,13 +8,13 @@
 #include <climits>
 #include <string>
 
-#include "checksum.hpp"
 #include "edition_param.hpp"
 #include "engine.hpp"
+#include "formats/checksum.hpp"
+#include "formats/standings_report.hpp"
+#include "page/season_chart.hpp"
+#include "page/season_reports.hpp"
 #include "result_files.hpp"
-#include "season_chart.hpp"
-#include "season_reports.hpp"
-#include "standings_report.hpp"
 #include "text_file.hpp"
 #include "workspace.hpp"
 

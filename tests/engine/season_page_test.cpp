@@ -12,17 +12,17 @@
 #include <map>
 #include <sstream>
 
-#include "columns.hpp"
 #include "edition_param.hpp"
 #include "engine.hpp"
 #include "engine_test.hpp"
+#include "formats/columns.hpp"
+#include "formats/season_file.hpp"
 #include "hook_host.hpp"
+#include "page/season_page.hpp"
+#include "page/web_text.hpp"
 #include "report_files.hpp"
 #include "result_files.hpp"
 #include "scripted_frontend.hpp"
-#include "season_file.hpp"
-#include "season_page.hpp"
-#include "web_text.hpp"
 #include "workspace.hpp"
 
 using namespace velt;

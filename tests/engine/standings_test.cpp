@@ -17,9 +17,9 @@
 
 #include "edition_param.hpp"
 #include "engine.hpp"
+#include "formats/season_file.hpp"
 #include "result_files.hpp"
 #include "scripted_frontend.hpp"
-#include "season_file.hpp"
 #include "text_file.hpp"
 #include "workspace.hpp"
 

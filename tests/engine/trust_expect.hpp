@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "edition.hpp"
-#include "frontend.hpp"
-#include "journal.hpp"
+#include "formats/edition.hpp"
+#include "notices/frontend.hpp"
+#include "trust/journal.hpp"
 
 namespace velt::test {
 

@@ -10,8 +10,8 @@
 
 #include "host.hpp"
 #include "read_back.hpp"
-#include "read_only_host.hpp"
-#include "season_lock.hpp"
+#include "trust/read_only_host.hpp"
+#include "trust/season_lock.hpp"
 #include "workspace.hpp"
 
 #ifndef _WIN32

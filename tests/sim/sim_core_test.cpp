@@ -11,7 +11,7 @@
 #include "sim/control.hpp"
 #include "sim/inputs.hpp"
 #include "sim/qualifying.hpp"
-#include "sim/season.hpp"
+#include "sim/season_view.hpp"
 #include "sim/session_memory.hpp"
 #include "sim_fixture.hpp"
 

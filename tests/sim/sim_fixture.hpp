@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "edition.hpp"
+#include "formats/edition.hpp"
 #include "workspace.hpp"
 
 namespace velt::test {

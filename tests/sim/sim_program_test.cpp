@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "columns.hpp"
+#include "formats/columns.hpp"
 #include "sim_fixture.hpp"
 #include "text_file.hpp"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "headless.hpp"
+#include "headless_presenter.hpp"
 #include "presenter.hpp"
 #include "sim/control.hpp"
 #include "sim/inputs.hpp"

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "edition.hpp"
+#include "formats/edition.hpp"
 
 namespace velt {
 // Failure messages name the edition instead of dumping its bytes.

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "formats.hpp"
+#include "formats/formats.hpp"
+#include "formats/season_file.hpp"
 #include "le.hpp"
-#include "season_file.hpp"
 #include "text_file.hpp"
 
 namespace velt::test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "records.hpp"
+#include "formats/records.hpp"
 #include "workspace.hpp"
 
 namespace velt::test {

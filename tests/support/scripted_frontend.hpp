@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend.hpp"
+#include "notices/frontend.hpp"
 
 namespace velt::test {
 

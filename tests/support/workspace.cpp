@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "formats.hpp"
+#include "formats/formats.hpp"
 #include "host.hpp"
 #include "le.hpp"
 #include "text_file.hpp"

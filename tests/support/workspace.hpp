@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "edition.hpp"
+#include "formats/edition.hpp"
 
 namespace velt::test {
 

@@ -23,12 +23,12 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "columns.hpp"
 #include "engine.hpp"
-#include "formats.hpp"
+#include "formats/columns.hpp"
+#include "formats/formats.hpp"
+#include "formats/season_file.hpp"
 #include "power_cut_host.hpp"
 #include "recording_host.hpp"
-#include "season_file.hpp"
 #include "text_file.hpp"
 #include "trust_fixture.hpp"
 

@@ -22,10 +22,10 @@
 #include <thread>
 
 #include "engine.hpp"
-#include "journal.hpp"
+#include "formats/undo_copy.hpp"
 #include "season_tools.hpp"
+#include "trust/journal.hpp"
 #include "trust_fixture.hpp"
-#include "undo_copy.hpp"
 
 namespace fs = std::filesystem;
 

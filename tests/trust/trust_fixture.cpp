@@ -6,7 +6,7 @@
 #include <random>
 #include <sstream>
 
-#include "formats.hpp"
+#include "formats/formats.hpp"
 #include "host.hpp"
 #include "result_files.hpp"
 #include "text_file.hpp"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "edition.hpp"
 #include "edition_param.hpp"
+#include "formats/edition.hpp"
 #include "weekend_script.hpp"
 #include "workspace.hpp"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "edition.hpp"
+#include "formats/edition.hpp"
 #include "host.hpp"
 #include "scripted_frontend.hpp"
 

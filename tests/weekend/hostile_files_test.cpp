@@ -17,7 +17,7 @@
 #include <functional>
 
 #include "engine_test.hpp"
-#include "grid_memory.hpp"
+#include "formats/grid_memory.hpp"
 #include "guarded_child.hpp"
 #include "season_workspace.hpp"
 

@@ -5,7 +5,7 @@
 #include "engine_season.hpp"
 #include "file_tree.hpp"
 #include "hook_host.hpp"
-#include "season_lock.hpp"
+#include "trust/season_lock.hpp"
 #include "weekend_workspace.hpp"
 #include "window_fixture.hpp"
 

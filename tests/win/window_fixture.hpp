@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "headless.hpp"
+#include "headless_backend.hpp"
 #include "program.hpp"
 #include "report_lines.hpp"
-#include "season.hpp"
+#include "season_interface.hpp"
 #include "workspace.hpp"
 
 namespace velt::test {

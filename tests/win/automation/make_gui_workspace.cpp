@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "formats.hpp"
+#include "formats/formats.hpp"
 #include "host.hpp"
 #include "weekend_workspace.hpp"
 

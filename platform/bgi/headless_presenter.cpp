@@ -1,4 +1,4 @@
-#include "headless.hpp"
+#include "headless_presenter.hpp"
 
 namespace velt::bgi {
 

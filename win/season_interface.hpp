@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "edition.hpp"
 #include "engine.hpp"  // missing_occasion
-#include "frontend.hpp"
+#include "formats/edition.hpp"
 #include "host.hpp"
+#include "notices/frontend.hpp"
 
 namespace velt::win {
 

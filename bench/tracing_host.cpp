@@ -1,4 +1,4 @@
-#include "recording_host.hpp"
+#include "tracing_host.hpp"
 
 #include "dos_path.hpp"
 

@@ -1,4 +1,4 @@
-#include "season_workspace.hpp"
+#include "bench_season.hpp"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "season.hpp"
+#include "season_view.hpp"
 
 #include <cstdio>
 

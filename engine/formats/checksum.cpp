@@ -1,4 +1,4 @@
-#include "checksum.hpp"
+#include "formats/checksum.hpp"
 
 #include <array>
 #include <cstddef>

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "edition.hpp"
 #include "engine.hpp"
-#include "frontend.hpp"
+#include "formats/edition.hpp"
 #include "host.hpp"
+#include "notices/frontend.hpp"
 #include "workspace.hpp"
 
 namespace velt::bench {
