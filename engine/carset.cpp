@@ -10,6 +10,7 @@
 #include "formats/car_file.hpp"
 #include "le.hpp"
 #include "notices/carset_notices.hpp"
+#include "trust/path_safety.hpp"
 
 namespace velt {
 
@@ -197,8 +198,8 @@ int engine::restore_cars(std::size_t limit) {
 int engine::put_back_cars(std::size_t limit) {
     std::string dir = trucks_dir();
     for (std::size_t i = 0; i < limit; ++i) {
-        car_file_io::write_result r =
-            car_file_io::write_values(hs, dir, car[i].CAR_name, car_backup[i], true);
+        car_file_io::write_result r = car_file_io::write_values(
+            hs, path_safety::child(dir, car[i].CAR_name), car_backup[i], true);
         if (car_file_io::write_failed(r)) return write_failed(dir + car[i].CAR_name);
     }
     // Every truck has its own values again, on the disk: the car record has done its work. It

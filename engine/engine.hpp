@@ -19,14 +19,16 @@
 #include "formats/records.hpp"
 #include "formats/undo_copy.hpp"
 #include "host.hpp"
+#include "notices/field_notices.hpp"
 #include "notices/frontend.hpp"
+#include "notices/notices.hpp"
 #include "text_file.hpp"
 #include "trust/journal.hpp"
+#include "trust/safe_disk.hpp"
 #include "trust/season_lock.hpp"
 
 namespace velt {
 
-struct notice_text;  // one row of a notice table (notices.hpp)
 namespace season {
 class page_build;  // a season page being put together (season_page.hpp)
 }
@@ -34,19 +36,17 @@ class page_build;  // a season page being put together (season_page.hpp)
 // Outcome of an operation whose write failed: the *write failed* notice has been shown, and the
 // journal makes the files whole at the next start. Front-ends stop the handler without a further
 // notice and leave their session flags as they are.
-inline constexpr int outcome_write_failed = 3;
+inline constexpr int outcome_write_failed = trust::write_failed_code;
 
 // Outcome of standings without the race report: the race has not been run. Of its outcomes this
 // is the one the front-ends follow with a notice of their own; every other failure has been told
 // whole by the engine (the season file could not be read: 2; a write failed: 3).
 inline constexpr int outcome_no_race_report = 1;
 
-// When the missing-trucks report is given.
-enum class missing_occasion { qualifying, race };
-
-class engine {
+class engine final : public teller {
   public:
-    engine(const edition& e, frontend& f, host& h) : ed(e), fe(f), hs(h) {}
+    engine(const edition& e, frontend& f, host& h)
+        : ed(e), fe(f), hs(h), files(h, *this, current_dir) {}
     engine(const engine&) = delete;
     engine& operator=(const engine&) = delete;
 
@@ -135,23 +135,30 @@ class engine {
     int remove_leftovers();
     bool options_journaled = false;  // the options record of the running session is written
 
-    // The temporary file a whole-file replacement of `path` goes through, in its directory.
-    static std::string temp_name(std::string_view path);
-    // Shows the *write failed* notice for `path` with the host's reason; returns 3.
-    int write_failed(const std::string& path);
-    // Replaces the file whole through its temporary file: 0, or 3 after the notice. With
-    // name_sync::later the caller syncs the directory before anything depends on the new name.
+    // Whole-file replacements and the journal, in the util folder (trust/safe_disk.hpp).
+    trust::safe_disk files;
+    static std::string temp_name(std::string_view path) {
+        return trust::safe_disk::temp_name(path);
+    }
+    int write_failed(const std::string& path) { return files.write_failed(path); }
     int replace_file(const std::string& path, std::string_view bytes,
-                     name_sync names = name_sync::now);
-    std::string journal_path() const;
-    journal::contents journal_read(std::size_t* valid_end = nullptr);
-    // Appends one encoded record and syncs it: 0, or 3 after the notice. With `commit_names` the
-    // names of the directory's earlier replacements are on the disk too when it returns.
-    int journal_append(const std::string& record, bool commit_names = false);
-    // Rewrites the journal with `kept` (removes it when nothing is kept): 0, or 3.
-    int journal_rewrite(const journal::contents& kept);
+                     name_sync names = name_sync::now) {
+        return files.replace_file(path, bytes, names);
+    }
+    std::string journal_path() const { return files.journal_path(); }
+    journal::contents journal_read(std::size_t* valid_end = nullptr) {
+        return files.journal_read(valid_end);
+    }
+    int journal_append(const std::string& record, bool commit_names = false) {
+        return files.journal_append(record, commit_names);
+    }
+    int journal_rewrite(const journal::contents& kept) { return files.journal_rewrite(kept); }
     // Drops the record of `kind`, and the car record with it once cars_put_back says so.
-    int journal_drop(journal::record_kind kind);
+    int journal_drop(journal::record_kind kind) {
+        bool with_cars = cars_put_back;
+        cars_put_back = false;
+        return files.journal_drop(kind, with_cars);
+    }
     // The trucks' own values are back and synced: the car record goes with the next rewrite of
     // the journal (the options record's, right after the race), not in a rewrite of its own.
     bool cars_put_back = false;
@@ -305,7 +312,7 @@ class engine {
 
     // ---- Notices (notices.cpp) ----
     // Shows one row of a notice table with the texts of this edition; returns the answer.
-    int show(const notice_text& row);
+    int show(const notice_text& row) override;
 
     // Lower-cases ASCII letters, as the simulator's paths and the names the engine gives its
     // files are, and as the texts name the util directory (shown).

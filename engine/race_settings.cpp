@@ -93,7 +93,7 @@ int engine::randomize_grid() {
 
     for (std::size_t i = 0; i < n; ++i) {
         car_file_io::write_result written =
-            car_file_io::write_values(hs, dir, car[i].CAR_name, car[i]);
+            car_file_io::write_values(hs, path_safety::child(dir, car[i].CAR_name), car[i]);
         if (!car_file_io::write_failed(written)) continue;
         int r = write_failed(dir + car[i].CAR_name);
         // The trucks written so far get their own values back where the disk lets them; the
@@ -134,7 +134,8 @@ bool engine::own_values_from_journal(const journal::cars_record& record, const s
         if (!path || !car_file_io::read_values(hs, *path, now) || !journal::ours(now, e)) continue;
         cars own;
         car_file_io::take_values(own, e.original);
-        if (car_file_io::write_failed(car_file_io::write_values(hs, dir, e.name, own, true))) {
+        if (car_file_io::write_failed(
+                car_file_io::write_values(hs, path_safety::child(dir, e.name), own, true))) {
             all = false;
             if (!refused(*path)) return false;
         }

@@ -6,53 +6,9 @@
 #include "formats/season_file.hpp"
 #include "notices/season_tools_notices.hpp"
 #include "page/season_page.hpp"
-#include "season_tools.hpp"
+#include "page/season_tools.hpp"
 
 namespace velt {
-
-namespace season_tools {
-
-std::string race_text(int race) {
-    return race < 10 && race >= 0 ? "0" + std::to_string(race) : std::to_string(race);
-}
-
-namespace {
-
-std::string join(std::string_view dir, std::string_view name) {
-    std::string out(dir);
-    if (out.empty() || out.back() != '\\') out += '\\';
-    return out + std::string(name);
-}
-
-}  // namespace
-
-std::vector<std::string> season_files(host& h, std::string_view util_dir) {
-    std::vector<std::string> names = {std::string(season_file::name),
-                                      std::string(season::page_name),
-                                      std::string(season::csv_name)};
-    static constexpr std::string_view race_endings[] = {
-        "qual_r.stn", "race.stn", "stand.stn", kept_ending, redo_ending, redo_report_ending};
-    for (int race = 1; race <= max_race; ++race)
-        for (std::string_view ending : race_endings)
-            names.push_back(race_text(race) + std::string(ending));
-    std::vector<std::string> present;
-    for (const std::string& n : names)
-        if (h.exists(join(util_dir, n))) present.push_back(n);
-    return present;
-}
-
-std::string archive_path(std::string_view util_dir, int season) {
-    return join(join(util_dir, archive_dir), std::to_string(season));
-}
-
-std::vector<int> archived_pages(host& h, std::string_view util_dir) {
-    std::vector<int> out;
-    for (int k = 1; k <= max_archives && h.exists(archive_path(util_dir, k)); ++k)
-        if (h.exists(join(archive_path(util_dir, k), season::page_name))) out.push_back(k);
-    return out;
-}
-
-}  // namespace season_tools
 
 int engine::next_archive() {
     for (int k = 1; k <= season_tools::max_archives; ++k)

@@ -13,7 +13,7 @@
 #include "notices/season_tools_notices.hpp"
 #include "page/season_page.hpp"
 #include "page/season_reports.hpp"
-#include "season_tools.hpp"
+#include "page/season_tools.hpp"
 #include "text_file.hpp"
 
 namespace velt {

@@ -24,8 +24,8 @@
 #include "formats/edition.hpp"
 #include "notices/trust_notices.hpp"
 #include "page/season_page.hpp"
+#include "page/season_tools.hpp"
 #include "season_check.hpp"
-#include "season_tools.hpp"
 #include "trust/read_only_host.hpp"
 
 #ifndef VELTORA_VERSION

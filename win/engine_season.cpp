@@ -1,7 +1,7 @@
 #include "engine_season.hpp"
 
+#include "page/season_tools.hpp"
 #include "season_check.hpp"
-#include "season_tools.hpp"
 
 namespace velt::win {
 

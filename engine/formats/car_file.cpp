@@ -5,7 +5,6 @@
 #include "formats/binary_field.hpp"
 #include "formats/formats.hpp"
 #include "le.hpp"
-#include "trust/path_safety.hpp"
 
 namespace velt::car_file_io {
 namespace {
@@ -47,10 +46,8 @@ bool read(host& h, const std::string& path, const edition& ed, cars& c, bool* op
     return ok;
 }
 
-write_result write_values(host& h, const std::string& dir, const std::string& name, const cars& c,
+write_result write_values(host& h, const std::optional<std::string>& path, const cars& c,
                           bool sync) {
-    // An entry that was never loaded names no file.
-    auto path = path_safety::child(dir, name);
     if (!path) return write_result::skipped;
     file_id f = h.open(*path, open_mode::read_write);
     // A car file that is there but cannot be opened for writing (read-only, held by another

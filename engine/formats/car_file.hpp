@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "formats/edition.hpp"
@@ -34,9 +35,10 @@ inline bool write_failed(write_result r) {
 // Writes the eight values of `c` at bytes 31 to 62 of the car file `name` in `dir` (and syncs
 // them when `sync` is set). A file that is not there, or that is too short to hold the values, is
 // not written: writing into it would grow it into something the simulator never made. A file
-// that is there but cannot be opened for writing is refused, which is a failed write too. A name
-// that could lead out of `dir` never reaches the disk.
-write_result write_values(host& h, const std::string& dir, const std::string& name, const cars& c,
+// that is there but cannot be opened for writing is refused, which is a failed write too. `path`
+// is the caller's checked path of the car file; none (a name that could lead out of TRUCKS, or an
+// entry that was never loaded) never reaches the disk.
+write_result write_values(host& h, const std::optional<std::string>& path, const cars& c,
                           bool sync = false);
 
 // Bytes 31 to 62 of the car file, as stored; false when it cannot be read.

@@ -5,8 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine.hpp"
 #include "notices/notices.hpp"
+
+namespace velt {
+
+// When the missing-trucks report is given.
+enum class missing_occasion { qualifying, race };
+
+}  // namespace velt
 
 namespace velt::field_notices {
 

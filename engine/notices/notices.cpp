@@ -1,6 +1,6 @@
 #include "notices/notices.hpp"
 
-#include "engine.hpp"
+#include "formats/edition.hpp"
 
 namespace velt {
 
@@ -25,28 +25,21 @@ notice_text fill_row(notice_text row, std::initializer_list<std::string_view> va
     return row;
 }
 
-int engine::show(const notice_text& row) {
+notice render(const notice_text& row, const edition& ed,
+              const std::function<std::string(std::string)>& shown) {
     notice n;
     n.icon = row.icon;
     n.buttons = row.buttons;
     if (ed.dos_frontend) {
         n.title = row.title_dos;
-        for (const std::string& line : row.lines) n.lines.push_back(shown_text(line));
+        for (const std::string& line : row.lines) n.lines.push_back(shown(line));
         n.colour = row.colour;
     } else {
         n.title = row.title_win;
-        n.text =
-            shown_text(ed.is(edition_id::veltdos) && !row.text_veltdos.empty() ? row.text_veltdos
+        n.text = shown(ed.is(edition_id::veltdos) && !row.text_veltdos.empty() ? row.text_veltdos
                                                                                : row.text_veltwin);
     }
-    return fe.message(n);
-}
-
-std::string engine::lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
+    return n;
 }
 
 }  // namespace velt

@@ -2,11 +2,13 @@
 // this shape, with the system's own words, so a notice's text is data and not code.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "formats/edition.hpp"
 #include "notices/frontend.hpp"
 
 namespace velt {
@@ -27,5 +29,23 @@ std::string fill(std::string_view text, std::initializer_list<std::string_view> 
 
 // The row with fill() applied to its Windows texts and its DOS lines alike.
 notice_text fill_row(notice_text row, std::initializer_list<std::string_view> values);
+
+// The notice as `ed` shows it, each text passed through `shown` (which names paths as the texts
+// name them).
+notice render(const notice_text& row, const edition& ed,
+              const std::function<std::string(std::string)>& shown);
+
+// Whoever tells the user: the engine, which knows how its paths are named. The parts below the
+// engine's top tell through this, knowing nothing of the season.
+class teller {
+  public:
+    virtual ~teller() = default;
+    virtual int show(const notice_text& row) = 0;
+
+  protected:
+    teller() = default;
+    teller(const teller&) = default;
+    teller& operator=(const teller&) = default;
+};
 
 }  // namespace velt

@@ -7,15 +7,14 @@
 #include <exception>
 #include <functional>
 
-#include "engine.hpp"
 #include "formats/binary_field.hpp"
 #include "formats/car_file.hpp"
 #include "formats/columns.hpp"
 #include "formats/formats.hpp"
 #include "formats/standings_report.hpp"
 #include "formats/text_format.hpp"
+#include "page/season_tools.hpp"
 #include "page/web_text.hpp"
-#include "season_tools.hpp"
 #include "text_file.hpp"
 
 namespace velt::season {
@@ -252,42 +251,3 @@ bool write_season_files(host& h, std::string_view util_dir, int last_race,
 }
 
 }  // namespace velt::season
-
-namespace velt {
-
-std::unique_ptr<season::page_build> engine::start_season_page(bool season_in_table) {
-    // Without an entry list path there is no TRUCKS directory to find the player's truck in.
-    std::string trucks = drivers_path.empty() ? std::string() : trucks_dir();
-    // The page is a view of the season, not part of it: a write the disk refuses leaves the
-    // previous page and the season files as they were, and says nothing, so the standings flow
-    // and its notices stay what they are. The next standings write the whole page again.
-    // Nothing the page meets may stop a start or a standings: the recovery makes it again at
-    // every start while a merge mark stands, so a page that cannot be made is skipped.
-    try {
-        // Right after the standings the season is in drivers_data, in the order and with the
-        // values the standings report was just written from: the page takes it from there.
-        if (season_in_table)
-            return std::make_unique<season::page_build>(
-                hs, current_dir, race_number, trucks,
-                std::span<const drivers>(drivers_data.data(), std::size_t(counter)), event_name,
-                track_file, std::size_t(counter) >= background_rows);
-        return std::make_unique<season::page_build>(hs, current_dir, race_number, trucks, nullptr);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
-void engine::finish_season_page(std::unique_ptr<season::page_build> page, name_sync names) {
-    if (!page) return;
-    try {
-        page->write(hs, nullptr, names);
-    } catch (const std::exception&) {
-    }
-}
-
-int engine::season_page(bool season_in_table, name_sync names) {
-    finish_season_page(start_season_page(season_in_table), names);
-    return 0;
-}
-
-}  // namespace velt

@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "engine.hpp"
+#include "page/season_tools.hpp"
 #include "result_files.hpp"
 #include "season_check.hpp"
-#include "season_tools.hpp"
 #include "text_file.hpp"
 #include "trust_fixture.hpp"
 

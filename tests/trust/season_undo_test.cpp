@@ -23,7 +23,7 @@
 
 #include "engine.hpp"
 #include "formats/undo_copy.hpp"
-#include "season_tools.hpp"
+#include "page/season_tools.hpp"
 #include "trust/journal.hpp"
 #include "trust_fixture.hpp"
 

@@ -1,5 +1,6 @@
 // What the season tools keep and where: the season file as each race's merge found it (for
-// taking those standings back) and the archived seasons below the util directory.
+// taking those standings back) and the archived seasons below the util directory. The season's own
+// files count the page's two, and the page lists the archived seasons, so this lives with the page.
 #pragma once
 
 #include <string>

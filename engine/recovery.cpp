@@ -13,7 +13,7 @@
 #include "notices/field_notices.hpp"
 #include "notices/trust_notices.hpp"
 #include "page/season_page.hpp"
-#include "season_tools.hpp"
+#include "page/season_tools.hpp"
 #include "text_file.hpp"
 #include "trust/path_safety.hpp"
 

@@ -1,0 +1,45 @@
+// The season page of the engine's season: made after each standings and at the recovery, from
+// the season's records when the standings have them in memory, else from the reports.
+#include <exception>
+
+#include "engine.hpp"
+#include "page/season_page.hpp"
+
+namespace velt {
+
+std::unique_ptr<season::page_build> engine::start_season_page(bool season_in_table) {
+    // Without an entry list path there is no TRUCKS directory to find the player's truck in.
+    std::string trucks = drivers_path.empty() ? std::string() : trucks_dir();
+    // The page is a view of the season, not part of it: a write the disk refuses leaves the
+    // previous page and the season files as they were, and says nothing, so the standings flow
+    // and its notices stay what they are. The next standings write the whole page again.
+    // Nothing the page meets may stop a start or a standings: the recovery makes it again at
+    // every start while a merge mark stands, so a page that cannot be made is skipped.
+    try {
+        // Right after the standings the season is in drivers_data, in the order and with the
+        // values the standings report was just written from: the page takes it from there.
+        if (season_in_table)
+            return std::make_unique<season::page_build>(
+                hs, current_dir, race_number, trucks,
+                std::span<const drivers>(drivers_data.data(), std::size_t(counter)), event_name,
+                track_file, std::size_t(counter) >= background_rows);
+        return std::make_unique<season::page_build>(hs, current_dir, race_number, trucks, nullptr);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void engine::finish_season_page(std::unique_ptr<season::page_build> page, name_sync names) {
+    if (!page) return;
+    try {
+        page->write(hs, nullptr, names);
+    } catch (const std::exception&) {
+    }
+}
+
+int engine::season_page(bool season_in_table, name_sync names) {
+    finish_season_page(start_season_page(season_in_table), names);
+    return 0;
+}
+
+}  // namespace velt

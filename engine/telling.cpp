@@ -1,0 +1,19 @@
+// How the engine tells the user: each notice of the tables rendered for this edition, with the
+// util folder named as the texts have always named it.
+#include "engine.hpp"
+
+namespace velt {
+
+int engine::show(const notice_text& row) {
+    return fe.message(
+        render(row, ed, [this](std::string text) { return shown_text(std::move(text)); }));
+}
+
+std::string engine::lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+}  // namespace velt

@@ -1,0 +1,53 @@
+// The disk as the season's files must see it: whole files replaced through a synced temporary
+// file, the journal appended and synced before the change it guards, and every failed write told
+// to the user. It knows the util folder the journal lives in and nothing else of the season.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "host.hpp"
+#include "notices/notices.hpp"
+#include "text_file.hpp"
+#include "trust/journal.hpp"
+
+namespace velt::trust {
+
+// What a write that failed returns once the *write failed* notice is shown; the journal makes
+// the files whole at the next start.
+inline constexpr int write_failed_code = 3;
+
+class safe_disk {
+  public:
+    // `util_dir` is the util folder as the workspace holds it, read at each use: it is known
+    // only once the season's state is loaded.
+    safe_disk(host& h, teller& tell, const std::string& util_dir)
+        : hs_(h), tell_(tell), util_dir_(util_dir) {}
+
+    // The temporary file a whole-file replacement of `path` goes through, in its directory.
+    static std::string temp_name(std::string_view path);
+    // Shows the *write failed* notice for `path` with the host's reason; returns 3.
+    int write_failed(const std::string& path);
+    // Replaces the file whole through its temporary file: 0, or 3 after the notice. With
+    // name_sync::later the caller syncs the directory before anything depends on the new name.
+    int replace_file(const std::string& path, std::string_view bytes,
+                     name_sync names = name_sync::now);
+
+    std::string journal_path() const;
+    journal::contents journal_read(std::size_t* valid_end = nullptr);
+    // Appends one encoded record and syncs it: 0, or 3 after the notice. With `commit_names` the
+    // names of the directory's earlier replacements are on the disk too when it returns.
+    int journal_append(const std::string& record, bool commit_names = false);
+    // Rewrites the journal with `kept` (removes it when nothing is kept): 0, or 3.
+    int journal_rewrite(const journal::contents& kept);
+    // Drops the record of `kind`, and the car record with it when `with_cars`: 0, or 3.
+    int journal_drop(journal::record_kind kind, bool with_cars);
+
+  private:
+    host& hs_;
+    teller& tell_;
+    const std::string& util_dir_;
+};
+
+}  // namespace velt::trust
