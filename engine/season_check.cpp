@@ -151,7 +151,10 @@ class checker {
         const std::string calendar = e.util_file("veltora.cal");
         bool fatal = outcome == 1;
         for (auto& [kind, what] : told(e)) {
+            // A calendar that is not there, cannot be read or is short of races is one problem
+            // of the season's calendar, not one of every race the check would go on to.
             if (kind == season_problem::calendar_missing ||
+                kind == season_problem::calendar_not_read ||
                 kind == season_problem::not_enough_races) {
                 add(kind, current_, calendar, std::move(what));
                 return false;
