@@ -78,12 +78,15 @@ int engine::check_race_start() {
 }
 
 int engine::check_simulator_carset() {
-    auto end_with = [this](const notice_text& n) {
+    race_start_told.clear();
+    auto end_with = [this](season_problem kind, const notice_text& n) {
+        race_start_told.push_back(kind);
         show(n);
         close_state_file();
         return 1;
     };
-    if (!hs.exists(nascar_path)) return end_with(calendar_notice::carset_missing());
+    if (!hs.exists(nascar_path))
+        return end_with(season_problem::carset_missing, calendar_notice::carset_missing());
 
     // The entry list goes beside the base carset: the cut is made in the carset's file name, so
     // that a simulator folder such as c:\games\ct1999sim keeps its own trucks folder.
@@ -92,12 +95,15 @@ int engine::check_simulator_carset() {
     std::size_t carset_at = nascar_path.find("ct1999", name_at);
     drivers_path =
         nascar_path.substr(0, carset_at == std::string::npos ? name_at : carset_at) + "veltora.lst";
-    if (!hs.exists(drivers_path)) return end_with(calendar_notice::entry_list_missing());
+    if (!hs.exists(drivers_path))
+        return end_with(season_problem::entry_list_missing, calendar_notice::entry_list_missing());
     return 0;
 }
 
 int engine::check_race_line() {
-    auto end_with = [this](const notice_text& n) {
+    race_start_told.clear();
+    auto end_with = [this](season_problem kind, const notice_text& n) {
+        race_start_told.push_back(kind);
         show(n);
         close_state_file();
         return 1;
@@ -105,13 +111,15 @@ int engine::check_race_line() {
 
     change_path(current_dir);
     const std::string calendar = util_file("veltora.cal");
-    if (!hs.exists(calendar)) return end_with(calendar_notice::calendar_missing());
+    if (!hs.exists(calendar))
+        return end_with(season_problem::calendar_missing, calendar_notice::calendar_missing());
 
     // A calendar that is there but is no file to read (a folder, a pipe, a link leading out of
     // the util directory) is told as such, not as a calendar without races.
     text_reader cal(hs, calendar);
     if (!cal.is_open())
-        return end_with(calendar_notice::calendar_not_read(calendar, hs.last_error()));
+        return end_with(season_problem::calendar_not_read,
+                        calendar_notice::calendar_not_read(calendar, hs.last_error()));
     std::string line;
     cal.next_line(line, calendar_line_chars);
     // The count is held in eight bits: unsigned in the Windows editions, signed in the DOS one.
@@ -119,11 +127,12 @@ int engine::check_race_line() {
     int races = ed.dos_frontend ? int(std::int8_t(count_byte)) : int(count_byte);
     for (int i = 0; i < races + 1; ++i)
         if (!cal.next_line(line, calendar_line_chars))
-            return end_with(calendar_notice::not_enough_races());
+            return end_with(season_problem::not_enough_races, calendar_notice::not_enough_races());
     cal.rewind();
     cal.next_line(line, calendar_line_chars);
 
-    if (int(race_number) > races) return end_with(calendar_notice::season_over());
+    if (int(race_number) > races)
+        return end_with(season_problem::season_over, calendar_notice::season_over());
 
     for (int i = 0; i < int(race_number) + 1; ++i) cal.next_line(line, calendar_line_chars);
 
@@ -136,20 +145,23 @@ int engine::check_race_line() {
     std::size_t pair = track_column.find("  ");
     if (pair == std::string_view::npos) {
         if (track_column.find('\n') != std::string_view::npos)
-            return end_with(calendar_notice::no_data_for_current_race());
-        return end_with(calendar_notice::unknown_track_name());
+            return end_with(season_problem::no_data_for_race,
+                            calendar_notice::no_data_for_current_race());
+        return end_with(season_problem::unknown_track_name, calendar_notice::unknown_track_name());
     }
     track_file = std::string(track_column.substr(0, pair));
     // A track name names a directory of the simulator's tracks directory: anything that could
     // lead elsewhere, or open a device, is an unknown name.
     std::optional<std::string> track_dir =
         path_safety::child(game_path, track_file, path_safety::name_kind::directory);
-    if (!track_dir) return end_with(calendar_notice::unknown_track_name());
+    if (!track_dir)
+        return end_with(season_problem::unknown_track_name, calendar_notice::unknown_track_name());
 
     game_path = lower(*track_dir + "\\");
     bin_path = game_path;
     game_path = lower(game_path + track_file + ".dat");
-    if (!hs.exists(game_path)) return end_with(calendar_notice::track_missing(track_file));
+    if (!hs.exists(game_path))
+        return end_with(season_problem::track_missing, calendar_notice::track_missing(track_file));
 
     number_of_cars = std::uint32_t(columns::number(line, race_line::number_of_cars));
     calendar_cars = number_of_cars;
@@ -168,16 +180,19 @@ int engine::check_race_line() {
     grid_path = add_name(race_number, "grid.txt");
     qual_path = add_name(race_number, "qual.txt");
     bool missing = false;
-    auto report = [&](const notice_text& n) {
+    auto report = [&](season_problem kind, const notice_text& n) {
+        race_start_told.push_back(kind);
         show(n);
         missing = true;
     };
     if (qual_stat == 1 && !hs.exists(grid_path))
-        report(calendar_notice::race_file_missing_grid(grid_path));
+        report(season_problem::grid_file_missing,
+               calendar_notice::race_file_missing_grid(grid_path));
     if ((qual_stat == 0 || qual_stat == 1) && !hs.exists(qual_path))
-        report(calendar_notice::race_file_missing_qual(qual_path));
+        report(season_problem::qual_file_missing,
+               calendar_notice::race_file_missing_qual(qual_path));
     if (qual_stat == 2 && !hs.exists(util_file("veltora.pts")))
-        report(calendar_notice::points_file_missing());
+        report(season_problem::points_file_missing, calendar_notice::points_file_missing());
     close_state_file();
     if (missing) return 2;
     make_race_number_text();

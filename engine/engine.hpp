@@ -22,6 +22,7 @@
 #include "notices/field_notices.hpp"
 #include "notices/frontend.hpp"
 #include "notices/notices.hpp"
+#include "season_problem.hpp"
 #include "text_file.hpp"
 #include "trust/journal.hpp"
 #include "trust/safe_disk.hpp"
@@ -121,6 +122,9 @@ class engine final : public teller {
     // check runs the second for every race to come.
     int check_simulator_carset();
     int check_race_line();
+    // The condition of each notice the last of the two gave, in their order (check_field_size
+    // adds its own): the season check tells its problems by these, not by the notices' words.
+    std::vector<season_problem> race_start_told;
     // The track name of `race` in the calendar, without a notice; nothing when the calendar has
     // no such race or its track name is no plain directory name.
     std::optional<std::string> calendar_track(int race);

@@ -120,6 +120,7 @@ int engine::report_missing_trucks(missing_occasion occasion) {
 
 int engine::check_field_size() {
     if (number_of_cars <= max_field) return 0;
+    race_start_told.push_back(season_problem::too_many_trucks);
     show(fill_row(field_notices::too_many_trucks,
                   {std::to_string(number_of_cars), std::to_string(max_field)}));
     return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "engine.hpp"
 #include "formats/car_file.hpp"
@@ -82,7 +83,8 @@ class checker {
         base.get_util_path();
         util_dir_ = base.current_dir;
         if (!ro_.exists(base.util_file(ed_.state_file))) {
-            res_.problems.push_back({0, base.shown(base.util_file(ed_.state_file)),
+            res_.problems.push_back({season_problem::state_file_missing, 0,
+                                     base.shown(base.util_file(ed_.state_file)),
                                      "The state file was not found: start Veltora once and choose "
                                      "the simulator first !"});
             return res_;
@@ -90,13 +92,18 @@ class checker {
         int loaded = base.load_state();
         base.close_state_file();
         if (loaded != 0) {
-            take(0, base.state_path());
+            // The state file is there: it is damaged (1), or it cannot be read (3).
+            take(loaded == 1 ? season_problem::state_damaged : season_problem::state_not_read, 0,
+                 base.state_path());
             return res_;
         }
         current_ = base.race_number;
         if (base.check_simulator_carset() != 0) {
             base.close_state_file();
-            take(current_, base.hs.exists(base.nascar_path) ? base.drivers_path : base.nascar_path);
+            for (const auto& [kind, what] : told(base))
+                add(kind, current_,
+                    kind == season_problem::carset_missing ? base.nascar_path : base.drivers_path,
+                    what);
         }
         for (int race = current_; race <= season_tools::max_race; ++race)
             if (!check_race(race)) break;
@@ -104,15 +111,26 @@ class checker {
     }
 
   private:
-    // The notices collected since the last take, as problems of `race` at `file`.
-    // Files are named as the engine's notices name them (engine::shown).
-    void take(int race, const std::string& file) {
+    // The notices collected since the last take, all of the one call that gave them, as
+    // problems of `kind` in `race` at `file`. Files are named as the engine's notices name them
+    // (engine::shown).
+    void take(season_problem kind, int race, const std::string& file) {
         for (const notice& n : fe_.notices)
-            res_.problems.push_back({race, shown(file), one_line(n)});
+            res_.problems.push_back({kind, race, shown(file), one_line(n)});
         fe_.notices.clear();
     }
-    void add(int race, const std::string& file, std::string what) {
-        res_.problems.push_back({race, shown(file), std::move(what)});
+    void add(season_problem kind, int race, const std::string& file, std::string what) {
+        res_.problems.push_back({kind, race, shown(file), std::move(what)});
+    }
+    // What the race-start check of `e` has just told: each notice's condition as the check
+    // recorded it, with the notice as one line. The notices are taken.
+    std::vector<std::pair<season_problem, std::string>> told(const engine& e) {
+        std::vector<std::pair<season_problem, std::string>> out;
+        const std::vector<season_problem>& kinds = e.race_start_told;
+        for (std::size_t i = 0; i < kinds.size(); ++i)
+            out.emplace_back(kinds[i], i < fe_.notices.size() ? one_line(fe_.notices[i]) : "");
+        fe_.notices.clear();
+        return out;
     }
     std::string shown(const std::string& file) const { return engine::shown_in(file, util_dir_); }
     // The notice `row` as this edition shows it.
@@ -121,9 +139,6 @@ class checker {
         notice n = fe_.notices.back();
         fe_.notices.pop_back();
         return n;
-    }
-    static bool same(const notice& a, const notice& b) {
-        return a.title == b.title && a.text == b.text && a.lines == b.lines;
     }
 
     // False when the calendar has no race `race` (or cannot be read): the check ends.
@@ -134,35 +149,36 @@ class checker {
         e.race_number = std::uint8_t(race);
         int outcome = e.check_race_line();
         e.close_state_file();
-        std::vector<notice> told = std::move(fe_.notices);
-        fe_.notices.clear();
         const std::string calendar = e.util_file("veltora.cal");
         bool fatal = outcome == 1;
-        for (const notice& n : told) {
-            if (same(n, rendered(e, calendar_notice::calendar_missing())) ||
-                same(n, rendered(e, calendar_notice::not_enough_races()))) {
-                add(current_, calendar, one_line(n));
+        for (auto& [kind, what] : told(e)) {
+            // A calendar that is not there, cannot be read or is short of races is one problem
+            // of the season's calendar, not one of every race the check would go on to.
+            if (kind == season_problem::calendar_missing ||
+                kind == season_problem::calendar_not_read ||
+                kind == season_problem::not_enough_races) {
+                add(kind, current_, calendar, std::move(what));
                 return false;
             }
-            if (same(n, rendered(e, calendar_notice::season_over()))) {
+            if (kind == season_problem::season_over) {
                 // Past the last race there is nothing to check, and nothing wrong: the season
                 // has been run to its end.
                 if (race == current_) res_.season_over = true;
                 return false;
             }
             std::string file = calendar;
-            if (same(n, rendered(e, calendar_notice::points_file_missing()))) {
+            if (kind == season_problem::points_file_missing) {
                 // The standings of the races before will have made it by then.
                 if (race > current_) continue;
                 file = e.util_file(season_file::name);
-            } else if (same(n, rendered(e, calendar_notice::race_file_missing_grid(e.grid_path)))) {
+            } else if (kind == season_problem::grid_file_missing) {
                 file = e.grid_path;
-            } else if (same(n, rendered(e, calendar_notice::race_file_missing_qual(e.qual_path)))) {
+            } else if (kind == season_problem::qual_file_missing) {
                 file = e.qual_path;
-            } else if (same(n, rendered(e, calendar_notice::track_missing(e.track_file)))) {
+            } else if (kind == season_problem::track_missing) {
                 file = e.game_path;
             }
-            add(race, file, one_line(n));
+            add(kind, race, file, std::move(what));
         }
         ++res_.races_checked;
         if (!fatal) check_field(e, race);
@@ -177,7 +193,8 @@ class checker {
         const std::string trucks = e.simulator_dir + "\\trucks\\";
         file_id f = ro_.open(list, open_mode::read_only);
         if (f == no_file) {
-            add(race, list, one_line(rendered(e, fill_row(carset_notices::not_found, {list}))));
+            add(season_problem::carset_list_not_found, race, list,
+                one_line(rendered(e, fill_row(carset_notices::not_found, {list}))));
             return;
         }
         const std::int64_t length = ro_.length(f);
@@ -211,14 +228,14 @@ class checker {
                 std::string what = n.lines.empty() ? one_line(n) : n.lines.front();
                 if (what.find(upper(name)) == std::string::npos) what += ": " + upper(name);
                 if (!path_safety::plain_name(name)) what += " (not a plain file name)";
-                add(race, in_trucks.value_or(trucks + name), what);
+                add(season_problem::truck_missing, race, in_trucks.value_or(trucks + name), what);
                 whole = false;
                 continue;
             }
             cars c;
             c.CAR_name = name;
             if (!car_file_io::read(ro_, *path, ed_, c)) {
-                add(race, *path,
+                add(season_problem::unreadable_truck, race, *path,
                     one_line(rendered(e, fill_row(field_notices::unreadable_truck, {*path}))));
                 whole = false;
                 continue;
@@ -251,13 +268,14 @@ class checker {
         if (!ro_.exists(e.qual_path)) return;
         e.player_result_found = true;  // the player's own result comes on race night
         e.get_qualify_times();
-        take(race, e.qual_path);
+        // With the player's result taken as found, a line that matches no entry is all it tells.
+        take(season_problem::qualifying_line_for_no_entry, race, e.qual_path);
         const std::size_t n = std::min<std::size_t>(e.number_of_cars, max_field);
         const std::string file_name = e.qual_path.substr(e.qual_path.rfind('\\') + 1);
         for (std::size_t i = 1; i < n; ++i) {
             const drivers& d = e.drivers_data[i];
             if (d.offset != 0) continue;
-            add(race, e.qual_path,
+            add(season_problem::entry_not_in_qualifying, race, e.qual_path,
                 "#" + std::to_string(d.driver_number) + ", " + d.driver_name +
                     " of the entry list is listed on no line of " + file_name +
                     ": the truck gets no qualifying time !");
@@ -278,7 +296,7 @@ class checker {
             for (std::size_t i = 1; i < n && !found; ++i)
                 found = std::int64_t(e.car[i].car_number) == number;
             if (found) continue;
-            add(race, path,
+            add(season_problem::settings_line_for_no_truck, race, path,
                 "Line " + std::to_string(k) + " is for truck #" + std::to_string(number) +
                     ", which is not in the field of this race: its settings are never used !");
         }

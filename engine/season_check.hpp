@@ -1,7 +1,8 @@
 // The season check: for the current race and every later race of the calendar, the checks the
 // race start will run and the ones the sessions will meet, done now and reading only, so that a
 // race update that is incomplete is found before race night. Each problem is told in the words
-// of the notice the program would give then.
+// of the notice the program would give then, and is known by its kind, which never depends on
+// those words.
 #pragma once
 
 #include <string>
@@ -9,13 +10,15 @@
 
 #include "formats/edition.hpp"
 #include "host.hpp"
+#include "season_problem.hpp"
 
 namespace velt::season_check {
 
 struct problem {
-    int race = 0;      // 0: the season as a whole (the state file)
-    std::string file;  // DOS path of the file at fault
-    std::string what;  // one line
+    season_problem kind{};  // what is wrong, whatever the words
+    int race = 0;           // 0: the season as a whole (the state file)
+    std::string file;       // DOS path of the file at fault
+    std::string what;       // one line
 };
 
 struct result {
