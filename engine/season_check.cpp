@@ -87,9 +87,9 @@ class checker {
                                      "the simulator first !"});
             return res_;
         }
-        int loaded = base.load_state();
+        const bool loaded = base.load_state() == outcome::done;
         base.close_state_file();
-        if (loaded != 0) {
+        if (!loaded) {
             take(0, base.state_path());
             return res_;
         }
@@ -129,7 +129,7 @@ class checker {
     // False when the calendar has no race `race` (or cannot be read): the check ends.
     bool check_race(int race) {
         engine e(ed_, fe_, ro_);
-        if (e.load_state() != 0) return false;
+        if (e.load_state() != outcome::done) return false;
         e.close_state_file();
         e.race_number = std::uint8_t(race);
         int outcome = e.check_race_line();
