@@ -66,9 +66,7 @@ std::vector<operation> weekend_operations() {
         {"check_race_start", [](engine& e) { return code(e.load_state()); },
          [](engine& e) { return code(e.check_race_start()); }},
         {"make_car_patches",
-         [](engine& e) {
-             return e.load_state() != outcome::done ? 1 : code(e.check_race_start());
-         },
+         [](engine& e) { return e.load_state() != outcome::done ? 1 : code(e.check_race_start()); },
          [](engine& e) { return code(e.make_car_patches()); }},
         {"qualifying evaluation", [](engine& e) { return start(e) != 0 ? 1 : e.qualify(); },
          evaluation},

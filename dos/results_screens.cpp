@@ -142,10 +142,9 @@ void results_screens::display_race_results() {
     }
 
     textinfo.restore();
-    kit_.centred(
-        race_stored_y,
-        "Race results were stored to '" + no + "race.stn'" + " file in Veltora directory",
-        CYAN);
+    kit_.centred(race_stored_y,
+                 "Race results were stored to '" + no + "race.stn'" + " file in Veltora directory",
+                 CYAN);
     kit_.centred(press_key_y, press_key, YELLOW);
     getch();
     kit_.show_menu();

@@ -140,7 +140,8 @@ outcome engine::undo_standings() {
         (hs.remove(redo) != 0 || hs.sync_directory(current_dir) != 0))
         return outcome_of(write_failed(redo), outcome::refused);
     const std::string event = standings_event(int(race));
-    if (int r = journal_append(journal::encode(journal::undo_record{race})); r != 0) return outcome_of(r, outcome::refused);
+    if (int r = journal_append(journal::encode(journal::undo_record{race})); r != 0)
+        return outcome_of(r, outcome::refused);
     if (int r = finish_undo(race); r != 0) return outcome_of(r, outcome::refused);
     show(season_tools_notice::undone(nn, event));
     return outcome::done;
@@ -307,7 +308,8 @@ outcome engine::redo_standings() {
                                         : undo_copy::problem::not_a_file)));
         return outcome::refused;
     }
-    if (int r = journal_append(journal::encode(journal::redo_record{race})); r != 0) return outcome_of(r, outcome::refused);
+    if (int r = journal_append(journal::encode(journal::redo_record{race})); r != 0)
+        return outcome_of(r, outcome::refused);
     if (int r = finish_redo(race); r != 0) return outcome_of(r, outcome::refused);
     show(season_tools_notice::redone(nn, standings_event(int(race))));
     return outcome::done;

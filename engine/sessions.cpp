@@ -166,8 +166,7 @@ outcome engine::qualifying_session() {
 }
 
 outcome engine::race_session() {
-    if (outcome o = after_simulator_step(*this, race(), missing_occasion::race);
-        o != outcome::done)
+    if (outcome o = after_simulator_step(*this, race(), missing_occasion::race); o != outcome::done)
         return o;
     if (copy_file(stn_race_path) == outcome_write_failed) return outcome::write_failed;
     return outcome::done;
