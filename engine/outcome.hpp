@@ -1,6 +1,6 @@
 // How an operation the front-ends call ended. Every outcome but `done` has been told to the user
-// by the engine, except `no_race_report` and `unsuccessful`, which the front-ends follow with a
-// notice in their own words.
+// by the engine; after `unsuccessful` and `no_race_report` the front-ends add a notice in their
+// own words.
 #pragma once
 
 #include <cstdint>
