@@ -8,7 +8,7 @@ namespace velt::win {
 
 class engine_season final : public season {
   public:
-    engine_season(const edition& ed, frontend& fe, host& hs) : ed_(ed), e_(ed, fe, hs) {}
+    engine_season(const edition& ed, frontend& fe, host& hs) : ed_(ed), hs_(hs), e_(ed, fe, hs) {}
 
     outcome hold_season() override { return e_.hold_season(ed_.name); }
     outcome load_state() override { return e_.load_state(); }
@@ -34,12 +34,13 @@ class engine_season final : public season {
                                                          std::size_t max_chars) override {
         return e_.report_lines(name, max_chars);
     }
-    host& disk() override { return e_.hs; }
+    host& disk() override { return hs_; }
 
     engine& the_engine() { return e_; }
 
   private:
     const edition ed_;
+    host& hs_;
     engine e_;
 };
 
