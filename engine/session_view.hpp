@@ -20,6 +20,10 @@ struct session_view {
     // Whether qualifying is timed by speed (else by lap time).
     bool by_speed = false;
     std::string_view user_name;  // the player's name from the player file (DOS screens)
+    // The util directory and the simulator's, as the season's files are found by them: views
+    // that list files name them by their place there.
+    std::string_view util_dir;
+    std::string_view simulator_dir;
 };
 
 }  // namespace velt

@@ -188,7 +188,9 @@ session_view engine::view() const {
             track_file,
             std::span<const drivers>(qual_order.data(), field),
             time_speed != 0,
-            user_name};
+            user_name,
+            current_dir,
+            simulator_dir};
 }
 
 }  // namespace velt
