@@ -162,9 +162,9 @@ void season_workspace::season_of(int drivers) {
 }
 
 int start(engine& e) {
-    if (int rc = e.load_state()) return rc;
-    if (int rc = e.check_race_start()) return rc;
-    return e.make_car_patches();
+    if (int rc = code(e.load_state())) return rc;
+    if (int rc = code(e.check_race_start())) return rc;
+    return code(e.make_car_patches());
 }
 
 int evaluation(engine& e) {
@@ -184,13 +184,13 @@ int weekend(engine& e, const std::function<void()>& between) {
     auto next = [&] {
         if (between) between();
     };
-    if (int rc = e.load_state()) return rc;
+    if (int rc = code(e.load_state())) return rc;
     next();
-    if (int rc = e.recover()) return rc;
+    if (int rc = code(e.recover())) return rc;
     next();
-    if (int rc = e.check_race_start()) return rc;
+    if (int rc = code(e.check_race_start())) return rc;
     next();
-    if (int rc = e.make_car_patches()) return rc;
+    if (int rc = code(e.make_car_patches())) return rc;
     next();
     if (int rc = e.qualify()) return rc;
     next();

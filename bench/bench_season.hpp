@@ -66,6 +66,11 @@ class season_workspace {
 // load_state.
 int weekend(engine& e, const std::function<void()>& between = {});
 
+// An operation's outcome as the benchmarks count it: 0 when done, else 1.
+inline int code(outcome o) {
+    return o == outcome::done ? 0 : 1;
+}
+
 // The start: load_state and check_race_start; then make_car_patches.
 int start(engine& e);
 // qualify() and the evaluation that follows it.

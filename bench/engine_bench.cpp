@@ -63,11 +63,11 @@ int nothing(engine&) {
 
 std::vector<operation> weekend_operations() {
     return {
-        {"check_race_start", [](engine& e) { return e.load_state(); },
-         [](engine& e) { return e.check_race_start(); }},
+        {"check_race_start", [](engine& e) { return code(e.load_state()); },
+         [](engine& e) { return code(e.check_race_start()); }},
         {"make_car_patches",
-         [](engine& e) { return e.load_state() != 0 ? 1 : e.check_race_start(); },
-         [](engine& e) { return e.make_car_patches(); }},
+         [](engine& e) { return e.load_state() != outcome::done ? 1 : code(e.check_race_start()); },
+         [](engine& e) { return code(e.make_car_patches()); }},
         {"qualifying evaluation", [](engine& e) { return start(e) != 0 ? 1 : e.qualify(); },
          evaluation},
         {"race patch and restore", [](engine& e) { return start(e) != 0 ? 1 : qualifying(e); },
@@ -292,10 +292,10 @@ int record_start(const std::string& edition_name, const std::string& out_path) {
     silent_frontend f;
     engine e(ed, f, h);
     h.start_recording();
-    int rc = e.load_state();
-    if (rc == 0) rc = e.recover();
-    if (rc == 0) rc = e.check_race_start();
-    if (rc == 0) rc = e.make_car_patches();
+    int rc = code(e.load_state());
+    if (rc == 0) rc = code(e.recover());
+    if (rc == 0) rc = code(e.check_race_start());
+    if (rc == 0) rc = code(e.make_car_patches());
     h.recording = false;
     e.close_state_file();
     if (rc != 0) std::fprintf(stderr, "engine_bench: the start failed (%d)\n", rc);

@@ -43,29 +43,30 @@ int corvel_t_program::run() {
         kit.initialize_graphic_mode();
         kit.write_header();
         // No other program may work on the season while this one runs.
-        if (eng.hold_season(eng.ed.name) != 0) {
+        if (eng.hold_season(edition::corvel_t().name) != outcome::done) {
             bgi::closegraph();
             return 1;
         }
         // A failed write (3) at the first start ends the run as a refusal does; the journal is
         // read before the race checks, so what a crash left is put back even when one fails.
-        int loaded = eng.load_state();
-        if (loaded == 1 || loaded == outcome_write_failed || eng.recover() != 0) {
+        outcome loaded = eng.load_state();
+        if (loaded == outcome::refused || loaded == outcome::write_failed ||
+            eng.recover() != outcome::done) {
             bgi::closegraph();
             return 1;
         }
-        int start = eng.check_race_start();
-        if (start == 1) {
+        outcome start = eng.check_race_start();
+        if (start == outcome::refused) {
             bgi::closegraph();
             return 1;
         }
-        if (start == 2) {
+        if (start == outcome::missing_race_files) {
             go_out = true;
         } else {
             eng.make_race_number_text();
             kit.show_menu();
-            int patched = eng.make_car_patches();
-            if (patched == 1 || patched == outcome_write_failed) {
+            outcome patched = eng.make_car_patches();
+            if (patched == outcome::refused || patched == outcome::write_failed) {
                 bgi::closegraph();
                 return 1;
             }
@@ -132,34 +133,25 @@ void corvel_t_program::check_graphics() const {
     if (fe.graphics_lost()) throw program_end{1};
 }
 
-bool corvel_t_program::run_session(int (engine::*session)(), const menu_message& try_again,
-                                   missing_occasion occasion) {
+bool corvel_t_program::run_session(outcome (engine::*session)(), const menu_message& try_again) {
     for (;;) {
-        res = std::int16_t((eng.*session)());
+        // The engine has given the menu again after the simulator's run (session_goes_on).
+        outcome o = (eng.*session)();
         check_graphics();
-        kit.show_menu();  // the simulator has used the screen
-        if (res == 1) {
+        if (o == outcome::unsuccessful) {
             key1 = std::uint8_t(show(try_again));
             if (yes(key1)) continue;
             return false;
         }
-        if (res == 2) eng.report_missing_trucks(occasion);
-        return res == 0;
+        // Anything else but done has been told by the engine (a failed write: the session can be
+        // run again once the disk is fixed).
+        return o == outcome::done;
     }
 }
 
 int corvel_t_program::qualification() {
     move_highlight(qualify_option);
-    if (!run_session(&engine::qualify, qualifying_unsuccessful, missing_occasion::qualifying))
-        return 0;
-    if (eng.read_drivers2() == 1) {
-        eng.report_missing_trucks(missing_occasion::qualifying);
-        return 0;
-    }
-    eng.read_player_speed();
-    if (eng.get_qualify_times() != 0) return 0;
-    // A failed write has been told; the session can be run again once the disk is fixed.
-    if (eng.write_grid() == outcome_write_failed) return 0;
+    if (!run_session(&engine::qualifying_session, qualifying_unsuccessful)) return 0;
     results.display_qualify_results();
     key1 = std::uint8_t(show(qualifying_successful));
     return yes(key1) ? key_race : 0;
@@ -167,16 +159,14 @@ int corvel_t_program::qualification() {
 
 int corvel_t_program::race_session() {
     move_highlight(race_option);
-    qual_r2 = eng.no + "qual_r.stn";
-    if (!eng.hs.exists(eng.util_file(qual_r2))) {
+    if (!eng.qualifying_filed()) {
         show(qualifying_not_completed);
         kit.show_option(race_option, option_text[race_option]);
         kit.current_option = qualify_option;
         kit.set_active_option(qualify_option, option_text[qualify_option]);
         return 0;
     }
-    if (!run_session(&engine::race, race_unsuccessful, missing_occasion::race)) return 0;
-    if (eng.copy_file(eng.stn_race_path) == outcome_write_failed) return 0;
+    if (!run_session(&engine::race_session, race_unsuccessful)) return 0;
     results.display_race_results();
     key1 = std::uint8_t(show(race_successful));
     return yes(key1) ? key_standings : 0;
@@ -184,11 +174,11 @@ int corvel_t_program::race_session() {
 
 int corvel_t_program::standings_session() {
     move_highlight(standings_option);
-    int scored = eng.standings();
+    outcome scored = eng.standings_session();
     // Only a race without its report sends the user back to the race; any other failure the
     // engine has told, and the menu stays where it is.
-    if (scored != 0 && scored != outcome_no_race_report) return 0;
-    if (scored != 0) {
+    if (scored != outcome::done && scored != outcome::no_race_report) return 0;
+    if (scored != outcome::done) {
         show(standings_impossible);
         kit.show_option(standings_option, option_text[standings_option]);
         kit.current_option = race_option;
@@ -196,7 +186,7 @@ int corvel_t_program::standings_session() {
         return 0;
     }
     results.display_standings();
-    show(standings_made, eng.no + "stand.stn");
+    show(standings_made, std::string(eng.view().race_text) + "stand.stn");
     // A failed advance has been told; the race is in the season all the same, and the journal's
     // merge mark lets the next start complete the advance. The run ends as after a successful
     // one, so the standings of this race are never made twice.

@@ -35,10 +35,9 @@ class corvel_t_program {
     int qualification();
     int race_session();
     int standings_session();
-    // Runs `session` (qualify or race) until it succeeds, offering another try after outcome 1
-    // and giving the missing-trucks report after outcome 2; true on success.
-    bool run_session(int (engine::*session)(), const struct menu_message& try_again,
-                     missing_occasion occasion);
+    // Runs `session` (qualifying or race) until it is done, offering another try after an
+    // unsuccessful run; true when done.
+    bool run_session(outcome (engine::*session)(), const struct menu_message& try_again);
     // After a session has run the simulator: leave when graphics mode could not come back.
     void check_graphics() const;
     int show(const struct menu_message& m, std::string_view second_line = {});
@@ -46,9 +45,7 @@ class corvel_t_program {
     std::ostream& out_;
     std::uint8_t key = 0;
     std::uint8_t key1 = 0;
-    std::int16_t res = 0;
     bool go_out = false;
-    std::string qual_r2;
 };
 
 }  // namespace velt::dos

@@ -49,6 +49,12 @@ void dos_frontend::simulator_ended() {
     kit_.show_menu();
 }
 
+bool dos_frontend::session_goes_on() {
+    if (graphics_lost_) return false;
+    kit_.show_menu();  // the simulator has used the screen
+    return true;
+}
+
 void dos_frontend::display_qualify_results() {
     if (!graphics_lost_) results_.display_qualify_results();
 }

@@ -21,6 +21,8 @@ class dos_frontend : public frontend {
     std::string editor_line(int posy, const std::string& title, std::size_t size) override;
     void simulator_starting() override;
     void simulator_ended() override;
+    // The menu again after the session's simulator step; false once graphics mode is lost.
+    bool session_goes_on() override;
     void display_qualify_results() override;
     void display_race_results() override;
     void display_standings() override;

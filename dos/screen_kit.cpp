@@ -194,9 +194,10 @@ void screen_kit::head_2(std::string_view title) {
     setcolor(YELLOW);
     settextstyle(SMALL_FONT, HORIZ_DIR, heading_size);
     int h = th();
-    out_tline(heading_y, title, race_.no);
-    out_tline(h + heading_gap1, "Event name: ", race_.event_name);
-    out_tline(2 * h + heading_gap2, "Track name: ", race_.track_file);
+    const session_view race = race_.view();
+    out_tline(heading_y, title, race.race_text);
+    out_tline(h + heading_gap1, "Event name: ", race.event_name);
+    out_tline(2 * h + heading_gap2, "Track name: ", race.track_file);
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
 }
 

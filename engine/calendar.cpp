@@ -72,9 +72,10 @@ std::optional<std::string> engine::calendar_track(int race) {
     return track;
 }
 
-int engine::check_race_start() {
-    if (int r = check_simulator_carset(); r != 0) return r;
-    return check_race_line();
+outcome engine::check_race_start() {
+    int r = check_simulator_carset();
+    if (r == 0) r = check_race_line();
+    return outcome_of(r, outcome::refused, outcome::missing_race_files);
 }
 
 int engine::check_simulator_carset() {

@@ -37,23 +37,23 @@ bool holds_bytes(host& h, const std::string& path, std::string_view bytes) {
 
 }  // namespace
 
-int engine::make_car_patches() {
+outcome engine::make_car_patches() {
     std::string source =
         start_path + lower("\\races\\" + no + "\\" + std::string(entry_list::file_name));
-    if (int r = copy_files(drivers_path, source, 1); r != 0) return r;
+    if (int r = copy_files(drivers_path, source, 1); r != 0) return outcome_of(r, outcome::refused);
     show(carset_notices::carset_in_place);
 
     // The player's name is only shown on the DOS result screens: a missing or short player file
     // leaves it empty and changes nothing else.
     file_id f = hs.open(trucks_dir() + std::string(car_file::player_file), open_mode::read_write);
-    if (f == no_file) return 0;
+    if (f == no_file) return outcome::done;
     std::uint32_t length = 0;
     std::string name;
     if (binary_field::read_counted_text(hs, f, car_file::full_name_len, user_name_chars, length,
                                         name))
         user_name = name;
     hs.close(f);
-    return 0;
+    return outcome::done;
 }
 
 // Only byte-for-byte copies exist (`mode` is always 1): no line ends are translated. The copy

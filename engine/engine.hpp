@@ -22,7 +22,9 @@
 #include "notices/field_notices.hpp"
 #include "notices/frontend.hpp"
 #include "notices/notices.hpp"
+#include "outcome.hpp"
 #include "season_problem.hpp"
+#include "session_view.hpp"
 #include "text_file.hpp"
 #include "trust/journal.hpp"
 #include "trust/safe_disk.hpp"
@@ -34,14 +36,12 @@ namespace season {
 class page_build;  // a season page being put together (season_page.hpp)
 }
 
-// Outcome of an operation whose write failed: the *write failed* notice has been shown, and the
-// journal makes the files whole at the next start. Front-ends stop the handler without a further
-// notice and leave their session flags as they are.
+// The code of a step whose write failed (the *write failed* notice has been shown): the steps
+// inside the engine answer with it, and outcome_of makes it outcome::write_failed.
 inline constexpr int outcome_write_failed = trust::write_failed_code;
 
-// Outcome of standings without the race report: the race has not been run. Of its outcomes this
-// is the one the front-ends follow with a notice of their own; every other failure has been told
-// whole by the engine (the season file could not be read: 2; a write failed: 3).
+// The code of standings without the race report (outcome::no_race_report); the season file
+// that cannot be read is 2 (outcome::season_unreadable), a failed write 3.
 inline constexpr int outcome_no_race_report = 1;
 
 class engine final : public teller {
@@ -79,13 +79,16 @@ class engine final : public teller {
     static std::size_t find_string(std::string_view s, std::string_view pattern);
 
     // Takes the util folder's lock (season_lock.hpp) for this engine's life, before anything of
-    // the season is read or written, naming `program` as its holder: 0; 1 when another program
-    // holds it (told), 3 when it cannot be taken (told as a failed write).
-    int hold_season(std::string_view program);
+    // the season is read or written, naming `program` as its holder: done; refused when another
+    // program holds it (told), write_failed when it cannot be taken (told as a failed write).
+    outcome hold_season(std::string_view program);
     season_lock::hold season_hold;
 
-    int load_state();
-    int store_next_race();
+    // done; refused when the user gave up choosing the simulator or the state file was damaged
+    // (told, the file removed); write_failed.
+    outcome load_state();
+    // The advance to the next race, after the standings notice: done or write_failed.
+    outcome store_next_race();
     void make_race_number_text();
     void close_state_file();
     std::string state_path() const;                      // the state file in the util directory
@@ -116,7 +119,9 @@ class engine final : public teller {
     std::uint32_t wind_speed = 0;
     std::uint8_t wind_dir = 0;
 
-    int check_race_start();
+    // done; refused (told: a file the race needs is not there or the season is over);
+    // missing_race_files (each told).
+    outcome check_race_start();
     // Its two halves: the simulator's base carset and entry list (steps 1 and 2), then the
     // calendar line of race_number, its track and its update files (steps 3 to 9). The season
     // check runs the second for every race to come.
@@ -132,9 +137,10 @@ class engine final : public teller {
     // ---- Journal, recovery and durable writes (recovery.cpp, durable.cpp) ----
     // Called by the front-ends right after load_state and before check_race_start: puts back
     // what a process crash left half done (the journal), removes leftover temporary files and
-    // completes a store_next_race that the standings had committed. 0, or 3 when a write failed
-    // (the front-end then ends the program with exit status 1).
-    int recover();
+    // completes a store_next_race that the standings had committed, and a season tool under way.
+    // done; write_failed, or refused when a season tool under way cannot be completed (the
+    // front-end then ends the program with exit status 1).
+    outcome recover();
     // Removes the temporary files a process crash may have left (they are never used): 0, or 3.
     int remove_leftovers();
     bool options_journaled = false;  // the options record of the running session is written
@@ -192,7 +198,8 @@ class engine final : public teller {
     std::array<std::uint8_t, options_file::image_size> old_g_opts{};
     std::size_t old_g_opts_size = 0;  // bytes of old_g_opts the options file really held
 
-    int make_car_patches();
+    // done; refused (told: the race's entry list cannot be read); write_failed.
+    outcome make_car_patches();
     int copy_files(const std::string& dst_p, const std::string& src_p, int mode);
     // Both return 0, or 3 when a write failed.
     int store_old_carset_name(std::uint8_t opt);
@@ -261,6 +268,25 @@ class engine final : public teller {
     int race();
     int copy_file(const std::string& file_to_copy);  // 0, or 3 when a write failed
 
+    // The three sessions whole, each as the front-ends run it: its steps in order, the
+    // missing-trucks report where it is due. After an unsuccessful run the front-end asks the
+    // user whether to try again, in its own words, and calls the session again.
+    // Qualifying: the simulator run, the field, the player's result, the qualifying times and the
+    // starting grid. done, unsuccessful, missing_trucks, results_unmatched, write_failed,
+    // screen_lost.
+    outcome qualifying_session();
+    // The race: the simulator run, then its results filed as the race report. done,
+    // unsuccessful, missing_trucks, write_failed, screen_lost.
+    outcome race_session();
+    // The standings of the race, merged into the season: done, no_race_report,
+    // season_unreadable, write_failed. store_next_race follows once the front-end has told them.
+    outcome standings_session();
+    // Whether this race's qualifying results are filed (NNqual_r.stn in the util directory): the
+    // race session needs them.
+    bool qualifying_filed() const;
+    // What the front-ends show of the current race (session_view.hpp).
+    session_view view() const;
+
     // ---- Season page (season_page.cpp) ----
     // Writes season.html and season.csv into the util directory from the reports of races 1 to
     // race_number; called after each successful standings. A failed write leaves the file it
@@ -286,16 +312,16 @@ class engine final : public teller {
     // 0, or 3. The names go to the disk with the merge mark's journal write, which the standings
     // make next.
     int keep_season_before_merge(std::string_view season_before, bool had_season);
-    // Takes back the standings of the race before race_number: 0 (told), 1 when refused (told:
-    // nothing scored, nothing kept, or a session's journal record open), or 3.
-    int undo_standings();
+    // Takes back the standings of the race before race_number: done (told), refused (told:
+    // nothing scored, nothing kept, or a session's journal record open), or write_failed.
+    outcome undo_standings();
     // Puts back the standings of race_number that an undo took back (NNredo.pts, NNredo.stn) and
-    // moves the state file on to the race after: 0 (told), 1 when refused (told: no undo kept,
-    // its copy not whole, or a session's journal record open), or 3.
-    int redo_standings();
-    // Moves the season's files into seasons\K\ and sets the state file to race 1: 0 (told), 1 when
-    // refused (told: nothing to archive, or a session's journal record open), or 3.
-    int new_season();
+    // moves the state file on to the race after: done (told), refused (told: no undo kept, its
+    // copy not whole, or a session's journal record open), or write_failed.
+    outcome redo_standings();
+    // Moves the season's files into seasons\K\ and sets the state file to race 1: done (told),
+    // refused (told: nothing to archive, or a session's journal record open), or write_failed.
+    outcome new_season();
     // The K new_season would archive into; 0 when every number is taken.
     int next_archive();
     // Completes an undo or an archive that the journal says was under way: 0, 1 or 3. One that

@@ -85,9 +85,9 @@ int engine::remove_leftovers() {
     return result;
 }
 
-int engine::recover() {
+outcome engine::recover() {
     int result = remove_leftovers();
-    if (!hs.exists(journal_path())) return result;
+    if (!hs.exists(journal_path())) return outcome_of(result, outcome::refused);
     // A journal that cannot be read, or is too long to be one, holds no record: it goes as one
     // with no whole record does.
     std::string on_disk;
@@ -165,11 +165,11 @@ int engine::recover() {
         // process crash can fall before it, and the page's own sync is not made when its write
         // fails. The name must be on the disk before the race number moves on.
         if (result == 0 && hs.sync_directory(current_dir) != 0) result = write_failed(current_dir);
-        if (result == 0) result = store_next_race();
+        if (result == 0 && store_next_race() != outcome::done) result = outcome_write_failed;
     }
     // An undo or a new season under way is finished.
     if (result == 0) result = complete_season_tools();
-    return result;
+    return outcome_of(result, outcome::refused);
 }
 
 }  // namespace velt

@@ -16,31 +16,31 @@ int engine::next_archive() {
     return 0;
 }
 
-int engine::new_season() {
+outcome engine::new_season() {
     hs.operation_starts();
     if (journal_read().session_open()) {
         show(season_tools_notice::session_open(season_tools::race_text(race_number)));
-        return 1;
+        return outcome::refused;
     }
-    if (int r = complete_season_tools(); r != 0) return r;
+    if (int r = complete_season_tools(); r != 0) return outcome_of(r, outcome::refused);
     if (season_tools::season_files(hs, current_dir).empty()) {
         show(season_tools_notice::nothing_to_archive());
-        return 1;
+        return outcome::refused;
     }
     const int k = next_archive();
     if (k == 0) {
         show(season_tools_notice::nothing_to_archive());
-        return 1;
+        return outcome::refused;
     }
     if (auto blocked = archive_blocked(k)) {
         show(season_tools_notice::archive_refused(blocked->first, blocked->second));
-        return 1;
+        return outcome::refused;
     }
     if (int r = journal_append(journal::encode(journal::archive_record{std::uint32_t(k)})); r != 0)
-        return r;
-    if (int r = finish_archive(std::uint32_t(k)); r != 0) return r;
+        return outcome_of(r, outcome::refused);
+    if (int r = finish_archive(std::uint32_t(k)); r != 0) return outcome_of(r, outcome::refused);
     show(season_tools_notice::archived(season_tools::archive_path(current_dir, k) + "\\"));
-    return 0;
+    return outcome::done;
 }
 
 namespace {

@@ -89,12 +89,14 @@ class checker {
                                      "the simulator first !"});
             return res_;
         }
-        int loaded = base.load_state();
+        const outcome loaded = base.load_state();
         base.close_state_file();
-        if (loaded != 0) {
-            // The state file is there: it is damaged (1), or it cannot be read (3).
-            take(loaded == 1 ? season_problem::state_damaged : season_problem::state_not_read, 0,
-                 base.state_path());
+        if (loaded != outcome::done) {
+            // The state file is there: it is damaged (refused), or it cannot be read (a failed
+            // write).
+            take(loaded == outcome::refused ? season_problem::state_damaged
+                                            : season_problem::state_not_read,
+                 0, base.state_path());
             return res_;
         }
         current_ = base.race_number;
@@ -144,7 +146,7 @@ class checker {
     // False when the calendar has no race `race` (or cannot be read): the check ends.
     bool check_race(int race) {
         engine e(ed_, fe_, ro_);
-        if (e.load_state() != 0) return false;
+        if (e.load_state() != outcome::done) return false;
         e.close_state_file();
         e.race_number = std::uint8_t(race);
         int outcome = e.check_race_line();

@@ -104,16 +104,16 @@ int engine::remove_season_file(const std::string& path) {
     return 0;
 }
 
-int engine::undo_standings() {
+outcome engine::undo_standings() {
     hs.operation_starts();
     if (journal_read().session_open()) {
         show(season_tools_notice::session_open(season_tools::race_text(race_number)));
-        return 1;
+        return outcome::refused;
     }
-    if (int r = complete_season_tools(); r != 0) return r;
+    if (int r = complete_season_tools(); r != 0) return outcome_of(r, outcome::refused);
     if (race_number < 2) {
         show(season_tools_notice::nothing_to_undo());
-        return 1;
+        return outcome::refused;
     }
     const std::uint32_t race = race_number - 1u;
     const std::string nn = season_tools::race_text(int(race));
@@ -125,25 +125,26 @@ int engine::undo_standings() {
         show(c.p == undo_copy::problem::missing
                  ? season_tools_notice::not_kept(nn, kept)
                  : season_tools_notice::copy_refused(nn, kept, undo_copy::problem_text(c.p)));
-        return 1;
+        return outcome::refused;
     }
     hs.close(f);
     const std::string pts = util_file(season_file::name);
     if (auto p = not_keepable(hs, pts)) {
         show(season_tools_notice::season_not_kept(nn, pts, undo_copy::problem_text(*p)));
-        return 1;
+        return outcome::refused;
     }
     // A redo copy of this race is from before its last standings (they remove it): it is not
     // the season this undo replaces.
     const std::string redo = util_file(redo_name(int(race)));
     if (hs.kind_of(redo) != entry_kind::missing &&
         (hs.remove(redo) != 0 || hs.sync_directory(current_dir) != 0))
-        return write_failed(redo);
+        return outcome_of(write_failed(redo), outcome::refused);
     const std::string event = standings_event(int(race));
-    if (int r = journal_append(journal::encode(journal::undo_record{race})); r != 0) return r;
-    if (int r = finish_undo(race); r != 0) return r;
+    if (int r = journal_append(journal::encode(journal::undo_record{race})); r != 0)
+        return outcome_of(r, outcome::refused);
+    if (int r = finish_undo(race); r != 0) return outcome_of(r, outcome::refused);
     show(season_tools_notice::undone(nn, event));
-    return 0;
+    return outcome::done;
 }
 
 int engine::keep_season_before_undo(std::uint32_t race) {
@@ -278,13 +279,13 @@ int engine::complete_season_tools() {
     return journal_drop(journal::record_kind::undo);
 }
 
-int engine::redo_standings() {
+outcome engine::redo_standings() {
     hs.operation_starts();
     if (journal_read().session_open()) {
         show(season_tools_notice::session_open(season_tools::race_text(race_number)));
-        return 1;
+        return outcome::refused;
     }
-    if (int r = complete_season_tools(); r != 0) return r;
+    if (int r = complete_season_tools(); r != 0) return outcome_of(r, outcome::refused);
     const std::uint32_t race = race_number;
     const std::string nn = season_tools::race_text(int(race));
     const std::string redo = util_file(redo_name(int(race)));
@@ -296,7 +297,7 @@ int engine::redo_standings() {
         show(c.p == undo_copy::problem::missing
                  ? season_tools_notice::nothing_to_redo()
                  : season_tools_notice::redo_refused(nn, redo, undo_copy::problem_text(c.p)));
-        return 1;
+        return outcome::refused;
     }
     hs.close(f);
     if (hs.kind_of(report) != entry_kind::regular) {
@@ -305,12 +306,13 @@ int engine::redo_standings() {
             undo_copy::problem_text(hs.kind_of(report) == entry_kind::missing
                                         ? undo_copy::problem::missing
                                         : undo_copy::problem::not_a_file)));
-        return 1;
+        return outcome::refused;
     }
-    if (int r = journal_append(journal::encode(journal::redo_record{race})); r != 0) return r;
-    if (int r = finish_redo(race); r != 0) return r;
+    if (int r = journal_append(journal::encode(journal::redo_record{race})); r != 0)
+        return outcome_of(r, outcome::refused);
+    if (int r = finish_redo(race); r != 0) return outcome_of(r, outcome::refused);
     show(season_tools_notice::redone(nn, standings_event(int(race))));
-    return 0;
+    return outcome::done;
 }
 
 int engine::finish_redo(std::uint32_t race) {

@@ -1,5 +1,7 @@
 // The qualify and race sessions: prepare the simulator, run it, put back what was changed for
 // the run, and check that the user saved what the next step needs.
+#include <algorithm>
+
 #include "engine.hpp"
 #include "notices/session_notices.hpp"
 #include "text_file.hpp"
@@ -53,6 +55,17 @@ void run_simulator(engine& e) {
     e.fe.simulator_starting();
     e.hs.spawn_and_wait(e.game_exe, simulator_arguments(e));
     e.fe.simulator_ended();
+}
+
+// The outcome of a session's simulator step (qualify, race) once the front-end has its screen
+// back; missing trucks are reported here, as the session ends with them.
+outcome after_simulator_step(engine& e, int code, missing_occasion occasion) {
+    if (!e.fe.session_goes_on()) return outcome::screen_lost;
+    outcome o = outcome_of(code, outcome::unsuccessful, outcome::missing_trucks);
+    // The report's own write (missing.txt) is not what decides the session: the front-ends end
+    // it as after missing trucks either way.
+    if (o == outcome::missing_trucks) e.report_missing_trucks(occasion);
+    return o;
 }
 
 }  // namespace
@@ -135,6 +148,49 @@ int engine::copy_file(const std::string& file_to_copy) {
     // that fails is told like a failed write, rather than filing the part read as the report.
     if (replace_with_copy(hs, new_path, temp_name(new_path), header, file_to_copy)) return 0;
     return write_failed(new_path);
+}
+
+outcome engine::qualifying_session() {
+    if (outcome o = after_simulator_step(*this, qualify(), missing_occasion::qualifying);
+        o != outcome::done)
+        return o;
+    if (read_drivers2() == 1) {
+        report_missing_trucks(missing_occasion::qualifying);
+        return outcome::missing_trucks;
+    }
+    read_player_speed();
+    if (get_qualify_times() != 0) return outcome::results_unmatched;
+    // A failed write has been told; the session can be run again once the disk is fixed.
+    if (write_grid() == outcome_write_failed) return outcome::write_failed;
+    return outcome::done;
+}
+
+outcome engine::race_session() {
+    if (outcome o = after_simulator_step(*this, race(), missing_occasion::race); o != outcome::done)
+        return o;
+    if (copy_file(stn_race_path) == outcome_write_failed) return outcome::write_failed;
+    return outcome::done;
+}
+
+outcome engine::standings_session() {
+    return outcome_of(standings(), outcome::no_race_report, outcome::season_unreadable);
+}
+
+bool engine::qualifying_filed() const {
+    return hs.exists(util_file(no + "qual_r.stn"));
+}
+
+session_view engine::view() const {
+    const std::size_t field = std::min<std::size_t>(number_of_cars, qual_order.size());
+    return {race_number,
+            no,
+            event_name,
+            track_file,
+            std::span<const drivers>(qual_order.data(), field),
+            time_speed != 0,
+            user_name,
+            current_dir,
+            simulator_dir};
 }
 
 }  // namespace velt

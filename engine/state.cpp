@@ -113,24 +113,24 @@ bool splittable(std::string_view path) {
 
 }  // namespace
 
-int engine::hold_season(std::string_view program) {
+outcome engine::hold_season(std::string_view program) {
     get_util_path();
     season_lock::attempt a = season_lock::take(hs, current_dir, program);
     if (a.state == lock_state::taken) {
         season_hold = std::move(a.lock);
-        return 0;
+        return outcome::done;
     }
     if (a.state == lock_state::held) {
         show(trust_notice::season_held(current_dir, a.holder));
-        return 1;
+        return outcome::refused;
     }
     // Without the lock another program could change the season under this one's hands; a holder's
     // line that could not be written is a failed write of the lock file.
     show(trust_notice::write_failed(season_lock::lock_path(current_dir), a.reason));
-    return outcome_write_failed;
+    return outcome::write_failed;
 }
 
-int engine::load_state() {
+outcome engine::load_state() {
     hs.operation_starts();
     start_path = hs.current_directory();
     get_util_path();
@@ -144,7 +144,7 @@ int engine::load_state() {
             int r = write_failed(state);
             close_state_file();
             hs.remove(state);
-            return r;
+            return outcome_of(r, outcome::refused);
         };
         if (ini_file == no_file || !write_byte(hs, ini_file, state_file::race_number,
                                                std::uint8_t(1 + state_file::race_bias)))
@@ -164,7 +164,7 @@ int engine::load_state() {
             if (give_up) {
                 close_state_file();
                 hs.remove(state);
-                return 1;
+                return outcome::refused;
             }
         }
         std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(game_path.data()),
@@ -188,7 +188,7 @@ int engine::load_state() {
             // Neither its length nor its bytes can be had: nothing shows it damaged, so it stays.
             show(trust_notice::write_failed(state, writable ? hs.last_error() : refused));
             close_state_file();
-            return outcome_write_failed;
+            return outcome::write_failed;
         }
         std::vector<std::uint8_t> bytes;
         if (size > std::int64_t(state_file::min_length) - 1) {
@@ -209,14 +209,14 @@ int engine::load_state() {
             show(damaged_state_notice());
             close_state_file();
             hs.remove(state);
-            return 1;
+            return outcome::refused;
         }
         if (!writable) {
             // A sound state file the season cannot be advanced in: the start fails and the file
             // stays as it is.
             show(trust_notice::write_failed(state, refused));
             close_state_file();
-            return outcome_write_failed;
+            return outcome::write_failed;
         }
         race_number = std::uint8_t(bytes[state_file::race_number] - state_file::race_bias);
         bgnsep = bytes[state_file::bgnsep];
@@ -231,24 +231,24 @@ int engine::load_state() {
     stn_qual_path = game_path;
     stn_race_path = game_path;
     add_path(nascar_path, game_path, "trucks\\ct1999.lst");
-    return 0;
+    return outcome::done;
 }
 
-int engine::store_next_race() {
+outcome engine::store_next_race() {
     // The race number moves on only once the state file says so: after a failed write the merge
     // mark of this race stays in the journal, and the next start completes the advance.
     const std::uint8_t next = std::uint8_t(race_number + 1);
     const std::string state = state_path();
     file_id f = hs.open(state, open_mode::read_write);
-    if (f == no_file) return write_failed(state);
+    if (f == no_file) return outcome_of(write_failed(state), outcome::refused);
     bool ok =
         write_byte(hs, f, state_file::race_number, std::uint8_t(next + state_file::race_bias)) &&
         hs.sync(f) == 0;
     hs.close(f);
-    if (!ok) return write_failed(state);
+    if (!ok) return outcome_of(write_failed(state), outcome::refused);
     race_number = next;
     // The season has moved on: the merge mark of the race just finished has done its work.
-    return journal_drop(journal::record_kind::merge);
+    return outcome_of(journal_drop(journal::record_kind::merge), outcome::refused);
 }
 
 }  // namespace velt

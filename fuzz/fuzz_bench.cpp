@@ -127,9 +127,9 @@ std::string fuzz_bench::path_of(target t) const {
 }
 
 bool fuzz_bench::start() {
-    if (e.load_state() != 0) return false;
-    if (e.recover() != 0) return false;
-    return e.check_race_start() == 0;
+    if (e.load_state() != outcome::done) return false;
+    if (e.recover() != outcome::done) return false;
+    return e.check_race_start() == outcome::done;
 }
 
 namespace {

@@ -164,9 +164,9 @@ bool start(engine& e, host& disk) {
         return false;
     }
     if (!hold_season(e, disk)) return false;
-    int r = e.load_state();
+    const bool loaded = e.load_state() == outcome::done;
     e.close_state_file();
-    return r == 0;
+    return loaded;
 }
 
 int run_check(host& h, const edition& ed) {
@@ -208,7 +208,7 @@ int run_undo(host& h, const command_line& c, const edition& ed) {
         std::printf("Nothing was changed.\n");
         return status_not_done;
     }
-    return e.undo_standings() == 0 ? status_done : status_not_done;
+    return e.undo_standings() == outcome::done ? status_done : status_not_done;
 }
 
 int run_redo(host& h, const command_line& c, const edition& ed) {
@@ -224,7 +224,7 @@ int run_redo(host& h, const command_line& c, const edition& ed) {
         std::printf("Nothing was changed.\n");
         return status_not_done;
     }
-    return e.redo_standings() == 0 ? status_done : status_not_done;
+    return e.redo_standings() == outcome::done ? status_done : status_not_done;
 }
 
 int run_new_season(host& h, const command_line& c, const edition& ed) {
@@ -245,7 +245,7 @@ int run_new_season(host& h, const command_line& c, const edition& ed) {
             return status_not_done;
         }
     }
-    return e.new_season() == 0 ? status_done : status_not_done;
+    return e.new_season() == outcome::done ? status_done : status_not_done;
 }
 
 int run_page(host& h, const command_line& c, const edition& ed) {

@@ -17,21 +17,22 @@ TMainForm::TMainForm(vcl::TApplication& app, const edition& e, const season_make
     OnCreate = [this] { FormCreate(); };
     // The journal is read before the race checks, so what a crash left is put back even when a
     // check then fails. No other program may work on the season while this one runs.
-    if (engine_->hold_season() != 0 || engine_->load_state() != 0 || engine_->recover() != 0 ||
-        engine_->check_race_start() != 0) {
+    if (engine_->hold_season() != outcome::done || engine_->load_state() != outcome::done ||
+        engine_->recover() != outcome::done || engine_->check_race_start() != outcome::done) {
         Close();
         Application().Terminate(1);
         return;
     }
-    Title1->SetCaption(Title1->Caption() + engine_->no());
-    Title2->SetCaption(Title2->Caption() + engine_->event_name());
-    Title3->SetCaption(Title3->Caption() + engine_->track_file());
+    const session_view race = engine_->view();
+    Title1->SetCaption(Title1->Caption() + std::string(race.race_text));
+    Title2->SetCaption(Title2->Caption() + std::string(race.event_name));
+    Title3->SetCaption(Title3->Caption() + std::string(race.track_file));
 }
 
 void TMainForm::FormCreate() {
     Application().OnHint = [this] { ShowHint(); };
-    int patched = engine_->make_car_patches();
-    if (patched == 1 || patched == outcome_write_failed) {
+    outcome patched = engine_->make_car_patches();
+    if (patched == outcome::refused || patched == outcome::write_failed) {
         Close();
         Application().Terminate(1);
     }
@@ -53,6 +54,10 @@ int TMainForm::show(const window_message& m) {
     return message(m.as_notice());
 }
 
+std::string TMainForm::current_race_text() const {
+    return std::string(engine_->view().race_text);
+}
+
 std::string TMainForm::util_file(const std::string& name) {
     std::string dir = engine_->disk().current_directory();
     if (!dir.empty() && dir.back() != '\\') dir += '\\';
@@ -66,28 +71,17 @@ void TMainForm::ButtonOption1Click() {
         return;
     }
     session_started = true;
-    int outcome;
     for (;;) {
-        outcome = engine_->qualify();
-        if (outcome == 1) {
+        outcome o = engine_->qualifying_session();
+        if (o == outcome::unsuccessful) {
             if (show(messages::qualifying_unsuccessful) == answer_retry) continue;
             return;
         }
-        if (outcome == 2) {
-            engine_->report_missing_trucks(missing_occasion::qualifying);
-            return;
-        }
+        // Anything else but done has been told by the engine (a failed write: the session can be
+        // run again once the disk is fixed).
+        if (o != outcome::done) return;
         break;
     }
-    if (outcome != 0) return;
-    if (engine_->read_drivers2() == 1) {
-        engine_->report_missing_trucks(missing_occasion::qualifying);
-        return;
-    }
-    engine_->read_player_speed();
-    if (engine_->get_qualify_times() != 0) return;
-    // A failed write has been told already; the session can be run again once the disk is fixed.
-    if (engine_->write_grid() == outcome_write_failed) return;
     display_qualify_results();
     show(messages::qualifying_successful);
     qualify_done = true;
@@ -99,26 +93,20 @@ void TMainForm::ButtonOption2Click() {
         show(messages::race_already_run);
         return;
     }
-    if (!engine_->disk().exists(util_file(engine_->no() + "qual_r.stn"))) {
+    if (!engine_->disk().exists(util_file(current_race_text() + "qual_r.stn"))) {
         show(messages::qualifying_not_completed);
         return;
     }
     session_started = true;
-    int outcome;
     for (;;) {
-        outcome = engine_->race();
-        if (outcome == 1) {
+        outcome o = engine_->race_session();
+        if (o == outcome::unsuccessful) {
             if (show(messages::race_unsuccessful) == answer_retry) continue;
             return;
         }
-        if (outcome == 2) {
-            engine_->report_missing_trucks(missing_occasion::race);
-            return;
-        }
+        if (o != outcome::done) return;
         break;
     }
-    if (outcome != 0) return;
-    if (engine_->copy_race_report() == outcome_write_failed) return;
     display_race_results();
     show(messages::race_successful);
     race_done = true;
@@ -130,13 +118,13 @@ void TMainForm::ButtonOption3Click() {
         show(messages::standings_already_made);
         return;
     }
-    int scored = engine_->standings();
+    outcome scored = engine_->standings_session();
     // Only a race without its report is "not over"; any other failure the engine has told.
-    if (scored == outcome_no_race_report) show(messages::race_not_over);
-    if (scored != 0) return;
+    if (scored == outcome::no_race_report) show(messages::race_not_over);
+    if (scored != outcome::done) return;
     display_standings();
     message({std::string(messages::standings_made_title),
-             messages::standings_made_text(engine_->no() + "stand.stn"),
+             messages::standings_made_text(current_race_text() + "stand.stn"),
              notice_icon::information,
              notice_buttons::ok,
              {},
@@ -158,7 +146,7 @@ void TMainForm::Button2Click() {
 }
 
 void TMainForm::display_view(const results_view& view) {
-    std::string name = engine_->no() + std::string(view.file_ending);
+    std::string name = current_race_text() + std::string(view.file_ending);
     std::optional<std::vector<std::string>> report = engine_->report_lines(name, view_line_chars);
     std::vector<std::string> lines;
     for (std::string line : report.value_or(std::vector<std::string>{})) {

@@ -101,6 +101,8 @@ class TMainForm : public vcl::TForm, public frontend {
     // A Yes or No question of the Season menu: true for Yes.
     bool ask(const std::string& question);
     int show(const window_message& m);
+    // The race number as the titles and the reports' names give it ("05").
+    std::string current_race_text() const;
     // The file of that name in the util directory (the current one while the window runs).
     std::string util_file(const std::string& name);
 

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine.hpp"  // missing_occasion
 #include "formats/edition.hpp"
 #include "host.hpp"
 #include "notices/frontend.hpp"
+#include "outcome.hpp"
+#include "session_view.hpp"
 
 namespace velt::win {
 
@@ -22,42 +23,37 @@ class season {
   public:
     virtual ~season() = default;
 
-    // The util folder's lock for the window's whole run, before anything is written: 0, or
+    // The util folder's lock for the window's whole run, before anything is written: done, or
     // another program holds the season or the lock cannot be taken (told). Seasons without a
     // disk of their own have nothing to hold.
-    virtual int hold_season() { return 0; }
-    virtual int load_state() = 0;
+    virtual outcome hold_season() { return outcome::done; }
+    virtual outcome load_state() = 0;
     // What a process crash inside a session left behind is put back (the journal).
-    virtual int recover() = 0;
-    virtual int check_race_start() = 0;
-    virtual int make_car_patches() = 0;
-    virtual int qualify() = 0;
-    virtual int read_drivers2() = 0;
-    virtual void read_player_speed() = 0;
-    virtual int get_qualify_times() = 0;
-    virtual int write_grid() = 0;
-    virtual int race() = 0;
-    // copy_file on stn_race_path: files the race results as the race report.
-    virtual int copy_race_report() = 0;
-    virtual int standings() = 0;
-    virtual int store_next_race() = 0;
-    // The missing-trucks report of the engine, with the edition's texts for the occasion.
-    virtual void report_missing_trucks(missing_occasion occasion) = 0;
+    virtual outcome recover() = 0;
+    virtual outcome check_race_start() = 0;
+    virtual outcome make_car_patches() = 0;
+    // The three sessions, each whole (engine::qualifying_session and the others): the
+    // missing-trucks report is the engine's, the "try again?" after an unsuccessful run the
+    // window's.
+    virtual outcome qualifying_session() = 0;
+    virtual outcome race_session() = 0;
+    virtual outcome standings_session() = 0;
+    // The advance to the next race, once the standings have been told.
+    virtual outcome store_next_race() = 0;
 
     // The season tools of the menu "Season".
     // The season check: one line per problem, then the summary.
     virtual std::vector<std::string> check_season() = 0;
-    virtual int undo_standings() = 0;
-    virtual int new_season() = 0;
+    virtual outcome undo_standings() = 0;
+    virtual outcome new_season() = 0;
     // The race whose standings undo would take back (0: none), and its event.
     virtual int last_scored_race() = 0;
     virtual std::string standings_event(int race) = 0;
     // Where a new season would archive this one (seasons\K\ in the util directory).
     virtual std::string next_archive_dir() = 0;
 
-    virtual std::string no() const = 0;
-    virtual std::string event_name() const = 0;
-    virtual std::string track_file() const = 0;
+    // What the titles show of the current race (engine::view).
+    virtual session_view view() const = 0;
     // A path as the notices show it: the util folder's part in lower case (engine::shown).
     virtual std::string shown(const std::string& path) const = 0;
     // The lines of a report in the util directory for a results view (engine::report_lines).

@@ -44,7 +44,7 @@ void TMainForm::SeasonUndoClick() {
     // With nothing to take back the engine says so; there is nothing to ask.
     if (race >= 1 && !ask(messages::undo_question(race_text(race), engine_->standings_event(race))))
         return;
-    if (engine_->undo_standings() == 0) season_changed = true;
+    if (engine_->undo_standings() == outcome::done) season_changed = true;
 }
 
 void TMainForm::SeasonNewClick() {
@@ -54,7 +54,7 @@ void TMainForm::SeasonNewClick() {
             race >= 1 ? engine_->standings_event(race) : std::string(),
             engine_->next_archive_dir())))
         return;
-    if (engine_->new_season() == 0) season_changed = true;
+    if (engine_->new_season() == outcome::done) season_changed = true;
 }
 
 void TMainForm::SeasonPageClick() {

@@ -60,6 +60,11 @@ class frontend {
     // left before; graphics mode and the menu again after). Nothing in the Windows editions.
     virtual void simulator_starting() = 0;
     virtual void simulator_ended() = 0;
+    // The simulator step of a qualifying or race session is over, whatever its outcome, and the
+    // session's next steps or its outcome follow (DOS edition: the menu again, the simulator
+    // having used the screen). False when the front-end can show nothing more (graphics mode did
+    // not come back): the session ends there.
+    virtual bool session_goes_on() { return true; }
 
     // The results views, called by the front-end's own controls.
     virtual void display_qualify_results() = 0;

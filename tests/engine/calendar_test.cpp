@@ -20,8 +20,8 @@ class calendar_test : public test::engine_test {
         ws.enter();
     }
     int start() {
-        if (eng.load_state() != 0) return -1;
-        return eng.check_race_start();
+        if (eng.load_state() != outcome::done) return -1;
+        return test::code_of(eng.check_race_start());
     }
     // The one notice shown; its Windows text or its DOS lines joined by "|".
     std::string only_notice() {
@@ -89,8 +89,8 @@ TEST_P(calendar_test, wind_directions) {
         r.wind = text;
         ws.standard(1, test::workspace::field(3), r);
         engine e(ed(), fe, native_host());
-        ASSERT_EQ(e.load_state(), 0);
-        ASSERT_EQ(e.check_race_start(), 0);
+        ASSERT_EQ(e.load_state(), outcome::done);
+        ASSERT_EQ(e.check_race_start(), outcome::done);
         EXPECT_EQ(e.wind_dir, value);
     }
 }
@@ -105,8 +105,8 @@ TEST_P(calendar_test, event_names_end_at_a_pair_of_blanks_or_after_20_characters
     r.event = "Word  more text";
     ws.standard(1, test::workspace::field(3), r);
     engine e(ed(), fe, native_host());
-    ASSERT_EQ(e.load_state(), 0);
-    ASSERT_EQ(e.check_race_start(), 0);
+    ASSERT_EQ(e.load_state(), outcome::done);
+    ASSERT_EQ(e.check_race_start(), outcome::done);
     EXPECT_EQ(e.event_name, "Word");
 }
 
@@ -124,11 +124,11 @@ TEST_P(calendar_test, a_simulator_folder_named_like_the_carset_keeps_its_entry_l
         ws.write(std::string(folder) + "/trucks/veltora.lst", "a stale list");
         fe.notices.clear();
         engine e(ed(), fe, native_host());
-        ASSERT_EQ(e.load_state(), 0);
-        EXPECT_EQ(e.check_race_start(), 0);
+        ASSERT_EQ(e.load_state(), outcome::done);
+        EXPECT_EQ(e.check_race_start(), outcome::done);
         EXPECT_TRUE(fe.notices.empty()) << only_notice();
         EXPECT_EQ(e.drivers_path, engine::lower(sim_dos + "\\trucks\\veltora.lst"));
-        EXPECT_EQ(e.make_car_patches(), 0);
+        EXPECT_EQ(e.make_car_patches(), outcome::done);
         EXPECT_EQ(ws.read(std::string(folder) + "/trucks/veltora.lst"), race_list);
         EXPECT_FALSE(ws.exists("veltora.lst"));
         EXPECT_FALSE(ws.exists("n2veltora.lst"));
@@ -145,9 +145,9 @@ TEST_P(calendar_test, a_simulator_folder_named_like_the_entry_list_finds_its_tru
     const std::string sim_dos = ws.sim_dos.substr(0, ws.sim_dos.rfind('\\') + 1) + folder;
     ws.state_file(1, engine::lower(sim_dos + "\\" + ws.exe_name));
     engine e(ed(), fe, native_host());
-    ASSERT_EQ(e.load_state(), 0);
-    ASSERT_EQ(e.check_race_start(), 0);
-    ASSERT_EQ(e.make_car_patches(), 0);
+    ASSERT_EQ(e.load_state(), outcome::done);
+    ASSERT_EQ(e.check_race_start(), outcome::done);
+    ASSERT_EQ(e.make_car_patches(), outcome::done);
     EXPECT_EQ(e.trucks_dir(), engine::lower(sim_dos + "\\trucks\\"));
     e.check_cars();
     EXPECT_EQ(e.missing_cars, "");
@@ -173,8 +173,8 @@ TEST_P(calendar_test, each_missing_piece_ends_the_start_with_its_notice) {
     ws.base_carset();
     fe.notices.clear();
     engine e2(ed(), fe, native_host());
-    ASSERT_EQ(e2.load_state(), 0);
-    EXPECT_EQ(e2.check_race_start(), 1);
+    ASSERT_EQ(e2.load_state(), outcome::done);
+    EXPECT_EQ(e2.check_race_start(), outcome::refused);
     EXPECT_EQ(only_notice(),
               win ? "Error !|I can't find veltora.lst - drivers' entry list !!!\nPlease check if "
                     "you downloaded race update for this event !\nPress any key to exit, and "
@@ -186,8 +186,8 @@ TEST_P(calendar_test, each_missing_piece_ends_the_start_with_its_notice) {
     ws.entry_list({"tr00.trk"});
     fe.notices.clear();
     engine e3(ed(), fe, native_host());
-    ASSERT_EQ(e3.load_state(), 0);
-    EXPECT_EQ(e3.check_race_start(), 1);
+    ASSERT_EQ(e3.load_state(), outcome::done);
+    EXPECT_EQ(e3.check_race_start(), outcome::refused);
     EXPECT_EQ(only_notice(),
               win ? "Error !|'veltora.cal' file was not found in the util directory !\nThis is key "
                     "file for this util, which won't work without it !!!\nExit, then copy this "
@@ -216,8 +216,8 @@ TEST_P(calendar_test, the_calendar_needs_its_count_plus_two_lines) {
         calendar_lines(cal);
         fe.notices.clear();
         engine e(ed(), fe, native_host());
-        ASSERT_EQ(e.load_state(), 0);
-        EXPECT_EQ(e.check_race_start(), 0) << lines;
+        ASSERT_EQ(e.load_state(), outcome::done);
+        EXPECT_EQ(e.check_race_start(), outcome::done) << lines;
     }
 }
 
@@ -240,8 +240,8 @@ TEST_P(calendar_test, a_ctrl_z_ends_the_calendar) {
     ws.write("util/veltora.cal", ws.read("util/veltora.cal") + "\x1a" + "3 garbage\r\n");
     fe.notices.clear();
     engine e(ed(), fe, native_host());
-    ASSERT_EQ(e.load_state(), 0);
-    EXPECT_EQ(e.check_race_start(), 0) << only_notice();
+    ASSERT_EQ(e.load_state(), outcome::done);
+    EXPECT_EQ(e.check_race_start(), outcome::done) << only_notice();
 }
 
 // Every name DOS gives a folder is a track name: its punctuation too.
@@ -253,8 +253,8 @@ TEST_P(calendar_test, track_folders_may_have_any_dos_name) {
         ws.standard(1, test::workspace::field(3), r);
         fe.notices.clear();
         engine e(ed(), fe, native_host());
-        ASSERT_EQ(e.load_state(), 0);
-        EXPECT_EQ(e.check_race_start(), 0) << only_notice();
+        ASSERT_EQ(e.load_state(), outcome::done);
+        EXPECT_EQ(e.check_race_start(), outcome::done) << only_notice();
         EXPECT_EQ(e.track_file, track);
         EXPECT_EQ(e.bin_path, engine::lower(ws.sim_dos + "\\tracks\\" + track + "\\"));
     }
@@ -285,8 +285,8 @@ TEST_P(calendar_test, a_race_past_the_calendar_ends_the_season) {
     ws.state_file(3);  // the last race works on line 5
     calendar_lines({"3", "header", race, race, test::race_line(3, {.event = "Last One"})});
     engine e(ed(), fe, native_host());
-    ASSERT_EQ(e.load_state(), 0);
-    ASSERT_EQ(e.check_race_start(), 0);
+    ASSERT_EQ(e.load_state(), outcome::done);
+    ASSERT_EQ(e.check_race_start(), outcome::done);
     EXPECT_EQ(e.event_name, "Last One");
 }
 
@@ -332,8 +332,8 @@ TEST_P(calendar_test, the_track_column_must_hold_a_name_and_a_pair_of_blanks) {
         calendar_lines({"1", "header", c.line});
         fe.notices.clear();
         engine e(ed(), fe, native_host());
-        ASSERT_EQ(e.load_state(), 0);
-        EXPECT_EQ(e.check_race_start(), 1);
+        ASSERT_EQ(e.load_state(), outcome::done);
+        EXPECT_EQ(e.check_race_start(), outcome::refused);
         ASSERT_EQ(fe.notices.size(), 1u);
         std::string first = win ? fe.notices[0].text : fe.notices[0].lines[0];
         EXPECT_EQ(first.substr(0, c.expected.size()), c.expected);
@@ -354,8 +354,8 @@ TEST_P(calendar_test, the_veltdos_texts_differ_for_a_wrong_calendar_line) {
     calendar_lines({"1", "header", test::race_line(1, {.track = "ninechars"})});
     fe.notices.clear();
     engine e(ed(), fe, native_host());
-    ASSERT_EQ(e.load_state(), 0);
-    ASSERT_EQ(e.check_race_start(), 1);
+    ASSERT_EQ(e.load_state(), outcome::done);
+    ASSERT_EQ(e.check_race_start(), outcome::refused);
     bool has_third_line = fe.notices.at(0).text.find("\n Number of trucks") != std::string::npos;
     EXPECT_EQ(has_third_line, ed().is(edition_id::veltwin));
 }
@@ -378,14 +378,15 @@ TEST_P(calendar_test, race_types_need_their_files) {
     struct type_case {
         int qual_stat;
         bool grid, qual, points;
-        int outcome;
+        outcome result;
         std::size_t notices;
     };
+    constexpr outcome done = outcome::done, missing = outcome::missing_race_files;
     const type_case cases[] = {
-        {0, false, true, false, 0, 0},  {0, false, false, false, 2, 1},
-        {1, true, true, false, 0, 0},   {1, false, false, false, 2, 2},
-        {1, false, true, false, 2, 1},  {2, false, false, true, 0, 0},
-        {2, false, false, false, 2, 1}, {3, false, false, false, 0, 0},
+        {0, false, true, false, done, 0},     {0, false, false, false, missing, 1},
+        {1, true, true, false, done, 0},      {1, false, false, false, missing, 2},
+        {1, false, true, false, missing, 1},  {2, false, false, true, done, 0},
+        {2, false, false, false, missing, 1}, {3, false, false, false, done, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.qual_stat << " grid " << c.grid << " qual "
@@ -401,8 +402,8 @@ TEST_P(calendar_test, race_types_need_their_files) {
         if (c.points) ws.write_text("util/veltora.pts", "");
         fe.notices.clear();
         engine e(ed(), fe, native_host());
-        ASSERT_EQ(e.load_state(), 0);
-        EXPECT_EQ(e.check_race_start(), c.outcome);
+        ASSERT_EQ(e.load_state(), outcome::done);
+        EXPECT_EQ(e.check_race_start(), c.result);
         EXPECT_EQ(fe.notices.size(), c.notices);
     }
 }
@@ -438,8 +439,8 @@ TEST_P(calendar_test, missing_race_files_are_named_with_their_paths) {
     ws.standard(1, test::workspace::field(3), r);
     fe.notices.clear();
     engine e(ed(), fe, native_host());
-    ASSERT_EQ(e.load_state(), 0);
-    ASSERT_EQ(e.check_race_start(), 2);
+    ASSERT_EQ(e.load_state(), outcome::done);
+    ASSERT_EQ(e.check_race_start(), outcome::missing_race_files);
     if (!ed().dos_frontend) {
         EXPECT_EQ(only_notice(),
                   "Error !|The following file is missing, but is necessary to run the race:\n  "

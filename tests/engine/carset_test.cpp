@@ -47,7 +47,7 @@ TEST(make_car_patches, puts_the_race_entry_list_into_trucks_and_reads_the_player
         b.field(3);
         b.w.race_entry_list(bench::race, {"tr00.trk", "tr02.trk", "tr01.trk"});
         b.w.player_file("Pat Q. Player");
-        ASSERT_EQ(b.e.make_car_patches(), 0);
+        ASSERT_EQ(b.e.make_car_patches(), outcome::done);
         EXPECT_EQ(b.w.read("sim/trucks/veltora.lst"), b.w.read("util/races/05/veltora.lst"));
         EXPECT_EQ(b.e.user_name, "Pat Q. Player");
         ASSERT_EQ(b.fe.notices.size(), 1u);
@@ -75,7 +75,7 @@ TEST(make_car_patches, without_the_race_entry_list_tells_the_user_and_keeps_the_
         bench b(ed);
         b.field(3);
         std::string old = b.w.read("sim/trucks/veltora.lst");
-        EXPECT_EQ(b.e.make_car_patches(), 1);
+        EXPECT_EQ(b.e.make_car_patches(), outcome::refused);
         EXPECT_EQ(b.w.read("sim/trucks/veltora.lst"), old);
         EXPECT_EQ(b.e.user_name, "");
         ASSERT_EQ(b.fe.notices.size(), 1u);
@@ -96,7 +96,7 @@ TEST(make_car_patches, leaves_the_players_name_empty_when_the_player_file_cannot
         b.field(2);
         b.w.race_entry_list(bench::race, {"tr00.trk", "tr01.trk"});
         if (!bytes.empty()) b.w.write("sim/trucks/t_player.trk", bytes);
-        EXPECT_EQ(b.e.make_car_patches(), 0);
+        EXPECT_EQ(b.e.make_car_patches(), outcome::done);
         EXPECT_EQ(b.e.user_name, "");
         EXPECT_EQ(b.fe.notices.size(), 1u);  // the carset notice only
     }
@@ -107,7 +107,7 @@ TEST(make_car_patches, cuts_a_long_player_name_to_its_field) {
     b.field(2);
     b.w.race_entry_list(bench::race, {"tr00.trk", "tr01.trk"});
     b.w.player_file(std::string(35, 'N'));
-    EXPECT_EQ(b.e.make_car_patches(), 0);
+    EXPECT_EQ(b.e.make_car_patches(), outcome::done);
     EXPECT_EQ(b.e.user_name, std::string(29, 'N'));
 }
 
@@ -244,7 +244,7 @@ TEST(copy_files, reports_a_failed_write_and_leaves_the_old_list) {
         b.w.write("util/races/05/veltora.lst", binary_bytes(20000));
         disk.break_writes_to = "trucks\\veltora.ls";
         disk.write_budget = 8192 + 100;
-        EXPECT_EQ(b.e.make_car_patches(), 3);
+        EXPECT_EQ(b.e.make_car_patches(), outcome::write_failed);
         EXPECT_EQ(b.w.read("sim/trucks/veltora.lst"), old_list);
         EXPECT_FALSE(b.w.exists("sim/trucks/veltora.ls~"));
         ASSERT_EQ(b.fe.notices.size(), 1u);

@@ -82,8 +82,8 @@ class journal_test : public engine_test {
     }
     // A fresh start of the program up to the recovery.
     int start(engine& e) {
-        EXPECT_EQ(e.load_state(), 0);
-        int r = e.recover();
+        EXPECT_EQ(e.load_state(), outcome::done);
+        int r = test::code_of(e.recover());
         e.close_state_file();
         return r;
     }
@@ -141,9 +141,9 @@ TEST_P(journal_test, an_unfinished_race_never_costs_the_trucks_their_values) {
     ws.race_file(1, ".set",
                  "01 11  12  13  14  15  16  17  18\n02 21  22  23  24  25  26  27  28\n");
     ws.race_file(1, "qual.txt", "");
-    ASSERT_EQ(eng.load_state(), 0);
-    ASSERT_EQ(eng.recover(), 0);
-    ASSERT_EQ(eng.check_race_start(), 0);
+    ASSERT_EQ(eng.load_state(), outcome::done);
+    ASSERT_EQ(eng.recover(), outcome::done);
+    ASSERT_EQ(eng.check_race_start(), outcome::done);
 
     hs.on_spawn = [](const std::string&, const std::vector<std::string>&) { return 0; };
     EXPECT_EQ(eng.race(), 1);  // left unfinished: the car files keep the race's values
@@ -153,9 +153,9 @@ TEST_P(journal_test, an_unfinished_race_never_costs_the_trucks_their_values) {
     // The next run of the program races again and this time saves the results.
     test::scripted_frontend fe2;
     engine next(ed(), fe2, hs);
-    ASSERT_EQ(next.load_state(), 0);
-    ASSERT_EQ(next.recover(), 0);
-    ASSERT_EQ(next.check_race_start(), 0);
+    ASSERT_EQ(next.load_state(), outcome::done);
+    ASSERT_EQ(next.recover(), outcome::done);
+    ASSERT_EQ(next.check_race_start(), outcome::done);
     hs.on_spawn = [this](const std::string&, const std::vector<std::string>&) {
         ws.write_text("sim/01race.stn", "results\n");
         return 0;

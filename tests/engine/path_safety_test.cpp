@@ -92,7 +92,7 @@ class path_safety_test : public engine_test {
         for (const char* rel : {"sim/evil.trk", "evil.trk", "sim/trucks/a/b.trk", "util/evil.trk"})
             ws.write(rel, workspace::car_file_bytes({"evil.trk", 7, "Eve Vil", "E.Vil", {}}));
         ws.enter();
-        ASSERT_EQ(eng.load_state(), 0);
+        ASSERT_EQ(eng.load_state(), outcome::done);
     }
 
     // The places a run may write: the util directory's own files, the options file, the saved
@@ -185,7 +185,7 @@ TEST_P(path_safety_test, entry_list_names_through_every_entry_point) {
         journal::cars_record record{engine::lower(ws.sim_dos) + "\\trucks\\", {e}};
         ws.write("util/" + std::string(journal::file_name), journal::encode(record));
         ws.write("sim/01race.stn", "results");
-        outside += outside_after([&] { EXPECT_EQ(eng.recover(), 0); });
+        outside += outside_after([&] { EXPECT_EQ(eng.recover(), outcome::done); });
         tried += 4;
         fe.notices.clear();
     }
@@ -211,8 +211,8 @@ TEST_P(path_safety_test, track_names_through_every_entry_point) {
         fe.notices.clear();
         outside += outside_after([&] {
             engine e(ed(), fe, hs);
-            ASSERT_EQ(e.load_state(), 0);
-            EXPECT_EQ(e.check_race_start(), 1);
+            ASSERT_EQ(e.load_state(), outcome::done);
+            EXPECT_EQ(e.check_race_start(), outcome::refused);
         });
         ASSERT_EQ(fe.notices.size(), 1u);
         EXPECT_NE(fe.notices[0].title.find("Error"), std::string::npos);
@@ -228,8 +228,8 @@ TEST_P(path_safety_test, track_names_through_every_entry_point) {
         fe.notices.clear();
         outside += outside_after([&] {
             engine e(ed(), fe, hs);
-            ASSERT_EQ(e.load_state(), 0);
-            EXPECT_EQ(e.recover(), 0);
+            ASSERT_EQ(e.load_state(), outcome::done);
+            EXPECT_EQ(e.recover(), outcome::done);
             e.close_state_file();
         });
         EXPECT_TRUE(fe.notices.empty());
@@ -254,7 +254,7 @@ TEST_P(path_safety_test, journal_paths_are_only_compared) {
         c.slots = journal::slots_record{target, ed().slot_base, std::string(8, 'y')};
         ws.write("util/" + std::string(journal::file_name), journal::encode(c));
         fe.notices.clear();
-        outside += outside_after([&] { EXPECT_EQ(eng.recover(), 0); });
+        outside += outside_after([&] { EXPECT_EQ(eng.recover(), outcome::done); });
         EXPECT_TRUE(fe.notices.empty());
         EXPECT_FALSE(ws.exists("util/" + std::string(journal::file_name)));
     }

@@ -55,9 +55,9 @@ class refused_writes_test : public engine_test {
     std::string trucks_dir() const { return engine::lower(ws.sim_dos) + "\\trucks\\"; }
     // A start as the front-ends make it, up to the race checks.
     int start(engine& e) {
-        int r = e.load_state();
-        if (r == 0) r = e.recover();
-        if (r == 0) r = e.check_race_start();
+        int r = test::code_of(e.load_state());
+        if (r == 0) r = test::code_of(e.recover());
+        if (r == 0) r = test::code_of(e.check_race_start());
         return r;
     }
     journal::contents journal_now() const {
@@ -80,7 +80,7 @@ TEST_P(refused_writes_test, a_failed_advance_never_merges_the_race_twice) {
     const std::string report = ws.read("util/01stand.stn");
 
     disk.refuse_writing_to = std::string(ed().state_file);
-    EXPECT_EQ(e.store_next_race(), outcome_write_failed);
+    EXPECT_EQ(e.store_next_race(), outcome::write_failed);
     ASSERT_FALSE(fe.notices.empty());
     expect_write_failed(fe.notices.back(), ed(), util() + "\\" + std::string(ed().state_file));
     EXPECT_EQ(e.race_number, 1);
@@ -95,8 +95,8 @@ TEST_P(refused_writes_test, a_failed_advance_never_merges_the_race_twice) {
 
     disk.refuse_writing_to.clear();
     engine next(ed(), fe, hs);
-    ASSERT_EQ(next.load_state(), 0);
-    ASSERT_EQ(next.recover(), 0);
+    ASSERT_EQ(next.load_state(), outcome::done);
+    ASSERT_EQ(next.recover(), outcome::done);
     next.close_state_file();
     EXPECT_EQ(next.race_number, 2);
     EXPECT_EQ(std::uint8_t(ws.read(state_rel())[0]), std::uint8_t(2 + state_file::race_bias));
@@ -175,7 +175,7 @@ TEST_P(refused_writes_test, a_state_file_that_refuses_writing_is_kept) {
     const std::string state = ws.read(state_rel());
     disk.refuse_writing_to = std::string(ed().state_file);
     engine e(ed(), fe, disk);
-    EXPECT_EQ(e.load_state(), outcome_write_failed);
+    EXPECT_EQ(e.load_state(), outcome::write_failed);
     ASSERT_EQ(fe.notices.size(), 1u);
     expect_write_failed(fe.notices[0], ed(), util() + "\\" + std::string(ed().state_file));
     EXPECT_NE(reason(fe.notices[0]).find("Permission denied"), std::string::npos);
@@ -184,7 +184,7 @@ TEST_P(refused_writes_test, a_state_file_that_refuses_writing_is_kept) {
     // Damaged by its bytes: deleted as before, writable or not.
     ws.write(state_rel(), std::string("\x05\x01", 2));
     engine damaged(ed(), fe, disk);
-    EXPECT_EQ(damaged.load_state(), 1);
+    EXPECT_EQ(damaged.load_state(), outcome::refused);
     EXPECT_FALSE(ws.exists(state_rel()));
 }
 

@@ -90,9 +90,9 @@ TEST_P(renamed_files_test, trucks_renamed_or_copied_in_after_the_start_are_found
         w.enter();
         test::scripted_frontend f;
         engine e(ed(), f, hs);
-        ASSERT_EQ(e.load_state(), 0);
-        ASSERT_EQ(e.check_race_start(), 0);
-        ASSERT_EQ(e.make_car_patches(), 0);
+        ASSERT_EQ(e.load_state(), outcome::done);
+        ASSERT_EQ(e.check_race_start(), outcome::done);
+        ASSERT_EQ(e.make_car_patches(), outcome::done);
         ASSERT_EQ(e.check_cars(), c.missing_at_start ? 1 : 0);
         if (c.missing_at_start)
             w.write("sim/trucks/" + std::string(c.name_on_disk), bytes);
@@ -123,15 +123,15 @@ TEST_P(renamed_files_test, a_mixed_case_folder_is_used_by_its_name_and_shown_in_
     {
         test::scripted_frontend f;
         engine e(ed(), f, hs);
-        ASSERT_EQ(e.load_state(), 0);
-        EXPECT_EQ(e.check_race_start(), 0);
+        ASSERT_EQ(e.load_state(), outcome::done);
+        EXPECT_EQ(e.check_race_start(), outcome::done);
         EXPECT_TRUE(f.notices.empty());
     }
     fs::remove(own / "races" / "01" / "01qual.txt");
     test::scripted_frontend f;
     engine e(ed(), f, hs);
-    ASSERT_EQ(e.load_state(), 0);
-    EXPECT_EQ(e.check_race_start(), 2);
+    ASSERT_EQ(e.load_state(), outcome::done);
+    EXPECT_EQ(e.check_race_start(), outcome::missing_race_files);
     ASSERT_EQ(f.notices.size(), 1u);
     std::string told = f.notices[0].text;
     for (const std::string& line : f.notices[0].lines) told += line + "\n";

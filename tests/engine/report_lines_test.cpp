@@ -13,7 +13,7 @@ class report_lines_test : public test::engine_test {
     void SetUp() override {
         ws.standard(1, test::workspace::field(3));
         ws.enter();
-        ASSERT_EQ(eng.load_state(), 0);
+        ASSERT_EQ(eng.load_state(), outcome::done);
     }
 };
 

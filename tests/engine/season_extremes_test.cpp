@@ -89,8 +89,8 @@ TEST_P(season_extremes_test, a_start_with_huge_points_in_the_reports_gets_throug
     ws.write(
         "util/" + std::string(journal::file_name),
         journal::encode(journal::merge_record{1, std::uint32_t(season.size()), crc32(season)}));
-    ASSERT_EQ(eng.load_state(), 0);
-    EXPECT_EQ(eng.recover(), 0);
+    ASSERT_EQ(eng.load_state(), outcome::done);
+    EXPECT_EQ(eng.recover(), outcome::done);
     eng.close_state_file();
     EXPECT_EQ(eng.race_number, 2);
     EXPECT_TRUE(ws.exists("util/season.html"));

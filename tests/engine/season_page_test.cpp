@@ -176,8 +176,8 @@ class season_page_test : public ::testing::TestWithParam<edition> {
     // The engine as the standings leave it: started in the util directory on race 3.
     void run_season_page(host& h) {
         engine eng{ed(), fe, h};
-        ASSERT_EQ(eng.load_state(), 0);
-        ASSERT_EQ(eng.check_race_start(), 0);
+        ASSERT_EQ(eng.load_state(), outcome::done);
+        ASSERT_EQ(eng.check_race_start(), outcome::done);
         eng.season_page();
     }
     void run_season_page() { run_season_page(native_host()); }

@@ -35,8 +35,8 @@ class sessions_test : public test::engine_test {
         ws.standard(1, trucks);
         ws.enter();
         options_before = ws.read("sim/race.cfg");
-        ASSERT_EQ(eng.load_state(), 0);
-        ASSERT_EQ(eng.check_race_start(), 0);
+        ASSERT_EQ(eng.load_state(), outcome::done);
+        ASSERT_EQ(eng.check_race_start(), outcome::done);
     }
     std::string saved_game_rel() { return "sim/tracks/tst/" + std::string(ed().saved_game); }
     // The in-process simulator: notes the options it was given and saves what it is told to.
@@ -199,9 +199,9 @@ TEST_P(sessions_test, qualifying_again_after_an_unfinished_race_gets_the_trucks_
     eng.close_state_file();
 
     engine next_run{ed(), fe, hs};
-    ASSERT_EQ(next_run.load_state(), 0);
-    ASSERT_EQ(next_run.recover(), 0);
-    ASSERT_EQ(next_run.check_race_start(), 0);
+    ASSERT_EQ(next_run.load_state(), outcome::done);
+    ASSERT_EQ(next_run.recover(), outcome::done);
+    ASSERT_EQ(next_run.check_race_start(), outcome::done);
     ASSERT_TRUE(next_run.journal_read().cars);  // the race may still be continued
     hs.on_spawn = [&](const std::string&, const std::vector<std::string>&) {
         seen = car_files();
@@ -257,8 +257,8 @@ TEST_P(sessions_test, results_that_cannot_be_read_whole_are_not_filed) {
     ws.write("util/01race.stn", "the report before");
     failing_reads_host h;
     engine e{ed(), fe, h};
-    ASSERT_EQ(e.load_state(), 0);
-    ASSERT_EQ(e.check_race_start(), 0);
+    ASSERT_EQ(e.load_state(), outcome::done);
+    ASSERT_EQ(e.check_race_start(), outcome::done);
     const std::string source = engine::lower(ws.sim_dos) + "\\01race.stn";
     h.breaking = "01race.stn";
     h.fail_from = 100000;
@@ -286,7 +286,8 @@ TEST_P(sessions_test, the_standings_score_the_same_rows_in_the_race_run_and_in_a
         {4, 3, 2, "Driver Number2", 180, 0},
     };
     auto start = [](engine& e) {
-        return e.load_state() == 0 && e.recover() == 0 && e.check_race_start() == 0;
+        return e.load_state() == outcome::done && e.recover() == outcome::done &&
+               e.check_race_start() == outcome::done;
     };
 
     engine race_run{ed(), fe, hs};
@@ -331,8 +332,8 @@ TEST_P(sessions_test, results_that_are_no_file_are_not_filed) {
         }
         ws.write("util/01race.stn", "the report before");
         engine e{ed(), fe, native_host()};
-        ASSERT_EQ(e.load_state(), 0);
-        ASSERT_EQ(e.check_race_start(), 0);
+        ASSERT_EQ(e.load_state(), outcome::done);
+        ASSERT_EQ(e.check_race_start(), outcome::done);
         fe.notices.clear();
         EXPECT_EQ(e.copy_file(engine::lower(ws.sim_dos) + "\\01race.stn"), outcome_write_failed);
         EXPECT_EQ(ws.read("util/01race.stn"), "the report before");

@@ -38,7 +38,7 @@ TEST_P(state_test, first_start_stores_race_1_and_the_lower_case_path) {
     for (char& c : chosen)
         if (c >= 'a' && c <= 'z' && (&c - chosen.data()) % 2) c = char(c - 'a' + 'A');
     fe.path_answers.push_back(chosen);
-    ASSERT_EQ(eng.load_state(), 0);
+    ASSERT_EQ(eng.load_state(), outcome::done);
     eng.close_state_file();
     EXPECT_EQ(ws.read(state_rel()), state_bytes(1, ws.simulator_path()));
     EXPECT_TRUE(fe.notices.empty());
@@ -51,7 +51,7 @@ TEST_P(state_test, first_start_stores_race_1_and_the_lower_case_path) {
 TEST_P(state_test, an_empty_answer_is_named_and_the_user_may_try_again) {
     fe.path_answers = {std::nullopt, ws.simulator_path()};
     fe.answers = {try_again()};
-    ASSERT_EQ(eng.load_state(), 0);
+    ASSERT_EQ(eng.load_state(), outcome::done);
     eng.close_state_file();
     ASSERT_EQ(fe.notices.size(), 1u);
     const notice& n = fe.notices[0];
@@ -73,7 +73,7 @@ TEST_P(state_test, an_empty_answer_is_named_and_the_user_may_try_again) {
 TEST_P(state_test, giving_up_leaves_no_state_file) {
     fe.path_answers = {ws.sim_dos + "\\missing.exe"};
     fe.answers = {give_up()};
-    EXPECT_EQ(eng.load_state(), 1);
+    EXPECT_EQ(eng.load_state(), outcome::refused);
     EXPECT_FALSE(ws.exists(state_rel()));
     ASSERT_EQ(fe.notices.size(), 1u);
     if (!ed().dos_frontend) {
@@ -86,7 +86,7 @@ TEST_P(state_test, abort_counts_as_cancel_in_the_windows_editions) {
     if (ed().dos_frontend) GTEST_SKIP() << "message windows answer with keys";
     fe.path_answers = {std::string("nothere")};
     fe.answers = {answer_abort};
-    EXPECT_EQ(eng.load_state(), 1);
+    EXPECT_EQ(eng.load_state(), outcome::refused);
     EXPECT_FALSE(ws.exists(state_rel()));
 }
 
@@ -96,14 +96,14 @@ TEST_P(state_test, unusable_paths_are_refused_like_missing_files) {
     std::string too_long = ws.util_dos + "\\" + std::string(260, 'a');
     fe.path_answers = {std::string("nascar.exe"), too_long, ws.simulator_path()};
     fe.answers = {try_again(), try_again()};
-    ASSERT_EQ(eng.load_state(), 0);
+    ASSERT_EQ(eng.load_state(), outcome::done);
     eng.close_state_file();
     EXPECT_EQ(fe.notices.size(), 2u);
 }
 
 TEST_P(state_test, an_existing_state_file_is_read_and_split) {
     ws.write(state_rel(), state_bytes(7, "c:\\sim\\n.e"));  // a path of 10 characters
-    ASSERT_EQ(eng.load_state(), 0);
+    ASSERT_EQ(eng.load_state(), outcome::done);
     eng.close_state_file();
     EXPECT_EQ(eng.race_number, 7);
     EXPECT_EQ(eng.bgnsep, 1);
@@ -125,7 +125,7 @@ TEST_P(state_test, damaged_state_files_are_reported_and_deleted) {
         SCOPED_TRACE(bytes.size());
         fe.notices.clear();
         ws.write(state_rel(), bytes);
-        EXPECT_EQ(eng.load_state(), 1);
+        EXPECT_EQ(eng.load_state(), outcome::refused);
         EXPECT_FALSE(ws.exists(state_rel()));
         ASSERT_EQ(fe.notices.size(), 1u);
         if (ed().dos_frontend) {
@@ -143,7 +143,7 @@ TEST_P(state_test, damaged_state_files_are_reported_and_deleted) {
 TEST_P(state_test, store_next_race_changes_byte_0_only) {
     std::string before = state_bytes(3, ws.simulator_path());
     ws.write(state_rel(), before);
-    ASSERT_EQ(eng.load_state(), 0);
+    ASSERT_EQ(eng.load_state(), outcome::done);
     eng.close_state_file();
     eng.store_next_race();
     std::string after = ws.read(state_rel());
@@ -151,7 +151,7 @@ TEST_P(state_test, store_next_race_changes_byte_0_only) {
     EXPECT_EQ(std::uint8_t(after[0]), 4 + state_file::race_bias);
     EXPECT_EQ(after.substr(1), before.substr(1));
     engine again(ed(), fe, native_host());
-    ASSERT_EQ(again.load_state(), 0);
+    ASSERT_EQ(again.load_state(), outcome::done);
     again.close_state_file();
     EXPECT_EQ(again.race_number, 4);
 }
@@ -162,7 +162,7 @@ TEST_P(state_test, a_typed_host_path_takes_its_dos_form) {
     GTEST_SKIP() << "host paths are Windows paths here";
 #endif
     fe.path_answers = {(ws.sim / "nascar.exe").string()};
-    ASSERT_EQ(eng.load_state(), 0);
+    ASSERT_EQ(eng.load_state(), outcome::done);
     eng.close_state_file();
     EXPECT_EQ(ws.read(state_rel()), state_bytes(1, ws.simulator_path()));
 }

@@ -7,6 +7,7 @@
 #include "edition_param.hpp"
 #include "engine.hpp"
 #include "hook_host.hpp"
+#include "outcome_codes.hpp"
 #include "scripted_frontend.hpp"
 #include "workspace.hpp"
 

@@ -361,12 +361,12 @@ using fault_kind = recording_host::fault;
 
 // A season tool as the veltora command runs it: the state read, then the tool's operation.
 [[maybe_unused]] int run_tool(host& h, scripted_frontend& fe, const edition& ed,
-                              const weekend_tree& t, int (engine::*op)()) {
+                              const weekend_tree& t, outcome (engine::*op)()) {
     native_host().change_directory(t.util_dos());
     engine e(ed, fe, h);
-    if (int r = e.load_state(); r != 0) return 100 + r;
+    if (int r = code_of(e.load_state()); r != 0) return 100 + r;
     e.close_state_file();
-    return (e.*op)();
+    return code_of((e.*op)());
 }
 
 // The next start of the program: the state read and the journal's recovery.
@@ -374,8 +374,8 @@ using fault_kind = recording_host::fault;
                                 const weekend_tree& t) {
     native_host().change_directory(t.util_dos());
     engine e(ed, fe, h);
-    if (int r = e.load_state(); r != 0) return 100 + r;
-    int r = e.recover();
+    if (int r = code_of(e.load_state()); r != 0) return 100 + r;
+    int r = code_of(e.recover());
     e.close_state_file();
     return r;
 }
@@ -408,7 +408,7 @@ TEST_P(fault_injection, undo_and_new_season_killed_and_failed_leave_the_season_b
 
     struct tool {
         const char* name;
-        int (engine::*op)();
+        outcome (engine::*op)();
         bool writes_page;  // undo and redo make the page again; a new season only moves it
         bool after_undo;   // run on the season of two races with race 2's standings taken back
     };

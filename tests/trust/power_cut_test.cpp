@@ -333,10 +333,10 @@ int race_1_run(host& h, const edition& ed, const weekend_tree& t, bool race_cut_
     native_host().change_directory(t.util_dos());
     scripted_frontend fe;
     engine e(ed, fe, h);
-    int r = e.load_state();
-    if (r == 0) r = e.recover();
-    if (r == 0) r = e.check_race_start();
-    if (r == 0) r = e.make_car_patches();
+    int r = code_of(e.load_state());
+    if (r == 0) r = code_of(e.recover());
+    if (r == 0) r = code_of(e.check_race_start());
+    if (r == 0) r = code_of(e.make_car_patches());
     stand_in_control(t, ed, 1, "qualify");
     if (r == 0) r = quietly([&] { return e.qualify(); });
     if (r == 0 && race_cut_off) {

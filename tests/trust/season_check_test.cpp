@@ -261,7 +261,7 @@ TEST_P(season_check_test, the_race_start_checks_record_one_kind_for_each_notice)
         read_only_host ro(native_host());
         scripted_frontend fe;
         engine e(ed(), fe, ro);
-        ASSERT_EQ(e.load_state(), 0);
+        ASSERT_EQ(e.load_state(), outcome::done);
         e.race_number = std::uint8_t(c.race);
         e.check_race_start();
         EXPECT_EQ(e.race_start_told, c.kinds);

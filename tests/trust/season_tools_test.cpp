@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <type_traits>
 
 #include "engine.hpp"
 #include "page/season_tools.hpp"
@@ -38,14 +39,18 @@ class season_tools_test : public trust_test {
     }
 
     // Runs a season tool on the tree as the veltora command does: the state read, then the tool.
-    int tool(const std::function<int(engine&)>& f, scripted_frontend* seen = nullptr) {
+    template <class F>
+    int tool(const F& f, scripted_frontend* seen = nullptr) {
         scripted_frontend own;
         scripted_frontend& fe = seen ? *seen : own;
         native_host().change_directory(tree.util_dos());
         engine e(ed(), fe, native_host());
-        if (e.load_state() != 0) return -1;
+        if (e.load_state() != outcome::done) return -1;
         e.close_state_file();
-        return f(e);
+        if constexpr (std::is_same_v<decltype(f(e)), outcome>)
+            return code_of(f(e));
+        else
+            return f(e);
     }
 
     season_check::result check() {

@@ -71,19 +71,19 @@ class season_undo_test : public trust_test {
         scripted_frontend fe;
         return quietly([&] { return play_weekend(native_host(), fe, ed(), tree, race); });
     }
-    int tool(const std::function<int(engine&)>& f, scripted_frontend& fe) {
+    int tool(const std::function<outcome(engine&)>& f, scripted_frontend& fe) {
         native_host().change_directory(tree.util_dos());
         engine e(ed(), fe, native_host());
-        if (e.load_state() != 0) return -1;
+        if (e.load_state() != outcome::done) return -1;
         e.close_state_file();
-        return f(e);
+        return code_of(f(e));
     }
     // The next start of a program: the state read and the journal's recovery.
     int next_start(scripted_frontend& fe) {
         native_host().change_directory(tree.util_dos());
         engine e(ed(), fe, native_host());
-        if (e.load_state() != 0) return -1;
-        int r = quietly([&] { return e.recover(); });
+        if (e.load_state() != outcome::done) return -1;
+        int r = quietly([&] { return code_of(e.recover()); });
         e.close_state_file();
         return r;
     }

@@ -13,6 +13,7 @@
 
 #include "edition_param.hpp"
 #include "formats/edition.hpp"
+#include "outcome_codes.hpp"
 #include "weekend_script.hpp"
 #include "workspace.hpp"
 

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine.hpp"
+#include "outcome_codes.hpp"
 #include "text_file.hpp"
 #include "workspace.hpp"
 
@@ -43,12 +44,12 @@ class weekend_run {
     // 0: the weekend goes on; 1: nothing is left to do (the season is past this race); else the
     // outcome that ended the run.
     int start() {
-        if (int r = e_.hold_season(ed_.name); r != 0) return r;
-        if (int r = e_.load_state(); r != 0) return 100 + r;
-        if (int r = e_.recover(); r != 0) return r;
+        if (int r = code_of(e_.hold_season(ed_.name)); r != 0) return r;
+        if (int r = code_of(e_.load_state()); r != 0) return 100 + r;
+        if (int r = code_of(e_.recover()); r != 0) return r;
         if (e_.race_number != race_) return 1;
-        if (int r = e_.check_race_start(); r != 0) return 200 + r;
-        if (int r = e_.make_car_patches(); r != 0) return r;
+        if (int r = code_of(e_.check_race_start()); r != 0) return 200 + r;
+        if (int r = code_of(e_.make_car_patches()); r != 0) return r;
         return 0;
     }
     bool qualified() const { return fs::exists(t_.root / "util" / (nn() + "qual_r.stn")); }
@@ -69,7 +70,7 @@ class weekend_run {
     int standings() {
         if (standings_done_) return 0;
         if (int r = e_.standings(); r != 0) return r;
-        int r = e_.store_next_race();
+        int r = code_of(e_.store_next_race());
         standings_done_ = true;
         return r;
     }

@@ -91,9 +91,10 @@ class hostile_files_test : public test::engine_test {
             }
             return run.stopped.empty();
         };
-        if (step("load_state", e.load_state()) && step("recover", e.recover()) &&
-            step("check_race_start", e.check_race_start()) &&
-            step("make_car_patches", e.make_car_patches())) {
+        if (step("load_state", test::code_of(e.load_state())) &&
+            step("recover", test::code_of(e.recover())) &&
+            step("check_race_start", test::code_of(e.check_race_start())) &&
+            step("make_car_patches", test::code_of(e.make_car_patches()))) {
             control("qualify");
             if (step("qualify", e.qualify()) && step("read_drivers2", e.read_drivers2())) {
                 e.read_player_speed();
@@ -102,7 +103,7 @@ class hostile_files_test : public test::engine_test {
                     control("race");
                     if (step("race", e.race()) && step("copy_file", e.copy_file(e.stn_race_path)) &&
                         step("standings", e.standings()))
-                        step("store_next_race", e.store_next_race());
+                        step("store_next_race", test::code_of(e.store_next_race()));
                 }
             }
         }

@@ -41,9 +41,9 @@ class weekend_test : public test::engine_test {
         SCOPED_TRACE("race " + std::to_string(race));
         test::scripted_frontend f;
         engine e(ed(), f, native_host());
-        ASSERT_EQ(e.load_state(), 0);
-        ASSERT_EQ(e.check_race_start(), 0);
-        ASSERT_EQ(e.make_car_patches(), 0);
+        ASSERT_EQ(e.load_state(), outcome::done);
+        ASSERT_EQ(e.check_race_start(), outcome::done);
+        ASSERT_EQ(e.make_car_patches(), outcome::done);
 
         control(race, "qualify");
         ASSERT_EQ(e.qualify(), 0);
@@ -106,8 +106,8 @@ TEST_P(weekend_test, a_season_of_two_races_with_the_stand_in) {
     // The third start finds the season over.
     test::scripted_frontend f;
     engine e(ed(), f, native_host());
-    ASSERT_EQ(e.load_state(), 0);
-    EXPECT_EQ(e.check_race_start(), 1);
+    ASSERT_EQ(e.load_state(), outcome::done);
+    EXPECT_EQ(e.check_race_start(), outcome::refused);
     ASSERT_EQ(f.notices.size(), 1u);
     EXPECT_EQ(f.notices[0].icon, notice_icon::warning);
     EXPECT_EQ(f.notices[0].title, ed().dos_frontend ? "Warning !!" : "Warning !");
@@ -173,9 +173,9 @@ TEST_P(weekend_test, qualifying_again_without_a_new_save_gives_the_same_grid) {
         for (int run = 0; run < 2; ++run) {
             test::scripted_frontend f;
             engine e(ed(), f, native_host());
-            ASSERT_EQ(e.load_state(), 0);
-            ASSERT_EQ(e.check_race_start(), 0);
-            ASSERT_EQ(e.make_car_patches(), 0);
+            ASSERT_EQ(e.load_state(), outcome::done);
+            ASSERT_EQ(e.check_race_start(), outcome::done);
+            ASSERT_EQ(e.make_car_patches(), outcome::done);
             for (int pass = 0; pass < 2; ++pass) {
                 SCOPED_TRACE("run " + std::to_string(run) + ", pass " + std::to_string(pass));
                 const bool first = run == 0 && pass == 0;
@@ -207,9 +207,9 @@ TEST_P(weekend_test, qualifying_again_without_a_new_save_gives_the_same_grid) {
 TEST_P(weekend_test, an_unfinished_race_keeps_the_race_values) {
     test::scripted_frontend f;
     engine e(ed(), f, native_host());
-    ASSERT_EQ(e.load_state(), 0);
-    ASSERT_EQ(e.check_race_start(), 0);
-    ASSERT_EQ(e.make_car_patches(), 0);
+    ASSERT_EQ(e.load_state(), outcome::done);
+    ASSERT_EQ(e.check_race_start(), outcome::done);
+    ASSERT_EQ(e.make_car_patches(), outcome::done);
     control(1, "qualify");
     ASSERT_EQ(e.qualify(), 0);
     ASSERT_EQ(e.read_drivers2(), 0);

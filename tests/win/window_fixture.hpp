@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine.hpp"  // outcome_write_failed, the code the scripts give a failed write
 #include "headless_backend.hpp"
+#include "outcome_codes.hpp"
 #include "program.hpp"
 #include "report_lines.hpp"
 #include "season_interface.hpp"
@@ -28,6 +30,9 @@ inline constexpr edition windows_editions[] = {edition::veltwin(), edition::velt
                              })
 
 // A season whose operations return scripted outcomes (0 when none is left) and record each call.
+// The outcomes are scripted as the engine's codes (outcome_of reads them). The sessions run the
+// engine's steps under the steps' names, each with an outcome of its own to script, so a test
+// reaches every way a session ends.
 class scripted_season : public win::season {
   public:
     explicit scripted_season(frontend& f) : fe(f) {}
@@ -38,21 +43,38 @@ class scripted_season : public win::season {
     std::function<void(const std::string&)> on_call;
     std::string no_ = "05", event_ = "Test 200", track_ = "tst";
 
-    int load_state() override { return next("load_state"); }
-    int recover() override { return next("recover"); }
-    int check_race_start() override { return next("check_race_start"); }
-    int make_car_patches() override { return next("make_car_patches"); }
-    int qualify() override { return next("qualify"); }
-    int read_drivers2() override { return next("read_drivers2"); }
-    void read_player_speed() override { next("read_player_speed"); }
-    int get_qualify_times() override { return next("get_qualify_times"); }
-    int write_grid() override { return next("write_grid"); }
-    int race() override { return next("race"); }
-    int copy_race_report() override { return next("copy_file"); }
-    int standings() override { return next("standings"); }
-    int store_next_race() override { return next("store_next_race"); }
-    void report_missing_trucks(missing_occasion o) override {
-        next(o == missing_occasion::qualifying ? "missing qualifying" : "missing race");
+    outcome load_state() override { return outcome_of(next("load_state"), outcome::refused); }
+    outcome recover() override { return outcome_of(next("recover"), outcome::refused); }
+    outcome check_race_start() override {
+        return outcome_of(next("check_race_start"), outcome::refused, outcome::missing_race_files);
+    }
+    outcome make_car_patches() override {
+        return outcome_of(next("make_car_patches"), outcome::refused, outcome::missing_trucks);
+    }
+    // The steps of engine::qualifying_session.
+    outcome qualifying_session() override {
+        if (outcome o = simulator_step("qualify", "missing qualifying"); o != outcome::done)
+            return o;
+        if (next("read_drivers2") == 1) {
+            next("missing qualifying");
+            return outcome::missing_trucks;
+        }
+        next("read_player_speed");
+        if (next("get_qualify_times") != 0) return outcome::results_unmatched;
+        if (next("write_grid") == outcome_write_failed) return outcome::write_failed;
+        return outcome::done;
+    }
+    // The steps of engine::race_session.
+    outcome race_session() override {
+        if (outcome o = simulator_step("race", "missing race"); o != outcome::done) return o;
+        if (next("copy_file") == outcome_write_failed) return outcome::write_failed;
+        return outcome::done;
+    }
+    outcome standings_session() override {
+        return outcome_of(next("standings"), outcome::no_race_report, outcome::season_unreadable);
+    }
+    outcome store_next_race() override {
+        return outcome_of(next("store_next_race"), outcome::refused);
     }
     std::vector<std::string> check_lines = {"3 races checked: no problems"};
     int last_scored = 4;
@@ -60,14 +82,21 @@ class scripted_season : public win::season {
         next("check_season");
         return check_lines;
     }
-    int undo_standings() override { return next("undo_standings"); }
-    int new_season() override { return next("new_season"); }
+    outcome undo_standings() override {
+        return outcome_of(next("undo_standings"), outcome::refused);
+    }
+    outcome new_season() override { return outcome_of(next("new_season"), outcome::refused); }
     int last_scored_race() override { return last_scored; }
     std::string standings_event(int) override { return "Test 150"; }
     std::string next_archive_dir() override { return "c:\\util\\seasons\\2\\"; }
-    std::string no() const override { return no_; }
-    std::string event_name() const override { return event_; }
-    std::string track_file() const override { return track_; }
+    session_view view() const override {
+        session_view v;
+        v.race_number = std::uint8_t(std::stoi(no_));
+        v.race_text = no_;
+        v.event_name = event_;
+        v.track_file = track_;
+        return v;
+    }
     std::string shown(const std::string& path) const override { return path; }
     std::optional<std::vector<std::string>> report_lines(const std::string& name,
                                                          std::size_t max_chars) override {
@@ -85,6 +114,15 @@ class scripted_season : public win::season {
         int v = q.front();
         q.pop_front();
         return v;
+    }
+
+  private:
+    // A session's simulator step, as the engine ends it: 1 an unsuccessful run, 2 missing trucks
+    // (the report follows), any other code the step's own failure.
+    outcome simulator_step(const std::string& step, const std::string& report) {
+        outcome o = outcome_of(next(step), outcome::unsuccessful, outcome::missing_trucks);
+        if (o == outcome::missing_trucks) next(report);
+        return o;
     }
 };
 
