@@ -167,7 +167,7 @@ int corvel_t_program::qualification() {
 
 int corvel_t_program::race_session() {
     move_highlight(race_option);
-    qual_r2 = eng.no + "qual_r.stn";
+    qual_r2 = eng.current.no + "qual_r.stn";
     if (!eng.hs.exists(eng.util_file(qual_r2))) {
         show(qualifying_not_completed);
         kit.show_option(race_option, option_text[race_option]);
@@ -176,7 +176,7 @@ int corvel_t_program::race_session() {
         return 0;
     }
     if (!run_session(&engine::race, race_unsuccessful, missing_occasion::race)) return 0;
-    if (eng.copy_file(eng.stn_race_path) == outcome_write_failed) return 0;
+    if (eng.copy_file(eng.paths.stn_race_path) == outcome_write_failed) return 0;
     results.display_race_results();
     key1 = std::uint8_t(show(race_successful));
     return yes(key1) ? key_standings : 0;
@@ -196,7 +196,7 @@ int corvel_t_program::standings_session() {
         return 0;
     }
     results.display_standings();
-    show(standings_made, eng.no + "stand.stn");
+    show(standings_made, eng.current.no + "stand.stn");
     // A failed advance has been told; the race is in the season all the same, and the journal's
     // merge mark lets the next start complete the advance. The run ends as after a successful
     // one, so the standings of this race are never made twice.

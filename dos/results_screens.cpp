@@ -88,24 +88,25 @@ void results_screens::display_qualify_results() {
     kept_text_settings textinfo;
     kit_.head_2("Qualifying results for Race No ");
 
-    std::uint32_t count = std::min(race_.number_of_cars, std::uint32_t(race_.qual_order.size()));
+    std::uint32_t count =
+        std::min(race_.current.number_of_cars, std::uint32_t(race_.lineup.qual_order.size()));
     auto value_of = [&](const drivers& d) {
-        return three_decimals(race_.time_speed != 0 ? double(d.qual_speed)
-                                                    : d.qual_time / ms_per_second);
+        return three_decimals(race_.lineup.time_speed != 0 ? double(d.qual_speed)
+                                                           : d.qual_time / ms_per_second);
     };
     for (std::uint32_t d = 0; d < count; d += 2) {
         int y = grid_top + grid_row_step * int(d / 2);
-        const drivers& left = race_.qual_order[d];
+        const drivers& left = race_.lineup.qual_order[d];
         setcolor(WHITE);
         settextjustify(RIGHT_TEXT, TOP_TEXT);
         text_at(left_pos_end, y, std::to_string(d + 1));
         settextjustify(LEFT_TEXT, TOP_TEXT);
-        setcolor(left.driver_name == race_.user_name ? GREEN : WHITE);
+        setcolor(left.driver_name == race_.lineup.user_name ? GREEN : WHITE);
         text_at(left_name_x, y, left.driver_name);
         text_at(left_value_x, y, value_of(left));
         if (d + 1 < count) {
-            const drivers& right = race_.qual_order[d + 1];
-            setcolor(right.driver_name == race_.user_name ? GREEN : WHITE);
+            const drivers& right = race_.lineup.qual_order[d + 1];
+            setcolor(right.driver_name == race_.lineup.user_name ? GREEN : WHITE);
             settextjustify(RIGHT_TEXT, TOP_TEXT);
             text_at(right_pos_end, y, std::to_string(d + 2));
             settextjustify(LEFT_TEXT, TOP_TEXT);
@@ -116,7 +117,7 @@ void results_screens::display_qualify_results() {
 
     textinfo.restore();
     kit_.centred(qualify_stored_y,
-                 "Qualify results were stored to '" + race_.no + "qual_r.stn'" +
+                 "Qualify results were stored to '" + race_.current.no + "qual_r.stn'" +
                      " file in Veltora directory",
                  CYAN);
     kit_.centred(press_key_y, press_key, YELLOW);
@@ -129,21 +130,21 @@ void results_screens::display_race_results() {
     kept_text_settings textinfo;
     kit_.head_2("Race results for Race No ");
 
-    const auto report = race_.report_lines(race_.no + "race.stn", read_chars);
+    const auto report = race_.report_lines(race_.current.no + "race.stn", read_chars);
     int counted = 0, shown = 0;
     for (const std::string& read_line : report.value_or(std::vector<std::string>{})) {
         if (read_line == "\n") break;  // an empty line ends the list wherever it stands
         if (++counted <= race_hidden_lines) continue;
-        setcolor(read_line.find(race_.user_name) != std::string::npos ? GREEN : WHITE);
+        setcolor(read_line.find(race_.lineup.user_name) != std::string::npos ? GREEN : WHITE);
         text_at(report_x, race_top + race_step * shown, without_last_char(read_line));
         ++shown;
     }
 
     textinfo.restore();
-    kit_.centred(
-        race_stored_y,
-        "Race results were stored to '" + race_.no + "race.stn'" + " file in Veltora directory",
-        CYAN);
+    kit_.centred(race_stored_y,
+                 "Race results were stored to '" + race_.current.no + "race.stn'" +
+                     " file in Veltora directory",
+                 CYAN);
     kit_.centred(press_key_y, press_key, YELLOW);
     getch();
     kit_.show_menu();
@@ -160,13 +161,13 @@ void results_screens::display_standings() {
     kept_text_settings textinfo;
     kit_.head_2(title);
 
-    const auto report = race_.report_lines(race_.no + "stand.stn", read_chars);
+    const auto report = race_.report_lines(race_.current.no + "stand.stn", read_chars);
     headings();
     const std::vector<std::string> lines = report.value_or(std::vector<std::string>{});
     int a = 1;
     for (std::size_t i = static_cast<std::size_t>(standings_heading_lines); i < lines.size(); ++i) {
         const std::string& read_line = lines[i];
-        setcolor(read_line.find(race_.user_name) != std::string::npos ? GREEN : WHITE);
+        setcolor(read_line.find(race_.lineup.user_name) != std::string::npos ? GREEN : WHITE);
         text_at(report_x, standings_top + standings_step * a, without_last_char(read_line));
         if (++a == page_lines + 1) {
             kit_.centred(press_key_y, press_key, YELLOW);

@@ -194,9 +194,9 @@ void screen_kit::head_2(std::string_view title) {
     setcolor(YELLOW);
     settextstyle(SMALL_FONT, HORIZ_DIR, heading_size);
     int h = th();
-    out_tline(heading_y, title, race_.no);
-    out_tline(h + heading_gap1, "Event name: ", race_.event_name);
-    out_tline(2 * h + heading_gap2, "Track name: ", race_.track_file);
+    out_tline(heading_y, title, race_.current.no);
+    out_tline(h + heading_gap1, "Event name: ", race_.current.event_name);
+    out_tline(2 * h + heading_gap2, "Track name: ", race_.current.track_file);
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
 }
 

@@ -80,7 +80,7 @@ class checker {
     result run() {
         engine base(ed_, fe_, ro_);
         base.get_util_path();
-        util_dir_ = base.current_dir;
+        util_dir_ = base.ws.current_dir;
         if (!ro_.exists(base.util_file(ed_.state_file))) {
             res_.problems.push_back({0, base.shown(base.util_file(ed_.state_file)),
                                      "The state file was not found: start Veltora once and choose "
@@ -93,10 +93,11 @@ class checker {
             take(0, base.state_path());
             return res_;
         }
-        current_ = base.race_number;
+        current_ = base.current.race_number;
         if (base.check_simulator_carset() != 0) {
             base.close_state_file();
-            take(current_, base.hs.exists(base.nascar_path) ? base.drivers_path : base.nascar_path);
+            take(current_, base.hs.exists(base.paths.nascar_path) ? base.paths.drivers_path
+                                                                  : base.paths.nascar_path);
         }
         for (int race = current_; race <= season_tools::max_race; ++race)
             if (!check_race(race)) break;
@@ -131,7 +132,7 @@ class checker {
         engine e(ed_, fe_, ro_);
         if (e.load_state() != 0) return false;
         e.close_state_file();
-        e.race_number = std::uint8_t(race);
+        e.current.race_number = std::uint8_t(race);
         int outcome = e.check_race_line();
         e.close_state_file();
         std::vector<notice> told = std::move(fe_.notices);
@@ -155,12 +156,14 @@ class checker {
                 // The standings of the races before will have made it by then.
                 if (race > current_) continue;
                 file = e.util_file(season_file::name);
-            } else if (same(n, rendered(e, calendar_notice::race_file_missing_grid(e.grid_path)))) {
-                file = e.grid_path;
-            } else if (same(n, rendered(e, calendar_notice::race_file_missing_qual(e.qual_path)))) {
-                file = e.qual_path;
-            } else if (same(n, rendered(e, calendar_notice::track_missing(e.track_file)))) {
-                file = e.game_path;
+            } else if (same(n, rendered(e, calendar_notice::race_file_missing_grid(
+                                               e.paths.grid_path)))) {
+                file = e.paths.grid_path;
+            } else if (same(n, rendered(e, calendar_notice::race_file_missing_qual(
+                                               e.paths.qual_path)))) {
+                file = e.paths.qual_path;
+            } else if (same(n, rendered(e, calendar_notice::track_missing(e.current.track_file)))) {
+                file = e.paths.track_data;
             }
             add(race, file, one_line(n));
         }
@@ -172,16 +175,16 @@ class checker {
     // The entry list of the race update, its trucks, and the files that name the trucks.
     void check_field(engine& e, int race) {
         const std::string nn = season_tools::race_text(race);
-        const std::string race_dir = e.start_path + "\\races\\" + nn;
+        const std::string race_dir = e.ws.start_path + "\\races\\" + nn;
         const std::string list = race_dir + "\\" + std::string(entry_list::file_name);
-        const std::string trucks = e.simulator_dir + "\\trucks\\";
+        const std::string trucks = e.ws.simulator_dir + "\\trucks\\";
         file_id f = ro_.open(list, open_mode::read_only);
         if (f == no_file) {
             add(race, list, one_line(rendered(e, fill_row(carset_notices::not_found, {list}))));
             return;
         }
         const std::int64_t length = ro_.length(f);
-        const std::uint32_t limit = std::min<std::uint32_t>(e.number_of_cars, max_field);
+        const std::uint32_t limit = std::min<std::uint32_t>(e.current.number_of_cars, max_field);
         std::vector<cars> field;
         bool ended = false, whole = true;
         std::uint64_t at = 0;
@@ -236,28 +239,28 @@ class checker {
     // The field into the engine's tables, as read_drivers2 leaves them.
     static void load_field(engine& e, const std::vector<cars>& field, std::uint32_t limit) {
         for (std::size_t i = 0; i < field.size(); ++i) {
-            e.car[i] = field[i];
-            drivers& d = e.drivers_data[i];
+            e.lineup.car[i] = field[i];
+            drivers& d = e.scores.drivers_data[i];
             d.driver_number = e.ed.record_int(field[i].car_number);
             d.driver_name = field[i].full_name.substr(0, driver_name_chars);
             d.short_name = field[i].name.substr(0, short_name_chars);
         }
-        if (field.size() < limit) e.number_of_cars = std::uint32_t(field.size());
-        e.counter = e.ed.record_int(std::int64_t(field.size()));
+        if (field.size() < limit) e.current.number_of_cars = std::uint32_t(field.size());
+        e.lineup.counter = e.ed.record_int(std::int64_t(field.size()));
     }
 
     // NNqual.txt: every line names an entry, and every real driver has a line.
     void check_real_qualifying(engine& e, int race) {
-        if (!ro_.exists(e.qual_path)) return;
-        e.player_result_found = true;  // the player's own result comes on race night
+        if (!ro_.exists(e.paths.qual_path)) return;
+        e.lineup.player_result_found = true;  // the player's own result comes on race night
         e.get_qualify_times();
-        take(race, e.qual_path);
-        const std::size_t n = std::min<std::size_t>(e.number_of_cars, max_field);
-        const std::string file_name = e.qual_path.substr(e.qual_path.rfind('\\') + 1);
+        take(race, e.paths.qual_path);
+        const std::size_t n = std::min<std::size_t>(e.current.number_of_cars, max_field);
+        const std::string file_name = e.paths.qual_path.substr(e.paths.qual_path.rfind('\\') + 1);
         for (std::size_t i = 1; i < n; ++i) {
-            const drivers& d = e.drivers_data[i];
+            const drivers& d = e.scores.drivers_data[i];
             if (d.offset != 0) continue;
-            add(race, e.qual_path,
+            add(race, e.paths.qual_path,
                 "#" + std::to_string(d.driver_number) + ", " + d.driver_name +
                     " of the entry list is listed on no line of " + file_name +
                     ": the truck gets no qualifying time !");
@@ -266,17 +269,17 @@ class checker {
 
     // NN.set: every line names a truck of the field (the player's never takes one).
     void check_settings(engine& e, int race) {
-        const std::string path = race_settings::settings_path(e.qual_path);
+        const std::string path = race_settings::settings_path(e.paths.qual_path);
         if (path.empty()) return;
         text_reader in(ro_, path);
-        const std::size_t n = std::min<std::size_t>(e.number_of_cars, max_field);
+        const std::size_t n = std::min<std::size_t>(e.current.number_of_cars, max_field);
         std::string line;
         for (int k = 1; in.next_line(line, race_settings::line_chars); ++k) {
             if (blank(line)) continue;
             std::int64_t number = race_settings::truck_number(line);
             bool found = false;
             for (std::size_t i = 1; i < n && !found; ++i)
-                found = std::int64_t(e.car[i].car_number) == number;
+                found = std::int64_t(e.lineup.car[i].car_number) == number;
             if (found) continue;
             add(race, path,
                 "Line " + std::to_string(k) + " is for truck #" + std::to_string(number) +

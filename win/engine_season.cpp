@@ -23,11 +23,11 @@ std::string shorter(const std::string& file, const std::string& util, const std:
 
 std::vector<std::string> engine_season::check_season() {
     // The check works in the util directory, whatever a session left current.
-    e_.hs.change_directory(e_.current_dir);
+    e_.hs.change_directory(e_.ws.current_dir);
     season_check::result r = season_check::check(e_.hs, e_.ed);
     std::vector<std::string> lines;
     for (season_check::problem p : r.problems) {
-        p.file = shorter(p.file, e_.current_dir, e_.simulator_dir);
+        p.file = shorter(p.file, e_.ws.current_dir, e_.ws.simulator_dir);
         lines.push_back(season_check::line(p));
     }
     lines.push_back(season_check::summary(r));
@@ -35,7 +35,7 @@ std::vector<std::string> engine_season::check_season() {
 }
 
 std::string engine_season::next_archive_dir() {
-    return e_.shown(season_tools::archive_path(e_.current_dir, e_.next_archive())) + "\\";
+    return e_.shown(season_tools::archive_path(e_.ws.current_dir, e_.next_archive())) + "\\";
 }
 
 season_maker engine_maker(const edition& ed, host& hs) {

@@ -21,19 +21,21 @@ class engine_season final : public season {
     int get_qualify_times() override { return e_.get_qualify_times(); }
     int write_grid() override { return e_.write_grid(); }
     int race() override { return e_.race(); }
-    int copy_race_report() override { return e_.copy_file(e_.stn_race_path); }
+    int copy_race_report() override { return e_.copy_file(e_.paths.stn_race_path); }
     int standings() override { return e_.standings(); }
     int store_next_race() override { return e_.store_next_race(); }
     void report_missing_trucks(missing_occasion o) override { e_.report_missing_trucks(o); }
     std::vector<std::string> check_season() override;
     int undo_standings() override { return e_.undo_standings(); }
     int new_season() override { return e_.new_season(); }
-    int last_scored_race() override { return e_.race_number > 0 ? e_.race_number - 1 : 0; }
+    int last_scored_race() override {
+        return e_.current.race_number > 0 ? e_.current.race_number - 1 : 0;
+    }
     std::string standings_event(int race) override { return e_.standings_event(race); }
     std::string next_archive_dir() override;
-    std::string no() const override { return e_.no; }
-    std::string event_name() const override { return e_.event_name; }
-    std::string track_file() const override { return e_.track_file; }
+    std::string no() const override { return e_.current.no; }
+    std::string event_name() const override { return e_.current.event_name; }
+    std::string track_file() const override { return e_.current.track_file; }
     std::string shown(const std::string& path) const override { return e_.shown(path); }
     std::optional<std::vector<std::string>> report_lines(const std::string& name,
                                                          std::size_t max_chars) override {

@@ -71,7 +71,7 @@ int engine::journal_append(const std::string& record, bool commit_names) {
     bool ok = hs.write_at(f, end, data) == std::int64_t(record.size()) && hs.sync(f) == 0;
     hs.close(f);
     // A new journal's rename was followed by the directory's sync; an appended record was not.
-    if (ok && commit_names) ok = hs.sync_directory(current_dir) == 0;
+    if (ok && commit_names) ok = hs.sync_directory(ws.current_dir) == 0;
     return ok ? 0 : write_failed(path);
 }
 
@@ -79,7 +79,7 @@ int engine::journal_rewrite(const journal::contents& kept) {
     const std::string path = journal_path();
     if (!kept.empty()) return replace_file(path, journal::encode(kept));
     if (!hs.exists(path)) return 0;
-    if (hs.remove(path) != 0 || hs.sync_directory(current_dir) != 0) return write_failed(path);
+    if (hs.remove(path) != 0 || hs.sync_directory(ws.current_dir) != 0) return write_failed(path);
     return 0;
 }
 
@@ -90,9 +90,9 @@ int engine::journal_drop(journal::record_kind kind) {
         had = had || record.has_value();
         record.reset();
     };
-    if (cars_put_back) {
+    if (lineup.cars_put_back) {
         drop(c.cars);
-        cars_put_back = false;
+        lineup.cars_put_back = false;
     }
     switch (kind) {
         case journal::record_kind::options:

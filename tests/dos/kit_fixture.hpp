@@ -15,9 +15,9 @@ class kit_test : public headless_test {
   protected:
     void SetUp() override {
         headless_test::SetUp();
-        eng.no = "07";
-        eng.event_name = "Mesa Ridge 200";
-        eng.track_file = "mesaridg";
+        eng.current.no = "07";
+        eng.current.event_name = "Mesa Ridge 200";
+        eng.current.track_file = "mesaridg";
         kit.initialize_graphic_mode();
     }
 

@@ -223,7 +223,7 @@ TEST_P(journal_test, a_merge_mark_completes_the_season_step_once) {
         ws.write(journal_rel, journal::encode(c.mark));
         engine e(ed(), fe, hs);
         EXPECT_EQ(start(e), 0);
-        EXPECT_EQ(e.race_number, c.race_after);
+        EXPECT_EQ(e.current.race_number, c.race_after);
         EXPECT_EQ(std::uint8_t(ws.read("util/" + std::string(ed().state_file))[0]),
                   std::uint8_t(c.race_after + state_file::race_bias));
         EXPECT_FALSE(ws.exists(journal_rel));
