@@ -50,6 +50,8 @@ struct race_state {
     std::uint32_t temperature = 0;
     std::uint32_t wind_speed = 0;
     std::uint8_t wind_dir = 0;
+
+    bool operator==(const race_state&) const = default;
 };
 
 // The files of the current race, made whole by the race-start check from the workspace and the
@@ -67,6 +69,8 @@ struct race_paths {
     std::string new_path;       // the race report in the util directory
     std::string standing_res;   // the standings report's file name
     std::string qual_r2;        // the qualifying report's file name
+
+    bool operator==(const race_paths&) const = default;
 };
 
 // The paths of race `race` in the workspace `ws` but the two the track names (bin_path and

@@ -361,6 +361,47 @@ TEST_P(calendar_test, the_veltdos_texts_differ_for_a_wrong_calendar_line) {
     EXPECT_EQ(has_third_line, ed().is(edition_id::veltwin));
 }
 
+// The race-start check may run again on the same engine (a front-end that checks the race once
+// more): it gives the same answer, the same notices and the same race and paths as the first.
+TEST_P(calendar_test, a_second_check_on_the_same_engine_gives_the_same_answer) {
+    struct again_case {
+        const char* what;
+        const char* removed;  // a file of the workspace taken away first, or none
+        int outcome;
+    };
+    const again_case cases[] = {
+        {"a good start", nullptr, 0},
+        {"a missing qualifying file", "util/races/01/01qual.txt", 2},
+        {"a missing track", "sim/tracks/tst/tst.dat", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::race_entry r;
+        r.qual_stat = 0;  // a race that needs its qualifying file
+        ws.standard(1, test::workspace::field(3), r);
+        ws.race_file(1, "qual.txt", "qual\n");
+        if (c.removed != nullptr) ws.remove(c.removed);
+        fe.notices.clear();
+        engine e(ed(), fe, native_host());
+        ASSERT_EQ(e.load_state(), 0);
+        ASSERT_EQ(e.check_race_start(), c.outcome);
+        const std::vector<notice> first_notices = fe.notices;
+        const race_state first_race = e.current;
+        const race_paths first_paths = e.paths;
+        fe.notices.clear();
+
+        EXPECT_EQ(e.check_race_start(), c.outcome);
+        ASSERT_EQ(fe.notices.size(), first_notices.size());
+        for (std::size_t k = 0; k < first_notices.size(); ++k)
+            EXPECT_EQ(shown(fe.notices[k]), shown(first_notices[k]));
+        EXPECT_TRUE(e.current == first_race);
+        EXPECT_TRUE(e.paths == first_paths);
+        EXPECT_EQ(e.paths.track_data, first_paths.track_data);
+        EXPECT_EQ(e.paths.bin_path, first_paths.bin_path);
+        EXPECT_EQ(e.paths.stn_qual_path, first_paths.stn_qual_path);
+    }
+}
+
 TEST_P(calendar_test, a_missing_track_is_named) {
     ws.remove("sim/tracks/tst/tst.dat");
     EXPECT_EQ(start(), 1);
