@@ -22,14 +22,15 @@ class results_test : public kit_test {
     }
 
     void field(int n, int player_at = -1, bool speeds = true) {
-        eng.current.number_of_cars = std::uint32_t(n);
-        eng.lineup.time_speed = speeds ? 1 : 0;
+        std::vector<drivers> order(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
-            eng.lineup.qual_order[std::size_t(i)].driver_name =
-                i == player_at ? player : driver_name(i);
-            eng.lineup.qual_order[std::size_t(i)].qual_speed = 140.0f - float(i) * 0.25f;
-            eng.lineup.qual_order[std::size_t(i)].qual_time = 28000u + std::uint32_t(i) * 37u;
+            drivers& d = order[std::size_t(i)];
+            d.driver_name = i == player_at ? player : driver_name(i);
+            d.qual_speed = 140.0f - float(i) * 0.25f;
+            d.qual_time = 28000u + std::uint32_t(i) * 37u;
         }
+        eng.lineup = velt::test::field_part(order, player, speeds ? 1 : 0);
+        eng.current.number_of_cars = std::uint32_t(n);
     }
 
     // The pixels `text` makes at (x, y) in `colour` on an empty screen.

@@ -77,12 +77,13 @@ TEST_F(screenshots, LineEditor) {
 }
 
 TEST_F(screenshots, QualifyingResults) {
-    eng.current.number_of_cars = 27;
-    eng.lineup.time_speed = 1;
+    std::vector<drivers> order(27);
     for (int i = 0; i < 27; ++i) {
-        eng.lineup.qual_order[std::size_t(i)].driver_name = i == 6 ? player : driver_name(i);
-        eng.lineup.qual_order[std::size_t(i)].qual_speed = 131.8f - float(i) * 0.173f;
+        order[std::size_t(i)].driver_name = i == 6 ? player : driver_name(i);
+        order[std::size_t(i)].qual_speed = 131.8f - float(i) * 0.173f;
     }
+    eng.lineup = velt::test::field_part(order, player);
+    eng.current.number_of_cars = 27;
     screen.press(' ');
     results.display_qualify_results();
     save("dos-qualify.png");

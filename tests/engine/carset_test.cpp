@@ -270,11 +270,12 @@ std::string patched_options(std::string bytes) {
 }
 
 void race_values(engine& e) {
-    e.current.AI_strength = 1095;
-    e.current.number_of_cars = 33;
-    e.current.temperature = 850;
-    e.current.wind_speed = 125;
-    e.current.wind_dir = 224;
+    race_state race = test::race_part(bench::race, 33);
+    race.AI_strength = 1095;
+    race.temperature = 850;
+    race.wind_speed = 125;
+    race.wind_dir = 224;
+    e.current = race;
 }
 
 TEST(store_old_carset_name, patches_the_first_94_bytes_and_restores_them_exactly) {

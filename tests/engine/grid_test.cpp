@@ -38,14 +38,7 @@ class grid_test : public test::engine_test {
     }
     // The race's entries as read_drivers2 leaves them.
     void field(const std::vector<test::truck>& trucks, engine* e = nullptr) {
-        engine& to = e != nullptr ? *e : eng;
-        for (std::size_t i = 0; i < trucks.size(); ++i) {
-            to.scores.drivers_data[i].driver_name = trucks[i].full_name;
-            to.scores.drivers_data[i].short_name = trucks[i].short_name;
-            to.scores.drivers_data[i].driver_number = trucks[i].number;
-        }
-        to.current.number_of_cars = std::uint32_t(trucks.size());
-        to.lineup.counter = std::int32_t(trucks.size());
+        test::field_of(e != nullptr ? *e : eng, trucks);
     }
     // The evaluation as the front-ends run it after a qualifying session.
     int evaluate(engine* e = nullptr) {

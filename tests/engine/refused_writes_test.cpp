@@ -156,7 +156,6 @@ TEST_P(refused_writes_test, a_saved_game_that_refuses_writing_fails_the_grid) {
     ASSERT_EQ(start(e), 0);
     saved_game(ws, "tst", {30000, 31000, 32000});
     const std::string game = saved_game_bytes(ws, "tst");
-    e.paths.bin_path = saved_game_path(ws, "tst");
     e.lineup.counter = 1;
     e.scores.drivers_data[0].offset = std::int32_t(ed().slot_base);
     e.scores.drivers_data[0].qual_speed = 150.0f;

@@ -41,12 +41,26 @@ void preset_paths(engine& e, const workspace& w, int race, std::uint32_t number_
     preset_paths(e, w, race_part(race, number_of_cars));
 }
 
-void field_of(engine& e, std::size_t n) {
-    for (std::size_t k = 0; k < n; ++k) {
-        e.scores.drivers_data[k].driver_number = std::int32_t(k + 1);
-        e.scores.drivers_data[k].driver_name = "Driver " + two_digits(int(k + 1));
+void field_of(engine& e, const std::vector<truck>& trucks) {
+    for (std::size_t i = 0; i < trucks.size(); ++i) {
+        drivers& d = e.scores.drivers_data[i];
+        d.driver_name = trucks[i].full_name;
+        d.short_name = trucks[i].short_name;
+        d.driver_number = trucks[i].number;
     }
-    e.lineup.counter = std::int32_t(n);
+    e.current.number_of_cars = std::uint32_t(trucks.size());
+    e.lineup.counter = std::int32_t(trucks.size());
+}
+
+field_state field_part(const std::vector<drivers>& order, std::string user_name,
+                       std::uint8_t time_speed) {
+    field_state f;
+    for (std::size_t i = 0; i < order.size() && i < f.qual_order.size(); ++i)
+        f.qual_order[i] = order[i];
+    f.counter = std::int32_t(order.size());
+    f.user_name = std::move(user_name);
+    f.time_speed = time_speed;
+    return f;
 }
 
 }  // namespace velt::test

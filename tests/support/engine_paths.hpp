@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine.hpp"
 #include "workspace.hpp"
@@ -29,8 +30,13 @@ void preset_paths(engine& e, const workspace& w, race_state race);
 // The same for race_part(race, number_of_cars), which names no track.
 void preset_paths(engine& e, const workspace& w, int race, std::uint32_t number_of_cars);
 
-// The first `n` entries of the season table as a field: records numbered 1 to n named
-// "Driver NN" (driver_number and driver_name), and lineup.counter = n.
-void field_of(engine& e, std::size_t n);
+// The field of `trucks` as read_drivers2 leaves it: their records first in the season table
+// (names, short names and numbers), lineup.counter and number_of_cars their count.
+void field_of(engine& e, const std::vector<truck>& trucks);
+
+// A field whose qualifying order is `order` (lineup.counter its size), the player `user_name`,
+// timed by speed (time_speed 1) or by lap time (0).
+field_state field_part(const std::vector<drivers>& order, std::string user_name,
+                       std::uint8_t time_speed = 1);
 
 }  // namespace velt::test
