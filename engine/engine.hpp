@@ -63,7 +63,6 @@ class engine {
     season_records scores;  // the season table
 
     // ---- Workspace and season state (state.cpp) ----
-
     // Path helpers, the same in every edition.
     static void add_path(std::string& destination, std::string_view source,
                          std::string_view addition);

@@ -235,7 +235,7 @@ int engine::load_state() {
     simulator_path = lower(simulator_path);
     const std::size_t tail = find_string(simulator_path, "\\");
     ws.game_exe = simulator_path.substr(tail);
-    // The folder's name without the closing "\\" that the cut leaves.
+    // The folder's name without the closing "\" that the cut leaves.
     ws.simulator_dir = simulator_path.substr(0, tail - 1);
     return 0;
 }
