@@ -198,7 +198,7 @@ int weekend(engine& e, const std::function<void()>& between) {
     next();
     if (int rc = e.race()) return rc;
     next();
-    e.copy_file(e.stn_race_path);
+    e.copy_file(e.paths.stn_race_path);
     next();
     if (int rc = e.standings()) return rc;
     next();

@@ -74,7 +74,7 @@ std::vector<operation> weekend_operations() {
          [](engine& e) { return e.race(); }},
         {"copy_file", [](engine& e) { return start(e) != 0 || qualifying(e) != 0 ? 1 : e.race(); },
          [](engine& e) {
-             e.copy_file(e.stn_race_path);
+             e.copy_file(e.paths.stn_race_path);
              return 0;
          }},
         {"weekend", nothing, [](engine& e) { return weekend(e, next_phase); }},
@@ -176,7 +176,7 @@ operation standings_of_race() {
     return {"standings",
             [](engine& e) {
                 if (start(e) != 0 || qualifying(e) != 0 || e.race() != 0) return 1;
-                e.copy_file(e.stn_race_path);
+                e.copy_file(e.paths.stn_race_path);
                 return 0;
             },
             [](engine& e) { return e.standings(); }};

@@ -5,7 +5,11 @@
 
 #include "engine.hpp"
 #include "formats/columns.hpp"
+#include "formats/qual_report.hpp"
+#include "formats/race_report.hpp"
+#include "formats/standings_report.hpp"
 #include "notices/calendar_notices.hpp"
+#include "page/season_tools.hpp"
 #include "text_file.hpp"
 #include "trust/path_safety.hpp"
 
@@ -72,6 +76,26 @@ std::optional<std::string> engine::calendar_track(int race) {
     return track;
 }
 
+race_paths race_paths_of(const workspace_state& ws, std::uint8_t race) {
+    const std::string simulator_folder = ws.simulator_folder();
+    const std::string nn = season_tools::race_text(race);
+    race_paths p;
+    // The entry list goes beside the base carset, in the simulator's own trucks folder (one such
+    // as c:\games\ct1999sim keeps its name).
+    p.nascar_path = simulator_folder + "trucks\\ct1999.lst";
+    p.drivers_path = simulator_folder + "trucks\\veltora.lst";
+    p.stn_qual_path = simulator_folder + nn + "qual.stn";
+    p.stn_race_path = simulator_folder + nn + "race.stn";
+    p.gameopts_path = ws.simulator_dir + "\\race.cfg";
+    const std::string race_dir = ws.start_path + engine::lower("\\races\\" + nn + "\\" + nn);
+    p.grid_path = race_dir + "grid.txt";
+    p.qual_path = race_dir + "qual.txt";
+    p.new_path = ws.util_file(nn + std::string(race_report::file_ending));
+    p.standing_res = nn + std::string(standings_report::file_ending);
+    p.qual_r2 = nn + std::string(qual_report::file_ending);
+    return p;
+}
+
 outcome engine::check_race_start() {
     int r = check_simulator_carset();
     if (r == 0) r = check_race_line();
@@ -86,17 +110,11 @@ int engine::check_simulator_carset() {
         close_state_file();
         return 1;
     };
-    if (!hs.exists(nascar_path))
+    // Each check makes the race's paths afresh from the workspace: none is left of a check before.
+    paths = race_paths_of(ws, current.race_number);
+    if (!hs.exists(paths.nascar_path))
         return end_with(season_problem::carset_missing, calendar_notice::carset_missing());
-
-    // The entry list goes beside the base carset: the cut is made in the carset's file name, so
-    // that a simulator folder such as c:\games\ct1999sim keeps its own trucks folder.
-    std::size_t name_at = nascar_path.rfind('\\');
-    name_at = name_at == std::string::npos ? 0 : name_at + 1;
-    std::size_t carset_at = nascar_path.find("ct1999", name_at);
-    drivers_path =
-        nascar_path.substr(0, carset_at == std::string::npos ? name_at : carset_at) + "veltora.lst";
-    if (!hs.exists(drivers_path))
+    if (!hs.exists(paths.drivers_path))
         return end_with(season_problem::entry_list_missing, calendar_notice::entry_list_missing());
     return 0;
 }
@@ -110,7 +128,8 @@ int engine::check_race_line() {
         return 1;
     };
 
-    change_path(current_dir);
+    paths = race_paths_of(ws, current.race_number);
+    change_path(ws.current_dir);
     const std::string calendar = util_file("veltora.cal");
     if (!hs.exists(calendar))
         return end_with(season_problem::calendar_missing, calendar_notice::calendar_missing());
@@ -132,15 +151,17 @@ int engine::check_race_line() {
     cal.rewind();
     cal.next_line(line, calendar_line_chars);
 
-    if (int(race_number) > races)
+    if (int(current.race_number) > races)
         return end_with(season_problem::season_over, calendar_notice::season_over());
 
-    for (int i = 0; i < int(race_number) + 1; ++i) cal.next_line(line, calendar_line_chars);
+    for (int i = 0; i < int(current.race_number) + 1; ++i) cal.next_line(line, calendar_line_chars);
 
-    game_path += "tracks\\";
-    event_name = std::string(columns::field(line, race_line::event_name, race_line::event_width));
-    if (std::size_t cut = event_name.find("  "); cut != std::string::npos) event_name.resize(cut);
-    if (std::size_t lf = event_name.find('\n'); lf != std::string::npos) event_name.resize(lf);
+    current.event_name =
+        std::string(columns::field(line, race_line::event_name, race_line::event_width));
+    if (std::size_t cut = current.event_name.find("  "); cut != std::string::npos)
+        current.event_name.resize(cut);
+    if (std::size_t lf = current.event_name.find('\n'); lf != std::string::npos)
+        current.event_name.resize(lf);
 
     std::string_view track_column = columns::field(line, race_line::track, race_line::track_width);
     std::size_t pair = track_column.find("  ");
@@ -150,49 +171,48 @@ int engine::check_race_line() {
                             calendar_notice::no_data_for_current_race());
         return end_with(season_problem::unknown_track_name, calendar_notice::unknown_track_name());
     }
-    track_file = std::string(track_column.substr(0, pair));
+    current.track_file = std::string(track_column.substr(0, pair));
     // A track name names a directory of the simulator's tracks directory: anything that could
     // lead elsewhere, or open a device, is an unknown name.
-    std::optional<std::string> track_dir =
-        path_safety::child(game_path, track_file, path_safety::name_kind::directory);
+    std::optional<std::string> track_dir = path_safety::child(
+        ws.simulator_folder() + "tracks\\", current.track_file, path_safety::name_kind::directory);
     if (!track_dir)
         return end_with(season_problem::unknown_track_name, calendar_notice::unknown_track_name());
 
-    game_path = lower(*track_dir + "\\");
-    bin_path = game_path;
-    game_path = lower(game_path + track_file + ".dat");
-    if (!hs.exists(game_path))
-        return end_with(season_problem::track_missing, calendar_notice::track_missing(track_file));
+    const std::string track_folder = lower(*track_dir + "\\");
+    paths.bin_path = track_folder + std::string(ed.saved_game);
+    paths.track_data = lower(track_folder + current.track_file + ".dat");
+    if (!hs.exists(paths.track_data))
+        return end_with(season_problem::track_missing,
+                        calendar_notice::track_missing(current.track_file));
 
-    number_of_cars = std::uint32_t(columns::number(line, race_line::number_of_cars));
-    calendar_cars = number_of_cars;
-    AI_factor = ed.record_int(columns::number(line, race_line::ai_factor));
-    AI_strength = std::uint32_t(columns::number(line, race_line::ai_strength));
-    qual_stat = ed.record_int(columns::number(line, race_line::qual_stat));
-    temperature = std::uint32_t(columns::number(line, race_line::temperature)) * tenfold;
-    wind_speed = std::uint32_t(columns::number(line, race_line::wind_speed)) * tenfold;
-    wind_dir = wind_direction(line);
+    current.number_of_cars = std::uint32_t(columns::number(line, race_line::number_of_cars));
+    current.calendar_cars = current.number_of_cars;
+    current.AI_factor = ed.record_int(columns::number(line, race_line::ai_factor));
+    current.AI_strength = std::uint32_t(columns::number(line, race_line::ai_strength));
+    current.qual_stat = ed.record_int(columns::number(line, race_line::qual_stat));
+    current.temperature = std::uint32_t(columns::number(line, race_line::temperature)) * tenfold;
+    current.wind_speed = std::uint32_t(columns::number(line, race_line::wind_speed)) * tenfold;
+    current.wind_dir = wind_direction(line);
     // The field's tables hold 40 trucks; a larger race cannot be run.
     if (check_field_size() == 1) {
         close_state_file();
         return 1;
     }
 
-    grid_path = add_name(race_number, "grid.txt");
-    qual_path = add_name(race_number, "qual.txt");
     bool missing = false;
     auto report = [&](season_problem kind, const notice_text& n) {
         race_start_told.push_back(kind);
         show(n);
         missing = true;
     };
-    if (qual_stat == 1 && !hs.exists(grid_path))
+    if (current.qual_stat == 1 && !hs.exists(paths.grid_path))
         report(season_problem::grid_file_missing,
-               calendar_notice::race_file_missing_grid(grid_path));
-    if ((qual_stat == 0 || qual_stat == 1) && !hs.exists(qual_path))
+               calendar_notice::race_file_missing_grid(paths.grid_path));
+    if ((current.qual_stat == 0 || current.qual_stat == 1) && !hs.exists(paths.qual_path))
         report(season_problem::qual_file_missing,
-               calendar_notice::race_file_missing_qual(qual_path));
-    if (qual_stat == 2 && !hs.exists(util_file("veltora.pts")))
+               calendar_notice::race_file_missing_qual(paths.qual_path));
+    if (current.qual_stat == 2 && !hs.exists(util_file("veltora.pts")))
         report(season_problem::points_file_missing, calendar_notice::points_file_missing());
     close_state_file();
     if (missing) return 2;

@@ -39,8 +39,9 @@ bool holds_bytes(host& h, const std::string& path, std::string_view bytes) {
 
 outcome engine::make_car_patches() {
     std::string source =
-        start_path + lower("\\races\\" + no + "\\" + std::string(entry_list::file_name));
-    if (int r = copy_files(drivers_path, source, 1); r != 0) return outcome_of(r, outcome::refused);
+        ws.start_path + lower("\\races\\" + current.no + "\\" + std::string(entry_list::file_name));
+    if (int r = copy_files(paths.drivers_path, source, 1); r != 0)
+        return outcome_of(r, outcome::refused);
     show(carset_notices::carset_in_place);
 
     // The player's name is only shown on the DOS result screens: a missing or short player file
@@ -51,7 +52,7 @@ outcome engine::make_car_patches() {
     std::string name;
     if (binary_field::read_counted_text(hs, f, car_file::full_name_len, user_name_chars, length,
                                         name))
-        user_name = name;
+        lineup.user_name = name;
     hs.close(f);
     return outcome::done;
 }
@@ -111,83 +112,84 @@ bool write_image(host& h, file_id f, std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 int engine::store_old_carset_name(std::uint8_t opt) {
-    file_id f = hs.open(gameopts_path, open_mode::read_write);
+    file_id f = hs.open(paths.gameopts_path, open_mode::read_write);
     if (f == no_file) {
         // Without an options file the simulator runs with its own defaults and there is nothing
         // to put back. One that is there but cannot be opened for writing would leave the
         // simulator on the user's carset, or keep the patch: a failed write either way (the
         // journal keeps the user's options for the next start).
-        if (hs.exists(gameopts_path) || (opt == 0 && options_journaled))
-            return write_failed(gameopts_path);
+        if (hs.exists(paths.gameopts_path) || (opt == 0 && patch.options_journaled))
+            return write_failed(paths.gameopts_path);
         return 0;
     }
     std::int64_t length = hs.length(f);
     std::size_t have = std::size_t(std::clamp<std::int64_t>(length, 0, options_file::image_size));
     if (opt != 0) {
-        std::size_t count = old_g_opts_size;
-        if (options_journaled) {
+        std::size_t count = patch.old_g_opts_size;
+        if (patch.options_journaled) {
             // A patch of this run could not be put back: the file holds the patch, and the user's
             // own options are those the journal and old_g_opts keep.
-            g_opts = old_g_opts;
+            patch.g_opts = patch.old_g_opts;
         } else {
-            std::int64_t n = hs.read_at(f, 0, std::span<std::uint8_t>(g_opts.data(), have));
+            std::int64_t n = hs.read_at(f, 0, std::span<std::uint8_t>(patch.g_opts.data(), have));
             count = n < 0 ? 0 : std::size_t(n);
-            old_g_opts = g_opts;
-            old_g_opts_size = count;
+            patch.old_g_opts = patch.g_opts;
+            patch.old_g_opts_size = count;
         }
-        le::put_u32(g_opts, options_file::ai_strength, AI_strength);
-        le::put_u32(g_opts, options_file::number_of_cars, number_of_cars);
-        le::put_u32(g_opts, options_file::zero_field, 0);
-        le::put_u32(g_opts, options_file::temperature, temperature);
-        le::put_u32(g_opts, options_file::wind_speed, wind_speed);
-        g_opts[options_file::wind_dir] = wind_dir;
-        le::put_u32(g_opts, options_file::one_field, 1);
-        auto name = g_opts.begin() + options_file::carset_name;
+        le::put_u32(patch.g_opts, options_file::ai_strength, current.AI_strength);
+        le::put_u32(patch.g_opts, options_file::number_of_cars, current.number_of_cars);
+        le::put_u32(patch.g_opts, options_file::zero_field, 0);
+        le::put_u32(patch.g_opts, options_file::temperature, current.temperature);
+        le::put_u32(patch.g_opts, options_file::wind_speed, current.wind_speed);
+        patch.g_opts[options_file::wind_dir] = current.wind_dir;
+        le::put_u32(patch.g_opts, options_file::one_field, 1);
+        auto name = patch.g_opts.begin() + options_file::carset_name;
         std::fill_n(name, options_file::carset_name_size, std::uint8_t(0));
         std::copy(options_file::carset.begin(), options_file::carset.end(), name);
 
         // The user's own settings go into the journal before the patch touches them.
         journal::options_record rec{
-            gameopts_path, std::string(reinterpret_cast<const char*>(old_g_opts.data()), count)};
-        if (!options_journaled && journal_append(journal::encode(rec)) != 0) {
+            paths.gameopts_path,
+            std::string(reinterpret_cast<const char*>(patch.old_g_opts.data()), count)};
+        if (!patch.options_journaled && journal_append(journal::encode(rec)) != 0) {
             hs.close(f);
             return outcome_write_failed;
         }
-        options_journaled = true;
+        patch.options_journaled = true;
         // A short options file is patched only as far as it goes: it never grows.
-        if (write_image(hs, f, std::span<const std::uint8_t>(g_opts.data(), count))) {
+        if (write_image(hs, f, std::span<const std::uint8_t>(patch.g_opts.data(), count))) {
             hs.close(f);
             return 0;
         }
-        int r = write_failed(gameopts_path);
+        int r = write_failed(paths.gameopts_path);
         // What the failed write may have changed goes back at once where the disk lets it.
-        g_opts = old_g_opts;
-        if (write_image(hs, f, std::span<const std::uint8_t>(g_opts.data(), count)) &&
+        patch.g_opts = patch.old_g_opts;
+        if (write_image(hs, f, std::span<const std::uint8_t>(patch.g_opts.data(), count)) &&
             hs.sync(f) == 0 && journal_drop(journal::record_kind::options) == 0)
-            options_journaled = false;
+            patch.options_journaled = false;
         hs.close(f);
         return r;
     }
-    g_opts = old_g_opts;
+    patch.g_opts = patch.old_g_opts;
     // Only what the patch saved goes back; a restore without a patch writes nothing.
-    std::size_t count = std::min(have, old_g_opts_size);
-    if (!options_journaled) {
+    std::size_t count = std::min(have, patch.old_g_opts_size);
+    if (!patch.options_journaled) {
         // No patch of this run stands (none was made, or a failed one was put back at once):
         // there is nothing to write.
         hs.close(f);
         return 0;
     }
-    bool ok =
-        write_image(hs, f, std::span<const std::uint8_t>(g_opts.data(), count)) && hs.sync(f) == 0;
+    bool ok = write_image(hs, f, std::span<const std::uint8_t>(patch.g_opts.data(), count)) &&
+              hs.sync(f) == 0;
     hs.close(f);
-    if (!ok) return write_failed(gameopts_path);
+    if (!ok) return write_failed(paths.gameopts_path);
     if (int r = journal_drop(journal::record_kind::options); r != 0) return r;
-    options_journaled = false;
+    patch.options_journaled = false;
     return 0;
 }
 
 int engine::restore_values() {
-    return put_back_cars(std::min<std::uint32_t>(number_of_cars, max_field));
+    return put_back_cars(std::min<std::uint32_t>(current.number_of_cars, max_field));
 }
 
 int engine::restore_cars(std::size_t limit) {
@@ -199,13 +201,13 @@ int engine::put_back_cars(std::size_t limit) {
     std::string dir = trucks_dir();
     for (std::size_t i = 0; i < limit; ++i) {
         car_file_io::write_result r = car_file_io::write_values(
-            hs, path_safety::child(dir, car[i].CAR_name), car_backup[i], true);
-        if (car_file_io::write_failed(r)) return write_failed(dir + car[i].CAR_name);
+            hs, path_safety::child(dir, lineup.car[i].CAR_name), lineup.car_backup[i], true);
+        if (car_file_io::write_failed(r)) return write_failed(dir + lineup.car[i].CAR_name);
     }
     // Every truck has its own values again, on the disk: the car record has done its work. It
     // stays until the journal is next rewritten; whichever of the two journals a cut leaves, the
     // car files hold the values it names as their own.
-    cars_put_back = true;
+    lineup.cars_put_back = true;
     return 0;
 }
 

@@ -24,6 +24,7 @@
 #include "notices/notices.hpp"
 #include "outcome.hpp"
 #include "season_problem.hpp"
+#include "season_state.hpp"
 #include "session_view.hpp"
 #include "text_file.hpp"
 #include "trust/journal.hpp"
@@ -47,7 +48,7 @@ inline constexpr int outcome_no_race_report = 1;
 class engine final : public teller {
   public:
     engine(const edition& e, frontend& f, host& h)
-        : ed(e), fe(f), hs(h), files(h, *this, current_dir) {}
+        : ed(e), fe(f), hs(h), files(h, *this, ws.current_dir) {}
     engine(const engine&) = delete;
     engine& operator=(const engine&) = delete;
 
@@ -55,21 +56,14 @@ class engine final : public teller {
     frontend& fe;
     host& hs;
 
-    // ---- Workspace and season state (state.cpp) ----
-    std::string start_path;     // current directory at start-up, case as reported
-    std::string current_dir;    // util directory, case as reported: files are found by it
-    std::string game_path;      // simulator path; later the track's data file
-    std::string simulator_dir;  // directory of the simulator, without a closing "\"
-    std::string game_exe;       // the simulator's file name
-    std::string stn_qual_path;
-    std::string stn_race_path;
-    std::string nascar_path;   // trucks\ct1999.lst
-    std::string drivers_path;  // trucks\veltora.lst
-    std::string no;            // race number text, at least two digits
-    std::uint8_t race_number = 0;
-    std::uint8_t bgnsep = 0;
-    file_id ini_file = no_file;
+    // The state by concern (season_state.hpp).
+    workspace_state ws;
+    race_state current;     // the current race
+    race_paths paths;       // its files, made by the race-start check
+    field_state lineup;     // the field of the race
+    season_records scores;  // the season table
 
+    // ---- Workspace and season state (state.cpp) ----
     // Path helpers, the same in every edition.
     static void add_path(std::string& destination, std::string_view source,
                          std::string_view addition);
@@ -82,7 +76,6 @@ class engine final : public teller {
     // the season is read or written, naming `program` as its holder: done; refused when another
     // program holds it (told), write_failed when it cannot be taken (told as a failed write).
     outcome hold_season(std::string_view program);
-    season_lock::hold season_hold;
 
     // done; refused when the user gave up choosing the simulator or the state file was damaged
     // (told, the file removed); write_failed.
@@ -103,22 +96,6 @@ class engine final : public teller {
     std::string shown_text(std::string text) const;
 
     // ---- Calendar and race-start checks (calendar.cpp) ----
-    std::string event_name;
-    std::string track_file;
-    std::string bin_path;
-    std::string grid_path;
-    std::string qual_path;
-    std::uint32_t number_of_cars = 0;
-    // number_of_cars as the calendar line gives it: read_drivers2 lowers number_of_cars to the
-    // field it finds, this stays.
-    std::uint32_t calendar_cars = 0;
-    std::int32_t AI_factor = 0;
-    std::uint32_t AI_strength = 0;
-    std::int32_t qual_stat = 0;
-    std::uint32_t temperature = 0;
-    std::uint32_t wind_speed = 0;
-    std::uint8_t wind_dir = 0;
-
     // done; refused (told: a file the race needs is not there or the season is over);
     // missing_race_files (each told).
     outcome check_race_start();
@@ -129,7 +106,7 @@ class engine final : public teller {
     int check_race_line();
     // The condition of each notice the last of the two gave, in their order (check_field_size
     // adds its own): the season check tells its problems by these, not by the notices' words.
-    std::vector<season_problem> race_start_told;
+    const std::vector<season_problem>& problems_told() const { return race_start_told; }
     // The track name of `race` in the calendar, without a notice; nothing when the calendar has
     // no such race or its track name is no plain directory name.
     std::optional<std::string> calendar_track(int race);
@@ -143,7 +120,6 @@ class engine final : public teller {
     outcome recover();
     // Removes the temporary files a process crash may have left (they are never used): 0, or 3.
     int remove_leftovers();
-    bool options_journaled = false;  // the options record of the running session is written
 
     // Whole-file replacements and the journal, in the util folder (trust/safe_disk.hpp).
     trust::safe_disk files;
@@ -165,24 +141,12 @@ class engine final : public teller {
     int journal_rewrite(const journal::contents& kept) { return files.journal_rewrite(kept); }
     // Drops the record of `kind`, and the car record with it once cars_put_back says so.
     int journal_drop(journal::record_kind kind) {
-        bool with_cars = cars_put_back;
-        cars_put_back = false;
+        bool with_cars = lineup.cars_put_back;
+        lineup.cars_put_back = false;
         return files.journal_drop(kind, with_cars);
     }
-    // The trucks' own values are back and synced: the car record goes with the next rewrite of
-    // the journal (the options record's, right after the race), not in a rewrite of its own.
-    bool cars_put_back = false;
 
     // ---- Driver records, entry list and car files (field.cpp) ----
-    std::vector<drivers> drivers_data = std::vector<drivers>(season_table);
-    std::array<drivers, max_field> qual_order{};
-    drivers temporary{};
-    std::array<cars, max_field> car{};
-    std::array<cars, max_field> car_backup{};
-    std::int32_t counter = 0;
-    std::string missing_cars;
-    std::string user_name;
-
     int check_cars();
     int read_drivers2();
     // The missing-trucks report of the front-ends (notice; in the DOS edition also missing.txt).
@@ -193,11 +157,6 @@ class engine final : public teller {
     int check_field_size();
 
     // ---- Carset building and option patching (carset.cpp) ----
-    std::string gameopts_path;
-    std::array<std::uint8_t, options_file::image_size> g_opts{};
-    std::array<std::uint8_t, options_file::image_size> old_g_opts{};
-    std::size_t old_g_opts_size = 0;  // bytes of old_g_opts the options file really held
-
     // done; refused (told: the race's entry list cannot be read); write_failed.
     outcome make_car_patches();
     int copy_files(const std::string& dst_p, const std::string& src_p, int mode);
@@ -213,11 +172,6 @@ class engine final : public teller {
     int put_back_cars(std::size_t count);
 
     // ---- Qualifying evaluation and starting grid (grid.cpp) ----
-    std::uint8_t time_speed = 1;
-    std::string qual_r2;
-    // Whether the last read_player_speed found the player's line in the qualifying results.
-    bool player_result_found = false;
-
     void read_player_speed();
     int get_qualify_times();
     int write_grid();  // 0, or 3 when a write failed
@@ -246,14 +200,6 @@ class engine final : public teller {
                                  const std::function<bool(const std::string&)>& refused);
 
     // ---- Race results, points and standings (standings.cpp) ----
-    static constexpr std::array<std::int32_t, max_field> points_table = {
-        175, 170, 165, 160, 155, 150, 146, 142, 138, 134, 130, 127, 124, 121,
-        118, 115, 112, 109, 106, 103, 100, 97,  94,  91,  88,  85,  82,  79,
-        76,  73,  70,  67,  64,  61,  58,  55,  52,  49,  46,  43};
-    std::array<std::int32_t, max_field> points = points_table;
-    std::string new_path;      // the race report
-    std::string standing_res;  // the standings report
-
     int standings();
     // Whether the journal's merge mark says this race is in the season file on the disk: the
     // file has the size and checksum the mark gives for race_number.
@@ -262,8 +208,6 @@ class engine final : public teller {
     void sort_points(int start, int count);
 
     // ---- Session runner (sessions.cpp) ----
-    std::string parameters;  // DOS edition: the typed simulator parameter line
-
     int qualify();
     int race();
     int copy_file(const std::string& file_to_copy);  // 0, or 3 when a write failed
@@ -300,10 +244,6 @@ class engine final : public teller {
     // the page. Null when there is no page to make. drivers_data stays as it is in between.
     std::unique_ptr<season::page_build> start_season_page(bool season_in_table);
     void finish_season_page(std::unique_ptr<season::page_build> page, name_sync names);
-    // The fewest season records whose report, season file and page the standings put together
-    // on threads of their own: at 40 records a thread cost more than it saved, at 1,000 the two
-    // ways took the same. Tests move it to take either way.
-    std::size_t background_rows = 1000;
 
     // ---- Season tools (season_undo.cpp, season_archive.cpp, season_check.cpp) ----
     // Keeps veltora.pts as it is before race_number's merge (NNundo.pts, undo_copy.hpp), for
@@ -328,7 +268,6 @@ class engine final : public teller {
     // cannot be completed (its copy or a directory is not what it must be) is told, the season
     // put back as it was before it and its record dropped: 0, with season_step_dropped set.
     int complete_season_tools();
-    bool season_step_dropped = false;
     // The event of race `race` as its standings report names it; empty without the report.
     std::string standings_event(int race);
     // Writes the race number into the state file and syncs it: 0, or 3.
@@ -349,6 +288,9 @@ class engine final : public teller {
     static std::string lower(std::string_view s);
 
   private:
+    std::vector<season_problem> race_start_told;
+    options_patch patch;  // the options file as the running session found it
+
     int finish_undo(std::uint32_t race);
     int finish_undo_after_season(std::uint32_t race);
     // The undo of `race` cannot be completed (`path` is not what it must be): the season back as

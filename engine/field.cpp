@@ -26,18 +26,18 @@ using entry_list_io::read_entry;
 
 std::string engine::trucks_dir() const {
     // The entry list's own name ends the path; a folder of the same name above it is no cut.
-    return drivers_path.substr(0, drivers_path.rfind(entry_list::file_name));
+    return paths.drivers_path.substr(0, paths.drivers_path.rfind(entry_list::file_name));
 }
 
 int engine::check_cars() {
-    missing_cars.clear();
-    file_id f = hs.open(drivers_path, open_mode::read_write);
+    lineup.missing_cars.clear();
+    file_id f = hs.open(paths.drivers_path, open_mode::read_write);
     if (f == no_file) return 0;
     std::int64_t length = hs.length(f);
     std::string dir = trucks_dir();
     std::uint64_t at = 0;
     std::string name;
-    for (std::uint32_t i = 0; i < number_of_cars; ++i) {
+    for (std::uint32_t i = 0; i < current.number_of_cars; ++i) {
         if (!read_entry(hs, f, length, at, name)) break;
         if (name.empty()) continue;  // names no file
         // The list comes from a downloaded race update and its names become paths that the race
@@ -46,20 +46,20 @@ int engine::check_cars() {
         // car file that is a link leading out of TRUCKS.
         auto path = path_safety::child(dir, name);
         if (path && hs.exists(*path) && !hs.link_outside(*path)) continue;
-        if (!missing_cars.empty()) missing_cars += ", ";
-        missing_cars += upper(name);
+        if (!lineup.missing_cars.empty()) lineup.missing_cars += ", ";
+        lineup.missing_cars += upper(name);
     }
     hs.close(f);
-    return missing_cars.empty() ? 0 : 1;
+    return lineup.missing_cars.empty() ? 0 : 1;
 }
 
 int engine::read_drivers2() {
     hs.operation_starts();  // the qualifying evaluation begins here
     if (check_cars() == 1) return 1;
-    file_id f = hs.open(drivers_path, open_mode::read_write);
+    file_id f = hs.open(paths.drivers_path, open_mode::read_write);
     if (f == no_file) {
-        number_of_cars = 0;
-        counter = 0;
+        current.number_of_cars = 0;
+        lineup.counter = 0;
         return 0;
     }
     std::int64_t length = hs.length(f);
@@ -69,7 +69,7 @@ int engine::read_drivers2() {
     std::vector<cars> field;
     std::uint64_t at = 0;
     std::string name;
-    std::uint32_t limit = std::min<std::uint32_t>(number_of_cars, max_field);
+    std::uint32_t limit = std::min<std::uint32_t>(current.number_of_cars, max_field);
     bool ended = false;
     for (std::uint32_t i = 0; i < limit; ++i) {
         if (!read_entry(hs, f, length, at, name) || name.empty()) {
@@ -85,7 +85,7 @@ int engine::read_drivers2() {
             // it is no missing truck (the missing-trucks report and missing.txt stay silent).
             const std::string reason = opened ? std::string() : hs.last_error();
             hs.close(f);
-            missing_cars.clear();
+            lineup.missing_cars.clear();
             if (opened)
                 show(fill_row(field_notices::unreadable_truck, {path}));
             else
@@ -96,33 +96,34 @@ int engine::read_drivers2() {
     }
     hs.close(f);
     for (std::size_t i = 0; i < field.size(); ++i) {
-        car[i] = field[i];
-        drivers& d = drivers_data[i];
-        d.driver_number = ed.record_int(car[i].car_number);
-        d.driver_name = car[i].full_name.substr(0, driver_name_chars);
-        d.short_name = car[i].name.substr(0, short_name_chars);
+        lineup.car[i] = field[i];
+        drivers& d = scores.drivers_data[i];
+        d.driver_number = ed.record_int(lineup.car[i].car_number);
+        d.driver_name = lineup.car[i].full_name.substr(0, driver_name_chars);
+        d.short_name = lineup.car[i].name.substr(0, short_name_chars);
     }
-    if (ended) number_of_cars = std::uint32_t(field.size());
-    counter = ed.record_int(std::int64_t(field.size()));
+    if (ended) current.number_of_cars = std::uint32_t(field.size());
+    lineup.counter = ed.record_int(std::int64_t(field.size()));
     return 0;
 }
 
 int engine::report_missing_trucks(missing_occasion occasion) {
     // A truck that is there but cannot be read has been told by read_drivers2 already.
-    if (missing_cars.empty()) return 0;
-    show(fill_row(field_notices::missing_trucks(occasion), {missing_cars}));
+    if (lineup.missing_cars.empty()) return 0;
+    show(fill_row(field_notices::missing_trucks(occasion), {lineup.missing_cars}));
     // The DOS edition's message window has no room for the names: they go to a file in the util
     // directory, which the user reads after leaving the program.
     if (!ed.dos_frontend) return 0;
-    return replace_file(util_file(field_notices::missing_file_name),
-                        dos_text_encode(fill(field_notices::missing_file_text, {missing_cars})));
+    return replace_file(
+        util_file(field_notices::missing_file_name),
+        dos_text_encode(fill(field_notices::missing_file_text, {lineup.missing_cars})));
 }
 
 int engine::check_field_size() {
-    if (number_of_cars <= max_field) return 0;
+    if (current.number_of_cars <= max_field) return 0;
     race_start_told.push_back(season_problem::too_many_trucks);
     show(fill_row(field_notices::too_many_trucks,
-                  {std::to_string(number_of_cars), std::to_string(max_field)}));
+                  {std::to_string(current.number_of_cars), std::to_string(max_field)}));
     return 1;
 }
 

@@ -98,20 +98,20 @@ std::size_t matching_entry(const std::vector<drivers>& table, std::size_t field,
 }  // namespace
 
 void engine::read_player_speed() {
-    player_result_found = false;
-    text_reader in(hs, stn_qual_path);
-    drivers& player = drivers_data[0];
+    lineup.player_result_found = false;
+    text_reader in(hs, paths.stn_qual_path);
+    drivers& player = scores.drivers_data[0];
     std::string line;
     while (in.next_line(line, qual_files::line_chars)) {
-        if (columns::contains(line, qual_files::results::time_marker)) time_speed = 0;
+        if (columns::contains(line, qual_files::results::time_marker)) lineup.time_speed = 0;
         if (!columns::contains(line, player.short_name)) continue;
-        if (time_speed != 0) {
+        if (lineup.time_speed != 0) {
             player.qual_speed = float(columns::decimal(line, qual_files::results::speed_column));
         } else {
             float seconds = qual_files::seconds_single(line, qual_files::results::time_column);
             player.qual_time = qual_files::lap_ms(double(seconds) * ms_per_second).value_or(0);
         }
-        player_result_found = true;
+        lineup.player_result_found = true;
         break;
     }
 }
@@ -120,32 +120,34 @@ int engine::get_qualify_times() {
     int result = 0;
     // The player is timed whatever the real qualifying file holds; an entry that no line names
     // this time has no slot (not one left from an earlier evaluation).
-    drivers_data[0].offset = std::int32_t(ed.slot_base);
-    for (std::size_t i = 1; i < drivers_data.size(); ++i) drivers_data[i].offset = no_slot;
-    if (!player_result_found) {
-        show(grid_notice::player_result_missing(stn_qual_path));
+    scores.drivers_data[0].offset = std::int32_t(ed.slot_base);
+    for (std::size_t i = 1; i < scores.drivers_data.size(); ++i)
+        scores.drivers_data[i].offset = no_slot;
+    if (!lineup.player_result_found) {
+        show(grid_notice::player_result_missing(paths.stn_qual_path));
         result = 1;
     }
 
     // A missing real qualifying file (a race type that does not need it) gives no line: the
     // player alone is timed.
-    text_reader in(hs, qual_path);
-    const std::size_t field = std::min<std::size_t>(number_of_cars, drivers_data.size());
+    text_reader in(hs, paths.qual_path);
+    const std::size_t field =
+        std::min<std::size_t>(current.number_of_cars, scores.drivers_data.size());
     std::string line;
     while (in.next_line(line, qual_files::line_chars)) {
         if (columns::empty_line(line)) break;
         std::int64_t position = columns::number(line, qual_files::real::position_column);
-        if (position >= std::int64_t(number_of_cars)) break;
-        std::size_t who = matching_entry(drivers_data, field, line);
+        if (position >= std::int64_t(current.number_of_cars)) break;
+        std::size_t who = matching_entry(scores.drivers_data, field, line);
         if (who == 0) {
             show(grid_notice::unmatched_entry(qual_files::car_text(line),
                                               columns::name(line, qual_files::real::name_column)));
             result = 1;
             continue;
         }
-        drivers& d = drivers_data[who];
+        drivers& d = scores.drivers_data[who];
         d.qual_pos = ed.record_int(position);
-        if (time_speed != 0) {
+        if (lineup.time_speed != 0) {
             d.qual_speed = float(columns::decimal(line, qual_files::real::value_column));
         } else {
             double seconds = qual_files::seconds_double(line, qual_files::real::value_column);
@@ -157,51 +159,52 @@ int engine::get_qualify_times() {
 }
 
 int engine::write_grid() {
-    const std::size_t count =
-        std::min({std::size_t(std::max(counter, 0)), qual_order.size(), drivers_data.size()});
-    const bool speed_mode = time_speed != 0;
+    const std::size_t count = std::min({std::size_t(std::max(lineup.counter, 0)),
+                                        lineup.qual_order.size(), scores.drivers_data.size()});
+    const bool speed_mode = lineup.time_speed != 0;
     // The session found the saved game; one that cannot be opened for writing cannot take the
     // grid, and qualifying must not be reported as done.
-    file_id saved = hs.open(bin_path, open_mode::read_write);
-    if (saved == no_file) return write_failed(bin_path);
+    file_id saved = hs.open(paths.bin_path, open_mode::read_write);
+    if (saved == no_file) return write_failed(paths.bin_path);
     // The grid is scaled from the saved game as the simulator wrote it: when an earlier
     // evaluation of this same save has put its grid into the slots, the grid memory gives the
     // simulator's values back, and the same save gives the same grid however often it is used.
     // A saved game that cannot be read would give a grid scaled from nothing: it takes no grid,
     // and neither does one too large to be a saved game.
     std::string on_disk;
-    if (whole_read r = read_whole_file(hs, bin_path, on_disk, saved_game::max_size);
+    if (whole_read r = read_whole_file(hs, paths.bin_path, on_disk, saved_game::max_size);
         r != whole_read::done) {
         hs.close(saved);
-        if (r == whole_read::failed) return write_failed(bin_path);
-        show(grid_notice::saved_game_too_large(bin_path));
+        if (r == whole_read::failed) return write_failed(paths.bin_path);
+        show(grid_notice::saved_game_too_large(paths.bin_path));
         return outcome_write_failed;
     }
-    const std::string game = grid_memory::simulator_game(
-        load_grid_memory(hs, util_file(grid_memory::file_name)), bin_path, ed.slot_base, on_disk);
+    const std::string game =
+        grid_memory::simulator_game(load_grid_memory(hs, util_file(grid_memory::file_name)),
+                                    paths.bin_path, ed.slot_base, on_disk);
 
     // The player's own result against the lap time the simulator stored for him: the track's
     // length (speed mode) or the player's time as a whole percentage of it (time mode).
     double track_len = 0.0;
     std::uint32_t stored = 0;
     if (count > 0) {
-        drivers& player = drivers_data[0];
+        drivers& player = scores.drivers_data[0];
         stored = read_slot(game, player.offset);
         if (speed_mode) {
             track_len =
                 double(stored) * double(player.qual_speed) / ms_per_second / seconds_per_hour;
-            float scaled = player.qual_speed * float(strength_base - AI_factor);
+            float scaled = player.qual_speed * float(strength_base - current.AI_factor);
             player.qual_speed = float(double(scaled) * percent);
         }
     }
     const std::uint32_t ratio =
-        stored != 0 ? drivers_data[0].qual_time * percent_scale / stored : 0;
+        stored != 0 ? scores.drivers_data[0].qual_time * percent_scale / stored : 0;
 
     // An entry without a slot or without a usable value has no lap time: its slot keeps what
     // the simulator wrote, and nothing is divided by zero.
     std::int32_t slots_end = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        drivers& d = drivers_data[k];
+        drivers& d = scores.drivers_data[k];
         d.timed = false;
         if (d.offset == no_slot) continue;
         std::optional<std::uint32_t> lap;
@@ -225,17 +228,17 @@ int engine::write_grid() {
     // The timed entries in qualifying order, then the others in entry-list order.
     std::size_t timed = 0;
     for (std::size_t k = 0; k < count; ++k)
-        if (drivers_data[k].timed) qual_order[timed++] = drivers_data[k];
+        if (scores.drivers_data[k].timed) lineup.qual_order[timed++] = scores.drivers_data[k];
     sort_qualify(0, int(timed));
     std::size_t at = timed;
     for (std::size_t k = 0; k < count; ++k)
-        if (!drivers_data[k].timed) qual_order[at++] = drivers_data[k];
+        if (!scores.drivers_data[k].timed) lineup.qual_order[at++] = scores.drivers_data[k];
 
-    qual_r2 = no + std::string(qual_report::file_ending);
     return replace_file(
-        util_file(qual_r2),
-        dos_text_encode(qual_report::text(
-            ed, no, track_file, std::span<const drivers>(qual_order.data(), count), speed_mode)));
+        util_file(paths.qual_r2),
+        dos_text_encode(qual_report::text(ed, current.no, current.track_file,
+                                          std::span<const drivers>(lineup.qual_order.data(), count),
+                                          speed_mode)));
 }
 
 int engine::patch_slots(file_id saved, std::size_t count, std::int32_t slots_end,
@@ -243,18 +246,18 @@ int engine::patch_slots(file_id saved, std::size_t count, std::int32_t slots_end
     if (slots_end <= std::int32_t(ed.slot_base)) return 0;  // no entry has a lap time
     // The slots as the simulator stored them go into the journal before the grid is written.
     journal::slots_record record{
-        bin_path, ed.slot_base,
+        paths.bin_path, ed.slot_base,
         std::string(slot_area(simulator_game, ed.slot_base, std::size_t(slots_end)))};
     if (journal_append(journal::encode(record)) != 0) return outcome_write_failed;
 
     bool ok = true;
     std::string patched(on_disk);
     for (std::size_t k = 0; ok && k < count; ++k) {
-        if (!drivers_data[k].timed) continue;
-        ok = write_slot(hs, saved, drivers_data[k].offset, drivers_data[k].qual_time);
-        put_slot(patched, drivers_data[k].offset, drivers_data[k].qual_time);
+        if (!scores.drivers_data[k].timed) continue;
+        ok = write_slot(hs, saved, scores.drivers_data[k].offset, scores.drivers_data[k].qual_time);
+        put_slot(patched, scores.drivers_data[k].offset, scores.drivers_data[k].qual_time);
     }
-    int r = ok && hs.sync(saved) == 0 ? 0 : write_failed(bin_path);
+    int r = ok && hs.sync(saved) == 0 ? 0 : write_failed(paths.bin_path);
     // The grid is remembered while the journal still holds the simulator's slots: whether a
     // crash leaves the grid or the simulator's slots in the saved game, the next evaluation
     // finds the simulator's values.
@@ -274,7 +277,7 @@ int engine::remember_grid(std::size_t count, std::string_view simulator_game,
     std::string_view slots =
         slot_area(simulator_game, ed.slot_base, ed.slot_base + saved_game::slot_size * count);
     std::optional<grid_memory::record> memory =
-        grid_memory::remember(bin_path, ed.slot_base, slots.size(), simulator_game, patched);
+        grid_memory::remember(paths.bin_path, ed.slot_base, slots.size(), simulator_game, patched);
     if (!memory) return 0;  // no slot lies in the saved game: there is nothing to scale from
     // Its name goes to the disk with the slot record's removal right after (the journal's
     // rewrite syncs the util directory). Until then a cut can keep the removal without the new
@@ -286,16 +289,16 @@ int engine::remember_grid(std::size_t count, std::string_view simulator_game,
 
 // A bubble sort followed step by step: in speed mode the order of equal speeds depends on it.
 void engine::sort_qualify(int start, int count) {
-    const bool speed_mode = time_speed != 0;
+    const bool speed_mode = lineup.time_speed != 0;
     for (int i = start; i <= count - 2; ++i) {
         for (int j = count - 1; j >= i + 1; --j) {
-            drivers& a = qual_order[std::size_t(j - 1)];
-            drivers& b = qual_order[std::size_t(j)];
+            drivers& a = lineup.qual_order[std::size_t(j - 1)];
+            drivers& b = lineup.qual_order[std::size_t(j)];
             bool exchange = speed_mode ? b.qual_speed >= a.qual_speed : b.qual_time < a.qual_time;
             if (!exchange) continue;
-            temporary = a;
+            lineup.temporary = a;
             a = b;
-            b = temporary;
+            b = lineup.temporary;
         }
     }
 }

@@ -9,7 +9,7 @@ namespace velt {
 
 std::unique_ptr<season::page_build> engine::start_season_page(bool season_in_table) {
     // Without an entry list path there is no TRUCKS directory to find the player's truck in.
-    std::string trucks = drivers_path.empty() ? std::string() : trucks_dir();
+    std::string trucks = paths.drivers_path.empty() ? std::string() : trucks_dir();
     // The page is a view of the season, not part of it: a write the disk refuses leaves the
     // previous page and the season files as they were, and says nothing, so the standings flow
     // and its notices stay what they are. The next standings write the whole page again.
@@ -20,10 +20,12 @@ std::unique_ptr<season::page_build> engine::start_season_page(bool season_in_tab
         // values the standings report was just written from: the page takes it from there.
         if (season_in_table)
             return std::make_unique<season::page_build>(
-                hs, current_dir, race_number, trucks,
-                std::span<const drivers>(drivers_data.data(), std::size_t(counter)), event_name,
-                track_file, std::size_t(counter) >= background_rows);
-        return std::make_unique<season::page_build>(hs, current_dir, race_number, trucks, nullptr);
+                hs, ws.current_dir, current.race_number, trucks,
+                std::span<const drivers>(scores.drivers_data.data(), std::size_t(lineup.counter)),
+                current.event_name, current.track_file,
+                std::size_t(lineup.counter) >= scores.background_rows);
+        return std::make_unique<season::page_build>(hs, ws.current_dir, current.race_number, trucks,
+                                                    nullptr);
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -63,39 +63,40 @@ void take_values(cars& match, std::string_view line) {
 
 int engine::randomize_grid() {
     if (read_drivers2() == 1) return 1;
-    std::size_t n = std::min<std::size_t>(number_of_cars, max_field);
-    std::copy_n(car.begin(), n, car_backup.begin());
+    std::size_t n = std::min<std::size_t>(current.number_of_cars, max_field);
+    std::copy_n(lineup.car.begin(), n, lineup.car_backup.begin());
     const std::string dir = trucks_dir();
     take_backup_from_journal(n);
 
     // A missing settings file reads as an empty one: every car keeps its values.
-    std::string path = race_settings::settings_path(qual_path);
+    std::string path = race_settings::settings_path(paths.qual_path);
     text_reader settings(hs, path);
     std::string line;
     while (!path.empty() && settings.next_line(line, race_settings::line_chars)) {
         std::int64_t number = race_settings::truck_number(line);
         // The player (entry 0) never takes a line; of two entries with one number, the first.
         std::size_t i = 1;
-        while (i < n && std::int64_t(car[i].car_number) != number) ++i;
+        while (i < n && std::int64_t(lineup.car[i].car_number) != number) ++i;
         if (i >= n) continue;
-        race_settings::take_values(car[i], line);
+        race_settings::take_values(lineup.car[i], line);
     }
 
     // The trucks' own values and the race's go into the journal before any car file changes.
     journal::cars_record record{dir, {}};
     for (std::size_t i = 0; i < n; ++i)
-        record.entries.push_back({car[i].CAR_name, car_file_io::stored_values(car_backup[i]),
-                                  car_file_io::stored_values(car[i])});
+        record.entries.push_back({lineup.car[i].CAR_name,
+                                  car_file_io::stored_values(lineup.car_backup[i]),
+                                  car_file_io::stored_values(lineup.car[i])});
     // This record holds from now on (the later of two): no rewrite may take it for one whose
     // values are back.
-    cars_put_back = false;
+    lineup.cars_put_back = false;
     if (journal_append(journal::encode(record)) != 0) return outcome_write_failed;
 
     for (std::size_t i = 0; i < n; ++i) {
-        car_file_io::write_result written =
-            car_file_io::write_values(hs, path_safety::child(dir, car[i].CAR_name), car[i]);
+        car_file_io::write_result written = car_file_io::write_values(
+            hs, path_safety::child(dir, lineup.car[i].CAR_name), lineup.car[i]);
         if (!car_file_io::write_failed(written)) continue;
-        int r = write_failed(dir + car[i].CAR_name);
+        int r = write_failed(dir + lineup.car[i].CAR_name);
         // The trucks written so far get their own values back where the disk lets them; the
         // journal keeps them for the next start otherwise. A truck that refused the open was not
         // changed, one whose write failed may have been.
@@ -112,13 +113,13 @@ void engine::take_backup_from_journal(std::size_t n) {
     std::optional<journal::cars_record> earlier = journal_read().cars;
     if (!earlier || earlier->trucks_dir != trucks_dir()) return;
     for (std::size_t i = 0; i < n; ++i) {
-        auto path = path_safety::child(trucks_dir(), car[i].CAR_name);
+        auto path = path_safety::child(trucks_dir(), lineup.car[i].CAR_name);
         if (!path) continue;
         for (const journal::car_entry& e : earlier->entries) {
-            if (e.name != car[i].CAR_name) continue;
+            if (e.name != lineup.car[i].CAR_name) continue;
             journal::car_values now{};
             if (car_file_io::read_values(hs, *path, now) && journal::ours(now, e))
-                car_file_io::take_values(car_backup[i], e.original);
+                car_file_io::take_values(lineup.car_backup[i], e.original);
             break;
         }
     }

@@ -42,7 +42,7 @@ put_result put_back(host& h, const std::string& path, std::uint64_t offset,
 }  // namespace
 
 int engine::remove_leftovers() {
-    const std::string nn = race_text(race_number);
+    const std::string nn = race_text(current.race_number);
     int result = 0;
     // Without veltora.pts the season may live only in veltora.tmp (a writer that deletes and
     // then renames, as an earlier version may have left it): it becomes the season file. The one
@@ -60,7 +60,7 @@ int engine::remove_leftovers() {
             file_id f = hs.open(tmp, open_mode::read_write);
             bool ok = f != no_file && hs.sync(f) == 0;
             if (f != no_file) hs.close(f);
-            if (!ok || hs.rename(tmp, pts) != 0 || hs.sync_directory(current_dir) != 0)
+            if (!ok || hs.rename(tmp, pts) != 0 || hs.sync_directory(ws.current_dir) != 0)
                 return write_failed(pts);
         }
     }
@@ -72,13 +72,14 @@ int engine::remove_leftovers() {
         temp_name(util_file(nn + std::string(season_tools::kept_ending))),
         // The redo copy an undo was writing: of the race before this one until the state file
         // goes back.
-        temp_name(util_file(race_text(race_number - 1) + std::string(season_tools::redo_ending))),
+        temp_name(
+            util_file(race_text(current.race_number - 1) + std::string(season_tools::redo_ending))),
         temp_name(util_file(field_notices::missing_file_name)),
         temp_name(journal_path()),
         temp_name(util_file(grid_memory::file_name)),
         util_file(season::page_temp_name),
         util_file(season::csv_temp_name),
-        temp_name(game_path + "trucks\\" + std::string(entry_list::file_name)),
+        temp_name(ws.simulator_folder() + "trucks\\" + std::string(entry_list::file_name)),
     };
     for (const std::string& t : temps)
         if (hs.exists(t) && hs.remove(t) != 0 && result == 0) result = write_failed(t);
@@ -102,7 +103,7 @@ outcome engine::recover() {
     // Only the paths that the state file and the calendar give are ever written; the journal's
     // own path fields are only compared with them.
     if (j.options) {
-        const std::string options = simulator_dir + "\\race.cfg";
+        const std::string options = ws.simulator_dir + "\\race.cfg";
         if (j.options->path != options) {
             j.options.reset();
         } else if (put_result r = put_back(hs, options, 0, j.options->bytes);
@@ -115,10 +116,10 @@ outcome engine::recover() {
     }
 
     if (j.slots) {
-        std::optional<std::string> track = calendar_track(race_number);
+        std::optional<std::string> track = calendar_track(current.race_number);
         std::optional<std::string> dir;
         if (track)
-            dir = path_safety::child(game_path + "tracks", lower(*track),
+            dir = path_safety::child(ws.simulator_folder() + "tracks", lower(*track),
                                      path_safety::name_kind::directory);
         const std::string saved = dir ? *dir + "\\" + std::string(ed.saved_game) : std::string();
         if (!dir || j.slots->path != saved || j.slots->offset != ed.slot_base) {
@@ -134,8 +135,9 @@ outcome engine::recover() {
 
     // Race results on the disk mean the race was over and restore_values was cut short.
     if (j.cars) {
-        const std::string trucks = game_path + "trucks\\";
-        const std::string results = game_path + race_text(race_number) + "race.stn";
+        const std::string trucks = ws.simulator_folder() + "trucks\\";
+        const std::string results =
+            ws.simulator_folder() + race_text(current.race_number) + "race.stn";
         if (j.cars->trucks_dir != trucks) {
             j.cars.reset();
         } else if (hs.exists(results) &&
@@ -159,12 +161,14 @@ outcome engine::recover() {
         show(j.cars ? trust_notice::session_interrupted_race_kept()
                     : trust_notice::session_interrupted());
     if (merged && result == 0) {
-        drivers_path = game_path + "trucks\\" + std::string(entry_list::file_name);
+        paths.drivers_path =
+            ws.simulator_folder() + "trucks\\" + std::string(entry_list::file_name);
         result = season_page();
         // The standings end with the sync that puts the new season file's name on the disk; a
         // process crash can fall before it, and the page's own sync is not made when its write
         // fails. The name must be on the disk before the race number moves on.
-        if (result == 0 && hs.sync_directory(current_dir) != 0) result = write_failed(current_dir);
+        if (result == 0 && hs.sync_directory(ws.current_dir) != 0)
+            result = write_failed(ws.current_dir);
         if (result == 0 && store_next_race() != outcome::done) result = outcome_write_failed;
     }
     // An undo or a new season under way is finished.

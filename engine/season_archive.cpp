@@ -12,18 +12,18 @@ namespace velt {
 
 int engine::next_archive() {
     for (int k = 1; k <= season_tools::max_archives; ++k)
-        if (!hs.exists(season_tools::archive_path(current_dir, k))) return k;
+        if (!hs.exists(season_tools::archive_path(ws.current_dir, k))) return k;
     return 0;
 }
 
 outcome engine::new_season() {
     hs.operation_starts();
     if (journal_read().session_open()) {
-        show(season_tools_notice::session_open(season_tools::race_text(race_number)));
+        show(season_tools_notice::session_open(season_tools::race_text(current.race_number)));
         return outcome::refused;
     }
     if (int r = complete_season_tools(); r != 0) return outcome_of(r, outcome::refused);
-    if (season_tools::season_files(hs, current_dir).empty()) {
+    if (season_tools::season_files(hs, ws.current_dir).empty()) {
         show(season_tools_notice::nothing_to_archive());
         return outcome::refused;
     }
@@ -39,7 +39,7 @@ outcome engine::new_season() {
     if (int r = journal_append(journal::encode(journal::archive_record{std::uint32_t(k)})); r != 0)
         return outcome_of(r, outcome::refused);
     if (int r = finish_archive(std::uint32_t(k)); r != 0) return outcome_of(r, outcome::refused);
-    show(season_tools_notice::archived(season_tools::archive_path(current_dir, k) + "\\"));
+    show(season_tools_notice::archived(season_tools::archive_path(ws.current_dir, k) + "\\"));
     return outcome::done;
 }
 
@@ -59,18 +59,18 @@ std::optional<std::pair<std::string, std::string_view>> engine::archive_blocked(
     // A link in the place of either directory would send the season wherever it points.
     const std::string seasons = util_file(season_tools::archive_dir);
     if (!directory_or_none(hs, seasons)) return std::pair{seasons, not_a_directory};
-    const std::string dir = season_tools::archive_path(current_dir, season);
+    const std::string dir = season_tools::archive_path(ws.current_dir, season);
     if (!directory_or_none(hs, dir)) return std::pair{dir, not_a_directory};
     // A name that leads outside is not moved (the host refuses it): the season would be left
     // half moved.
-    for (const std::string& name : season_tools::season_files(hs, current_dir))
+    for (const std::string& name : season_tools::season_files(hs, ws.current_dir))
         if (hs.link_outside(util_file(name))) return std::pair{util_file(name), link_outside};
     return std::nullopt;
 }
 
 int engine::drop_archive(std::uint32_t season, const std::string& path, std::string_view what) {
     const std::string seasons = util_file(season_tools::archive_dir);
-    const std::string dir = season_tools::archive_path(current_dir, int(season));
+    const std::string dir = season_tools::archive_path(ws.current_dir, int(season));
     // What moved into a directory of our own goes back; nothing is taken out of a link.
     if (hs.kind_of(seasons) == entry_kind::directory && hs.kind_of(dir) == entry_kind::directory) {
         bool moved = false;
@@ -80,29 +80,29 @@ int engine::drop_archive(std::uint32_t season, const std::string& path, std::str
                 return write_failed(dir + "\\" + name);
             moved = true;
         }
-        if (moved && (hs.sync_directory(current_dir) != 0 || hs.sync_directory(dir) != 0))
-            return write_failed(current_dir);
+        if (moved && (hs.sync_directory(ws.current_dir) != 0 || hs.sync_directory(dir) != 0))
+            return write_failed(ws.current_dir);
     }
     show(season_tools_notice::step_dropped("The new season", path, what));
-    season_step_dropped = true;
+    scores.season_step_dropped = true;
     if (int r = journal_drop(journal::record_kind::archive); r != 0) return r;
     return 1;
 }
 
 int engine::finish_archive(std::uint32_t season) {
     const std::string seasons = util_file(season_tools::archive_dir);
-    const std::string dir = season_tools::archive_path(current_dir, int(season));
+    const std::string dir = season_tools::archive_path(ws.current_dir, int(season));
     if (auto blocked = archive_blocked(int(season)))
         return drop_archive(season, blocked->first, blocked->second);
     // Each new name is on the disk before anything moves into it.
-    if (hs.make_directory(seasons) != 0 || hs.sync_directory(current_dir) != 0)
+    if (hs.make_directory(seasons) != 0 || hs.sync_directory(ws.current_dir) != 0)
         return write_failed(seasons);
     if (hs.make_directory(dir) != 0 || hs.sync_directory(seasons) != 0) return write_failed(dir);
-    for (const std::string& name : season_tools::season_files(hs, current_dir))
+    for (const std::string& name : season_tools::season_files(hs, ws.current_dir))
         if (hs.rename(util_file(name), dir + "\\" + name) != 0)
             return write_failed(util_file(name));
     if (hs.sync_directory(dir) != 0) return write_failed(dir);
-    if (hs.sync_directory(current_dir) != 0) return write_failed(current_dir);
+    if (hs.sync_directory(ws.current_dir) != 0) return write_failed(ws.current_dir);
     if (int r = write_race_number(1); r != 0) return r;
     return journal_drop(journal::record_kind::archive);
 }

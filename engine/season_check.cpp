@@ -81,7 +81,7 @@ class checker {
     result run() {
         engine base(ed_, fe_, ro_);
         base.get_util_path();
-        util_dir_ = base.current_dir;
+        util_dir_ = base.ws.current_dir;
         if (!ro_.exists(base.util_file(ed_.state_file))) {
             res_.problems.push_back({season_problem::state_file_missing, 0,
                                      base.shown(base.util_file(ed_.state_file)),
@@ -99,12 +99,13 @@ class checker {
                  0, base.state_path());
             return res_;
         }
-        current_ = base.race_number;
+        current_ = base.current.race_number;
         if (base.check_simulator_carset() != 0) {
             base.close_state_file();
             for (const auto& [kind, what] : told(base))
                 add(kind, current_,
-                    kind == season_problem::carset_missing ? base.nascar_path : base.drivers_path,
+                    kind == season_problem::carset_missing ? base.paths.nascar_path
+                                                           : base.paths.drivers_path,
                     what);
         }
         for (int race = current_; race <= season_tools::max_race; ++race)
@@ -128,7 +129,7 @@ class checker {
     // recorded it, with the notice as one line. The notices are taken.
     std::vector<std::pair<season_problem, std::string>> told(const engine& e) {
         std::vector<std::pair<season_problem, std::string>> out;
-        const std::vector<season_problem>& kinds = e.race_start_told;
+        const std::vector<season_problem>& kinds = e.problems_told();
         for (std::size_t i = 0; i < kinds.size(); ++i)
             out.emplace_back(kinds[i], i < fe_.notices.size() ? one_line(fe_.notices[i]) : "");
         fe_.notices.clear();
@@ -148,7 +149,7 @@ class checker {
         engine e(ed_, fe_, ro_);
         if (e.load_state() != outcome::done) return false;
         e.close_state_file();
-        e.race_number = std::uint8_t(race);
+        e.current.race_number = std::uint8_t(race);
         int outcome = e.check_race_line();
         e.close_state_file();
         const std::string calendar = e.util_file("veltora.cal");
@@ -174,11 +175,11 @@ class checker {
                 if (race > current_) continue;
                 file = e.util_file(season_file::name);
             } else if (kind == season_problem::grid_file_missing) {
-                file = e.grid_path;
+                file = e.paths.grid_path;
             } else if (kind == season_problem::qual_file_missing) {
-                file = e.qual_path;
+                file = e.paths.qual_path;
             } else if (kind == season_problem::track_missing) {
-                file = e.game_path;
+                file = e.paths.track_data;
             }
             add(kind, race, file, std::move(what));
         }
@@ -190,9 +191,9 @@ class checker {
     // The entry list of the race update, its trucks, and the files that name the trucks.
     void check_field(engine& e, int race) {
         const std::string nn = season_tools::race_text(race);
-        const std::string race_dir = e.start_path + "\\races\\" + nn;
+        const std::string race_dir = e.ws.start_path + "\\races\\" + nn;
         const std::string list = race_dir + "\\" + std::string(entry_list::file_name);
-        const std::string trucks = e.simulator_dir + "\\trucks\\";
+        const std::string trucks = e.ws.simulator_dir + "\\trucks\\";
         file_id f = ro_.open(list, open_mode::read_only);
         if (f == no_file) {
             add(season_problem::carset_list_not_found, race, list,
@@ -200,7 +201,7 @@ class checker {
             return;
         }
         const std::int64_t length = ro_.length(f);
-        const std::uint32_t limit = std::min<std::uint32_t>(e.number_of_cars, max_field);
+        const std::uint32_t limit = std::min<std::uint32_t>(e.current.number_of_cars, max_field);
         std::vector<cars> field;
         bool ended = false, whole = true;
         std::uint64_t at = 0;
@@ -255,29 +256,29 @@ class checker {
     // The field into the engine's tables, as read_drivers2 leaves them.
     static void load_field(engine& e, const std::vector<cars>& field, std::uint32_t limit) {
         for (std::size_t i = 0; i < field.size(); ++i) {
-            e.car[i] = field[i];
-            drivers& d = e.drivers_data[i];
+            e.lineup.car[i] = field[i];
+            drivers& d = e.scores.drivers_data[i];
             d.driver_number = e.ed.record_int(field[i].car_number);
             d.driver_name = field[i].full_name.substr(0, driver_name_chars);
             d.short_name = field[i].name.substr(0, short_name_chars);
         }
-        if (field.size() < limit) e.number_of_cars = std::uint32_t(field.size());
-        e.counter = e.ed.record_int(std::int64_t(field.size()));
+        if (field.size() < limit) e.current.number_of_cars = std::uint32_t(field.size());
+        e.lineup.counter = e.ed.record_int(std::int64_t(field.size()));
     }
 
     // NNqual.txt: every line names an entry, and every real driver has a line.
     void check_real_qualifying(engine& e, int race) {
-        if (!ro_.exists(e.qual_path)) return;
-        e.player_result_found = true;  // the player's own result comes on race night
+        if (!ro_.exists(e.paths.qual_path)) return;
+        e.lineup.player_result_found = true;  // the player's own result comes on race night
         e.get_qualify_times();
         // With the player's result taken as found, a line that matches no entry is all it tells.
-        take(season_problem::qualifying_line_for_no_entry, race, e.qual_path);
-        const std::size_t n = std::min<std::size_t>(e.number_of_cars, max_field);
-        const std::string file_name = e.qual_path.substr(e.qual_path.rfind('\\') + 1);
+        take(season_problem::qualifying_line_for_no_entry, race, e.paths.qual_path);
+        const std::size_t n = std::min<std::size_t>(e.current.number_of_cars, max_field);
+        const std::string file_name = e.paths.qual_path.substr(e.paths.qual_path.rfind('\\') + 1);
         for (std::size_t i = 1; i < n; ++i) {
-            const drivers& d = e.drivers_data[i];
+            const drivers& d = e.scores.drivers_data[i];
             if (d.offset != 0) continue;
-            add(season_problem::entry_not_in_qualifying, race, e.qual_path,
+            add(season_problem::entry_not_in_qualifying, race, e.paths.qual_path,
                 "#" + std::to_string(d.driver_number) + ", " + d.driver_name +
                     " of the entry list is listed on no line of " + file_name +
                     ": the truck gets no qualifying time !");
@@ -286,17 +287,17 @@ class checker {
 
     // NN.set: every line names a truck of the field (the player's never takes one).
     void check_settings(engine& e, int race) {
-        const std::string path = race_settings::settings_path(e.qual_path);
+        const std::string path = race_settings::settings_path(e.paths.qual_path);
         if (path.empty()) return;
         text_reader in(ro_, path);
-        const std::size_t n = std::min<std::size_t>(e.number_of_cars, max_field);
+        const std::size_t n = std::min<std::size_t>(e.current.number_of_cars, max_field);
         std::string line;
         for (int k = 1; in.next_line(line, race_settings::line_chars); ++k) {
             if (blank(line)) continue;
             std::int64_t number = race_settings::truck_number(line);
             bool found = false;
             for (std::size_t i = 1; i < n && !found; ++i)
-                found = std::int64_t(e.car[i].car_number) == number;
+                found = std::int64_t(e.lineup.car[i].car_number) == number;
             if (found) continue;
             add(season_problem::settings_line_for_no_truck, race, path,
                 "Line " + std::to_string(k) + " is for truck #" + std::to_string(number) +

@@ -1,5 +1,5 @@
 // What can be wrong with a season's race before it is run, one value per condition. The race-start
-// checks record the condition of each notice they give (engine::race_start_told) and the season
+// checks record the condition of each notice they give (engine::problems_told) and the season
 // check reports its problems by it, so that what a problem is never depends on a notice's words:
 // those differ from edition to edition and may be worded anew.
 #pragma once

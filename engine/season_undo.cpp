@@ -63,7 +63,7 @@ part_copy crc_part(file_id f, std::uint64_t offset, std::uint64_t count, std::ui
 int engine::keep_season_before_merge(std::string_view season_before, bool had_season) {
     // The undos of this race and the races after it, one after the other, kept what they
     // replaced: the season is scored again from here, and those go.
-    for (int race = race_number; race <= season_tools::max_race; ++race) {
+    for (int race = current.race_number; race <= season_tools::max_race; ++race) {
         bool any = false;
         for (const std::string& name : {redo_name(race), redo_report_name(race)}) {
             const std::string path = util_file(name);
@@ -73,10 +73,10 @@ int engine::keep_season_before_merge(std::string_view season_before, bool had_se
         }
         if (!any) break;
     }
-    return replace_file(
-        util_file(kept_name(race_number)),
-        undo_copy::encode(undo_copy::copy_kind::undo, race_number, had_season, season_before),
-        name_sync::later);
+    return replace_file(util_file(kept_name(current.race_number)),
+                        undo_copy::encode(undo_copy::copy_kind::undo, current.race_number,
+                                          had_season, season_before),
+                        name_sync::later);
 }
 
 std::string engine::standings_event(int race) {
@@ -94,28 +94,28 @@ int engine::write_race_number(std::uint8_t race) {
               hs.sync(f) == 0;
     hs.close(f);
     if (!ok) return write_failed(state);
-    race_number = race;
+    current.race_number = race;
     return 0;
 }
 
 int engine::remove_season_file(const std::string& path) {
     if (hs.kind_of(path) == entry_kind::missing) return 0;
-    if (hs.remove(path) != 0 || hs.sync_directory(current_dir) != 0) return write_failed(path);
+    if (hs.remove(path) != 0 || hs.sync_directory(ws.current_dir) != 0) return write_failed(path);
     return 0;
 }
 
 outcome engine::undo_standings() {
     hs.operation_starts();
     if (journal_read().session_open()) {
-        show(season_tools_notice::session_open(season_tools::race_text(race_number)));
+        show(season_tools_notice::session_open(season_tools::race_text(current.race_number)));
         return outcome::refused;
     }
     if (int r = complete_season_tools(); r != 0) return outcome_of(r, outcome::refused);
-    if (race_number < 2) {
+    if (current.race_number < 2) {
         show(season_tools_notice::nothing_to_undo());
         return outcome::refused;
     }
-    const std::uint32_t race = race_number - 1u;
+    const std::uint32_t race = current.race_number - 1u;
     const std::string nn = season_tools::race_text(int(race));
     const std::string kept = util_file(kept_name(int(race)));
     // Nothing is journaled before the copy is known whole and the season file can be kept.
@@ -137,7 +137,7 @@ outcome engine::undo_standings() {
     // the season this undo replaces.
     const std::string redo = util_file(redo_name(int(race)));
     if (hs.kind_of(redo) != entry_kind::missing &&
-        (hs.remove(redo) != 0 || hs.sync_directory(current_dir) != 0))
+        (hs.remove(redo) != 0 || hs.sync_directory(ws.current_dir) != 0))
         return outcome_of(write_failed(redo), outcome::refused);
     const std::string event = standings_event(int(race));
     if (int r = journal_append(journal::encode(journal::undo_record{race})); r != 0)
@@ -181,14 +181,14 @@ int engine::finish_undo(std::uint32_t race) {
     if (f == no_file) {
         // Only a hand could have changed it since the undo began. Once the state file is back
         // the season file is too, and what is left needs no copy.
-        if (race_number == race) return finish_undo_after_season(race);
+        if (current.race_number == race) return finish_undo_after_season(race);
         return drop_undo(race, kept, undo_copy::problem_text(c.p));
     }
     // The season file the undo replaces is kept first, once: a copy that is there was made by
     // this undo (undo_standings removes one from before). With the state file back already the
     // season file is back too, and is no longer the one to keep (an undo of the version before,
     // which kept none, cut short there).
-    if (race_number == race + 1 && hs.kind_of(redo) == entry_kind::missing) {
+    if (current.race_number == race + 1 && hs.kind_of(redo) == entry_kind::missing) {
         if (int r = keep_season_before_undo(race); r != 0) {
             hs.close(f);
             return r;
@@ -218,13 +218,14 @@ int engine::finish_undo_after_season(std::uint32_t race) {
     const std::string report = util_file(nn + std::string(standings_report::file_ending));
     if (hs.kind_of(report) != entry_kind::missing) {
         const std::string kept = util_file(redo_report_name(int(race)));
-        if (hs.rename(report, kept) != 0 || hs.sync_directory(current_dir) != 0)
+        if (hs.rename(report, kept) != 0 || hs.sync_directory(ws.current_dir) != 0)
             return write_failed(report);
     }
     // The page is a view of the season: made again up to the race before, or gone with the
     // season's last standings; a failure here is as silent as after the standings.
     if (race > 1) {
-        season::write_season_files(hs, current_dir, int(race) - 1, simulator_dir + "\\trucks\\");
+        season::write_season_files(hs, ws.current_dir, int(race) - 1,
+                                   ws.simulator_dir + "\\trucks\\");
     } else {
         for (std::string_view page : {season::page_name, season::csv_name})
             if (hs.exists(util_file(page))) hs.remove(util_file(page));
@@ -246,7 +247,7 @@ int engine::drop_undo(std::uint32_t race, const std::string& path, std::string_v
         if (r != 0) return r;
     }
     show(season_tools_notice::step_dropped("The undo of race " + nn, path, what));
-    season_step_dropped = true;
+    scores.season_step_dropped = true;
     if (int r = journal_drop(journal::record_kind::undo); r != 0) return r;
     return refused;
 }
@@ -254,7 +255,7 @@ int engine::drop_undo(std::uint32_t race, const std::string& path, std::string_v
 int engine::complete_season_tools() {
     // A step that could not complete was dropped and told: the program goes on.
     const auto unless_dropped = [this](int r) {
-        return r == refused && season_step_dropped ? 0 : r;
+        return r == refused && scores.season_step_dropped ? 0 : r;
     };
     journal::contents j = journal_read();
     if (j.archive) {
@@ -264,7 +265,7 @@ int engine::complete_season_tools() {
     if (j.redo) {
         int r = 0;
         // The redo took the state file on to the race after, or was about to.
-        if (j.redo->race == race_number || j.redo->race + 1 == race_number) {
+        if (j.redo->race == current.race_number || j.redo->race + 1 == current.race_number) {
             r = unless_dropped(finish_redo(j.redo->race));
         } else {
             r = journal_drop(journal::record_kind::redo);
@@ -274,7 +275,7 @@ int engine::complete_season_tools() {
     }
     if (!j.undo) return 0;
     // The undo took the state file back to its race, or was about to.
-    if (j.undo->race == race_number || j.undo->race + 1 == race_number)
+    if (j.undo->race == current.race_number || j.undo->race + 1 == current.race_number)
         return unless_dropped(finish_undo(j.undo->race));
     return journal_drop(journal::record_kind::undo);
 }
@@ -282,11 +283,11 @@ int engine::complete_season_tools() {
 outcome engine::redo_standings() {
     hs.operation_starts();
     if (journal_read().session_open()) {
-        show(season_tools_notice::session_open(season_tools::race_text(race_number)));
+        show(season_tools_notice::session_open(season_tools::race_text(current.race_number)));
         return outcome::refused;
     }
     if (int r = complete_season_tools(); r != 0) return outcome_of(r, outcome::refused);
-    const std::uint32_t race = race_number;
+    const std::uint32_t race = current.race_number;
     const std::string nn = season_tools::race_text(int(race));
     const std::string redo = util_file(redo_name(int(race)));
     const std::string report = util_file(redo_report_name(int(race)));
@@ -321,7 +322,7 @@ int engine::finish_redo(std::uint32_t race) {
     file_id f = undo_copy::open_checked(hs, redo, undo_copy::copy_kind::redo, int(race), c);
     if (f == no_file) {
         // The copy goes last but one, after the state file: without it the rest needs none.
-        if (race_number == race + 1) return finish_redo_after_season(race);
+        if (current.race_number == race + 1) return finish_redo_after_season(race);
         return drop_redo(race, redo, undo_copy::problem_text(c.p));
     }
     const int r = season_from_copy(f, c);
@@ -336,11 +337,11 @@ int engine::finish_redo_after_season(std::uint32_t race) {
     const std::string kept = util_file(redo_report_name(int(race)));
     if (hs.kind_of(kept) != entry_kind::missing) {
         const std::string report = util_file(nn + std::string(standings_report::file_ending));
-        if (hs.rename(kept, report) != 0 || hs.sync_directory(current_dir) != 0)
+        if (hs.rename(kept, report) != 0 || hs.sync_directory(ws.current_dir) != 0)
             return write_failed(kept);
     }
     // The page as the standings of the race made it; its failure is as silent as theirs.
-    season::write_season_files(hs, current_dir, int(race), simulator_dir + "\\trucks\\");
+    season::write_season_files(hs, ws.current_dir, int(race), ws.simulator_dir + "\\trucks\\");
     if (int r = remove_season_file(util_file(redo_name(int(race)))); r != 0) return r;
     return journal_drop(journal::record_kind::redo);
 }
@@ -357,7 +358,7 @@ int engine::drop_redo(std::uint32_t race, const std::string& path, std::string_v
     }
     show(season_tools_notice::step_dropped("The redo of race " + season_tools::race_text(int(race)),
                                            path, what));
-    season_step_dropped = true;
+    scores.season_step_dropped = true;
     if (int r = journal_drop(journal::record_kind::redo); r != 0) return r;
     return refused;
 }

@@ -14,24 +14,18 @@ inline constexpr std::size_t parameters_size = 20;
 inline constexpr std::string_view parameters_prompt =
     "Please input parameters for your Nascar 99 (ENTER for none)";
 
-// Appends `name` to `path` unless the path holds it already, so repeated sessions in one run
-// leave their paths as they are.
-void append_once(std::string& path, std::string_view marker, std::string_view name) {
-    if (path.find(marker) == std::string::npos) path += name;
-}
-
 // The simulator's arguments: its own name and, in the DOS edition, the typed parameter line in
 // two parts split at its first blank.
 std::vector<std::string> simulator_arguments(const engine& e) {
-    std::vector<std::string> args = {e.game_exe};
+    std::vector<std::string> args = {e.ws.game_exe};
     if (!e.ed.simulator_arguments) return args;
-    std::size_t blank = e.parameters.find(' ');
+    std::size_t blank = e.ws.parameters.find(' ');
     if (blank == std::string::npos) {
-        args.push_back(e.parameters);
+        args.push_back(e.ws.parameters);
         args.emplace_back();
     } else {
-        args.push_back(e.parameters.substr(0, blank));
-        args.push_back(e.parameters.substr(blank + 1));
+        args.push_back(e.ws.parameters.substr(0, blank));
+        args.push_back(e.ws.parameters.substr(blank + 1));
     }
     return args;
 }
@@ -41,19 +35,18 @@ std::vector<std::string> simulator_arguments(const engine& e) {
 // 0, or 3 when the options could not be journaled or patched (the current directory is then the
 // util directory again and the simulator must not run).
 int enter_simulator(engine& e) {
-    e.change_path(e.simulator_dir);
+    e.change_path(e.ws.simulator_dir);
     if (e.ed.simulator_arguments)
-        e.parameters =
+        e.ws.parameters =
             e.fe.editor_line(parameters_prompt_y, std::string(parameters_prompt), parameters_size);
-    e.gameopts_path = e.simulator_dir + "\\race.cfg";
     if (e.store_old_carset_name(1) == 0) return 0;
-    e.change_path(e.current_dir);
+    e.change_path(e.ws.current_dir);
     return outcome_write_failed;
 }
 
 void run_simulator(engine& e) {
     e.fe.simulator_starting();
-    e.hs.spawn_and_wait(e.game_exe, simulator_arguments(e));
+    e.hs.spawn_and_wait(e.ws.game_exe, simulator_arguments(e));
     e.fe.simulator_ended();
 }
 
@@ -74,22 +67,20 @@ int engine::qualify() {
     hs.operation_starts();
     if (check_cars() == 1) return 2;
     if (int r = put_back_journaled_cars(); r != 0) return r;
-    append_once(stn_qual_path, "qual.stn", no + "qual.stn");
     get_util_path();
     show(session_notice::qualify_start());
     if (enter_simulator(*this) != 0) return outcome_write_failed;
     run_simulator(*this);
     int restored = store_old_carset_name(0);
-    change_path(current_dir);
+    change_path(ws.current_dir);
     if (restored != 0) return restored;
 
-    append_once(bin_path, ed.saved_game, ed.saved_game);
-    if (!hs.exists(bin_path)) {
-        show(session_notice::saved_game_missing(bin_path));
+    if (!hs.exists(paths.bin_path)) {
+        show(session_notice::saved_game_missing(paths.bin_path));
         return 1;
     }
-    if (!hs.exists(stn_qual_path)) {
-        show(session_notice::qualify_results_missing(stn_qual_path));
+    if (!hs.exists(paths.stn_qual_path)) {
+        show(session_notice::qualify_results_missing(paths.stn_qual_path));
         return 1;
     }
     show(session_notice::qualify_success());
@@ -99,7 +90,6 @@ int engine::qualify() {
 int engine::race() {
     hs.operation_starts();
     if (check_cars() == 1) return 2;
-    append_once(stn_race_path, "race.stn", no + "race.stn");
     get_util_path();
     show(session_notice::race_start());
     if (enter_simulator(*this) != 0) return outcome_write_failed;
@@ -107,7 +97,7 @@ int engine::race() {
         // Missing trucks: nothing of this session is in car_backup, so the car files are left
         // alone. A failed write: randomize_grid has put back what it could.
         int restored = store_old_carset_name(0);
-        change_path(current_dir);
+        change_path(ws.current_dir);
         if (r == 1) return restored != 0 ? restored : 2;
         return outcome_write_failed;
     }
@@ -116,18 +106,18 @@ int engine::race() {
     // The car record and the options record go in one rewrite of the journal, once both the
     // trucks and the options are back on the disk.
     int written = 0;
-    if (hs.exists(stn_race_path)) written = restore_values();
+    if (hs.exists(paths.stn_race_path)) written = restore_values();
     if (int restored = store_old_carset_name(0); restored != 0) written = restored;
-    if (cars_put_back) {
+    if (lineup.cars_put_back) {
         // Without an options record (or after its failed put-back) the car record goes alone.
         int dropped = journal_drop(journal::record_kind::cars);
         if (written == 0) written = dropped;
     }
-    change_path(current_dir);
+    change_path(ws.current_dir);
     if (written != 0) return written;
 
-    if (!hs.exists(stn_race_path)) {
-        show(session_notice::race_results_missing(stn_race_path));
+    if (!hs.exists(paths.stn_race_path)) {
+        show(session_notice::race_results_missing(paths.stn_race_path));
         return 1;
     }
     show(session_notice::race_success());
@@ -142,12 +132,13 @@ int engine::copy_file(const std::string& file_to_copy) {
     } else {
         header = "          Race results:\n               Race No ";
     }
-    header += no + " at '" + event_name + "' ('" + track_file + "' track)\n\r";
-    new_path = util_file(no + "race.stn");
+    header +=
+        current.no + " at '" + current.event_name + "' ('" + current.track_file + "' track)\n\r";
     // The results are copied in chunks behind the header, however long the file: a read of them
     // that fails is told like a failed write, rather than filing the part read as the report.
-    if (replace_with_copy(hs, new_path, temp_name(new_path), header, file_to_copy)) return 0;
-    return write_failed(new_path);
+    if (replace_with_copy(hs, paths.new_path, temp_name(paths.new_path), header, file_to_copy))
+        return 0;
+    return write_failed(paths.new_path);
 }
 
 outcome engine::qualifying_session() {
@@ -168,7 +159,7 @@ outcome engine::qualifying_session() {
 outcome engine::race_session() {
     if (outcome o = after_simulator_step(*this, race(), missing_occasion::race); o != outcome::done)
         return o;
-    if (copy_file(stn_race_path) == outcome_write_failed) return outcome::write_failed;
+    if (copy_file(paths.stn_race_path) == outcome_write_failed) return outcome::write_failed;
     return outcome::done;
 }
 
@@ -177,20 +168,21 @@ outcome engine::standings_session() {
 }
 
 bool engine::qualifying_filed() const {
-    return hs.exists(util_file(no + "qual_r.stn"));
+    return hs.exists(util_file(current.no + "qual_r.stn"));
 }
 
 session_view engine::view() const {
-    const std::size_t field = std::min<std::size_t>(number_of_cars, qual_order.size());
-    return {race_number,
-            no,
-            event_name,
-            track_file,
-            std::span<const drivers>(qual_order.data(), field),
-            time_speed != 0,
-            user_name,
-            current_dir,
-            simulator_dir};
+    const std::size_t field =
+        std::min<std::size_t>(current.number_of_cars, lineup.qual_order.size());
+    return {current.race_number,
+            current.no,
+            current.event_name,
+            current.track_file,
+            std::span<const drivers>(lineup.qual_order.data(), field),
+            lineup.time_speed != 0,
+            lineup.user_name,
+            ws.current_dir,
+            ws.simulator_dir};
 }
 
 }  // namespace velt

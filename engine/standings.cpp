@@ -166,17 +166,16 @@ std::optional<std::string> read_season(host& h, const std::string& path, std::st
 
 int engine::standings() {
     hs.operation_starts();
-    counter = 0;
-    const std::string race_report_name = no + std::string(race_report::file_ending);
-    new_path = util_file(race_report_name);
+    lineup.counter = 0;
+    const std::string race_report_name = current.no + std::string(race_report::file_ending);
     std::vector<race_report::row> rows;
     // The rows scored are those of the race's trucks as the calendar gives them, in every run:
     // the field that the sessions of this run cut number_of_cars to is not known to a later run
     // (a restart, the standings again after an undo), which must score the same report alike.
-    const std::uint32_t race_cars = std::max(calendar_cars, number_of_cars);
+    const std::uint32_t race_cars = std::max(current.calendar_cars, current.number_of_cars);
     const std::size_t max_rows =
-        std::min({std::size_t(race_cars), points.size(), drivers_data.size()});
-    if (!race_report::read_rows(hs, new_path, max_rows, ed, rows)) {
+        std::min({std::size_t(race_cars), scores.points.size(), scores.drivers_data.size()});
+    if (!race_report::read_rows(hs, paths.new_path, max_rows, ed, rows)) {
         show(standings_notice::race_report_missing(race_report_name));
         return outcome_no_race_report;
     }
@@ -189,8 +188,8 @@ int engine::standings() {
         d.driver_name = r.driver_name;
         d.laps_completed = r.laps_completed;
         d.laps_led = r.laps_led;
-        d.points =
-            ed.record_int(points[std::size_t(counter)] + (r.laps_led > 0 ? lap_leader_bonus : 0));
+        d.points = ed.record_int(scores.points[std::size_t(lineup.counter)] +
+                                 (r.laps_led > 0 ? lap_leader_bonus : 0));
         d.wins = flag(r.finish_pos == 1);
         d.poles = flag(r.start_pos == 1);
         d.starts = 1;
@@ -198,27 +197,28 @@ int engine::standings() {
         d.top_10 = flag(r.finish_pos >= 1 && r.finish_pos <= top_10);
         d.best = r.finish_pos;
         d.worst = r.finish_pos;
-        drivers_data[std::size_t(counter++)] = std::move(d);
+        scores.drivers_data[std::size_t(lineup.counter++)] = std::move(d);
     }
 
     // The most laps led: the first record after the sort gets the bonus even when nobody led a
     // lap, and so does everyone tied with it.
-    sort_laps_led(0, counter);
-    for (std::size_t j = 0; j < std::size_t(counter); ++j) {
-        if (j == 0 || drivers_data[j].laps_led == drivers_data[0].laps_led)
-            drivers_data[j].points = ed.record_int(drivers_data[j].points + most_laps_bonus);
+    sort_laps_led(0, lineup.counter);
+    for (std::size_t j = 0; j < std::size_t(lineup.counter); ++j) {
+        if (j == 0 || scores.drivers_data[j].laps_led == scores.drivers_data[0].laps_led)
+            scores.drivers_data[j].points =
+                ed.record_int(scores.drivers_data[j].points + most_laps_bonus);
     }
-    sort_points(0, counter);
+    sort_points(0, lineup.counter);
 
-    standing_res = no + std::string(standings_report::file_ending);
     // The report's bytes, of the first `counter` records as they stand when it runs. Its texts
     // are copies, so that it may run in the background (below).
-    auto report_bytes = [this, no = no, event = event_name, track = track_file] {
-        std::span<const drivers> table(drivers_data.data(), std::size_t(counter));
+    auto report_bytes = [this, no = current.no, event = current.event_name,
+                         track = current.track_file] {
+        std::span<const drivers> table(scores.drivers_data.data(), std::size_t(lineup.counter));
         return dos_text_encode(standings_report::text(ed, no, event, track, table));
     };
     auto write_report = [this](const std::string& bytes, name_sync names) {
-        return replace_file(util_file(standing_res), bytes, names);
+        return replace_file(util_file(paths.standing_res), bytes, names);
     };
     const std::string pts_path = util_file(season_file::name);
     std::string season;
@@ -230,8 +230,8 @@ int engine::standings() {
             show(standings_notice::season_not_read(pts_path, *why));
             return 2;
         }
-        counter = load_season(dos_text_decode(bytes), drivers_data, ed);
-        sort_points(0, counter);
+        lineup.counter = load_season(dos_text_decode(bytes), scores.drivers_data, ed);
+        sort_points(0, lineup.counter);
         if (int r = write_report(report_bytes(), name_sync::now); r != 0) return r;
         season_page();
         return 0;
@@ -241,24 +241,24 @@ int engine::standings() {
     std::string season_before;
     const bool had_season = hs.exists(pts_path);
     if (!had_season) {
-        for (std::size_t j = 0; j < std::size_t(counter); ++j)
-            season += season_file::line(drivers_data[j]);
+        for (std::size_t j = 0; j < std::size_t(lineup.counter); ++j)
+            season += season_file::line(scores.drivers_data[j]);
     } else {
         if (auto why = read_season(hs, pts_path, season_before)) {
             show(standings_notice::season_not_read(pts_path, *why));
             return 2;
         }
         merged_lines merged;
-        season = merge_season(dos_text_decode(season_before), drivers_data, std::size_t(counter),
-                              ed, merged);
-        counter = load_merged(season, merged, drivers_data, ed);
-        sort_points(0, counter);
+        season = merge_season(dos_text_decode(season_before), scores.drivers_data,
+                              std::size_t(lineup.counter), ed, merged);
+        lineup.counter = load_merged(season, merged, scores.drivers_data, ed);
+        sort_points(0, lineup.counter);
     }
 
     // A long season's report, season file and page take milliseconds of CPU to put together:
     // they are made in the background while the disk takes the files before them
     // (background.hpp). drivers_data and `season` stay as they are from here on.
-    const bool long_season = std::size_t(counter) >= background_rows;
+    const bool long_season = std::size_t(lineup.counter) >= scores.background_rows;
     background<std::string> report(report_bytes, long_season);
     struct encoded_season {
         std::string bytes;
@@ -285,7 +285,7 @@ int engine::standings() {
     // store_next_race, and never merges it twice.
     const encoded_season out = season_out.get();
     const std::string& season_bytes = out.bytes;
-    journal::merge_record mark{race_number, std::uint32_t(season_bytes.size()), out.crc};
+    journal::merge_record mark{current.race_number, std::uint32_t(season_bytes.size()), out.crc};
     if (int r = journal_append(journal::encode(mark), true); r != 0) return r;
     if (int r = replace_file(pts_path, season_bytes, name_sync::later); r != 0) {
         // The old season file stands: the mark names a file that is not there and is harmless.
@@ -299,12 +299,12 @@ int engine::standings() {
     // page could be written). Until then a cut leaves the old season file or the new one, each
     // whole, with the merge mark: the race is merged once, by the standings again or by the
     // next start.
-    if (hs.sync_directory(current_dir) != 0) return write_failed(pts_path);
+    if (hs.sync_directory(ws.current_dir) != 0) return write_failed(pts_path);
     return 0;
 }
 
 bool engine::race_in_season(const journal::contents& j) {
-    if (!j.merge || j.merge->race != race_number) return false;
+    if (!j.merge || j.merge->race != current.race_number) return false;
     // A season file longer than the one the mark names is not it, and is not read beyond that.
     std::string season;
     return read_whole_file(hs, util_file(season_file::name), season, j.merge->season_size) ==
@@ -356,11 +356,11 @@ void sort_by(std::vector<drivers>& table, int start, int count, Key key) {
 // Both sorts keep equal keys in their order, as exchanging neighbours only when the later one is
 // strictly ahead does, without the exchange sort's quadratic cost over a long season file.
 void engine::sort_laps_led(int start, int count) {
-    sort_by(drivers_data, start, count, [](const drivers& d) { return d.laps_led; });
+    sort_by(scores.drivers_data, start, count, [](const drivers& d) { return d.laps_led; });
 }
 
 void engine::sort_points(int start, int count) {
-    sort_by(drivers_data, start, count, [](const drivers& d) { return d.points; });
+    sort_by(scores.drivers_data, start, count, [](const drivers& d) { return d.points; });
 }
 
 }  // namespace velt

@@ -32,7 +32,7 @@ void engine::add_path(std::string& destination, std::string_view source,
 // The util directory by the name the system gives it: two folders whose names differ only in
 // letter case are two folders, and the program works in the one it was started in.
 void engine::get_util_path() {
-    current_dir = hs.current_directory();
+    ws.current_dir = hs.current_directory();
 }
 
 int engine::change_path(std::string& path) {
@@ -41,7 +41,7 @@ int engine::change_path(std::string& path) {
 
 std::string engine::add_name(int race, std::string_view file_name) const {
     std::string nn = race < 10 && race >= 0 ? "0" + std::to_string(race) : std::to_string(race);
-    return start_path + lower("\\races\\" + nn + "\\" + nn + std::string(file_name));
+    return ws.start_path + lower("\\races\\" + nn + "\\" + nn + std::string(file_name));
 }
 
 std::size_t engine::find_string(std::string_view s, std::string_view pattern) {
@@ -55,11 +55,15 @@ std::size_t engine::find_string(std::string_view s, std::string_view pattern) {
 }
 
 std::string engine::state_path() const {
-    return join(current_dir, ed.state_file);
+    return join(ws.current_dir, ed.state_file);
+}
+
+std::string workspace_state::util_file(std::string_view name) const {
+    return join(current_dir, name);
 }
 
 std::string engine::util_file(std::string_view name) const {
-    return join(current_dir, name);
+    return ws.util_file(name);
 }
 
 std::string engine::shown_in(std::string_view path, std::string_view dir) {
@@ -73,13 +77,14 @@ std::string engine::shown_in(std::string_view path, std::string_view dir) {
 }
 
 std::string engine::shown(std::string_view path) const {
-    return shown_in(shown_in(path, current_dir), start_path);
+    return shown_in(shown_in(path, ws.current_dir), ws.start_path);
 }
 
 std::string engine::shown_text(std::string text) const {
     // A path in a text ends where the text does, or at a separator, a quote or a line end.
     constexpr std::string_view path_ends = "\\'\"\n";
-    for (std::string_view dir : {std::string_view(current_dir), std::string_view(start_path)}) {
+    for (std::string_view dir :
+         {std::string_view(ws.current_dir), std::string_view(ws.start_path)}) {
         while (!dir.empty() && dir.back() == '\\') dir.remove_suffix(1);
         if (dir.empty()) continue;
         const std::string low = lower(dir);
@@ -95,12 +100,13 @@ std::string engine::shown_text(std::string text) const {
 }
 
 void engine::make_race_number_text() {
-    no = race_number < 10 ? "0" + std::to_string(race_number) : std::to_string(race_number);
+    current.no = current.race_number < 10 ? "0" + std::to_string(current.race_number)
+                                          : std::to_string(current.race_number);
 }
 
 void engine::close_state_file() {
-    if (ini_file != no_file) hs.close(ini_file);
-    ini_file = no_file;
+    if (ws.ini_file != no_file) hs.close(ws.ini_file);
+    ws.ini_file = no_file;
 }
 
 namespace {
@@ -115,30 +121,32 @@ bool splittable(std::string_view path) {
 
 outcome engine::hold_season(std::string_view program) {
     get_util_path();
-    season_lock::attempt a = season_lock::take(hs, current_dir, program);
+    season_lock::attempt a = season_lock::take(hs, ws.current_dir, program);
     if (a.state == lock_state::taken) {
-        season_hold = std::move(a.lock);
+        ws.season_hold = std::move(a.lock);
         return outcome::done;
     }
     if (a.state == lock_state::held) {
-        show(trust_notice::season_held(current_dir, a.holder));
+        show(trust_notice::season_held(ws.current_dir, a.holder));
         return outcome::refused;
     }
     // Without the lock another program could change the season under this one's hands; a holder's
     // line that could not be written is a failed write of the lock file.
-    show(trust_notice::write_failed(season_lock::lock_path(current_dir), a.reason));
+    show(trust_notice::write_failed(season_lock::lock_path(ws.current_dir), a.reason));
     return outcome::write_failed;
 }
 
 outcome engine::load_state() {
     hs.operation_starts();
-    start_path = hs.current_directory();
+    ws.start_path = hs.current_directory();
     get_util_path();
     const std::string state = state_path();
+    // The simulator as the user typed it or the state file holds it: its folder and file name.
+    std::string simulator_path;
 
     if (!hs.exists(state)) {
         // First start: byte 0 goes down at once, the rest once the simulator is known.
-        ini_file = hs.open(state, open_mode::create_truncate);
+        ws.ini_file = hs.open(state, open_mode::create_truncate);
         // A state file that cannot be written would start every later run wrongly.
         auto give_up_writing = [&] {
             int r = write_failed(state);
@@ -146,8 +154,8 @@ outcome engine::load_state() {
             hs.remove(state);
             return outcome_of(r, outcome::refused);
         };
-        if (ini_file == no_file || !write_byte(hs, ini_file, state_file::race_number,
-                                               std::uint8_t(1 + state_file::race_bias)))
+        if (ws.ini_file == no_file || !write_byte(hs, ws.ini_file, state_file::race_number,
+                                                  std::uint8_t(1 + state_file::race_bias)))
             return give_up_writing();
         std::string answer;
         for (;;) {
@@ -155,11 +163,11 @@ outcome engine::load_state() {
             // A host path typed as the system shows it ("/home/me/sim/nascar") means the same
             // file as its DOS form.
             if (!answer.empty() && answer.front() == '/') answer = dos_path_from_native(answer);
-            game_path = lower(answer);
-            if (game_path.size() <= state_file::max_path && splittable(game_path) &&
-                hs.exists(game_path))
+            simulator_path = lower(answer);
+            if (simulator_path.size() <= state_file::max_path && splittable(simulator_path) &&
+                hs.exists(simulator_path))
                 break;
-            int reply = show(simulator_missing_notice(game_path));
+            int reply = show(simulator_missing_notice(simulator_path));
             bool give_up = ed.dos_frontend ? reply == key_escape : reply != answer_retry;
             if (give_up) {
                 close_state_file();
@@ -167,23 +175,24 @@ outcome engine::load_state() {
                 return outcome::refused;
             }
         }
-        std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(game_path.data()),
-                                            game_path.size());
-        if (!write_byte(hs, ini_file, state_file::bgnsep, 1) ||
-            !write_byte(hs, ini_file, state_file::path_length, std::uint8_t(game_path.size())) ||
-            hs.write_at(ini_file, state_file::path, bytes) != std::int64_t(bytes.size()) ||
-            hs.sync(ini_file) != 0)
+        std::span<const std::uint8_t> bytes(
+            reinterpret_cast<const std::uint8_t*>(simulator_path.data()), simulator_path.size());
+        if (!write_byte(hs, ws.ini_file, state_file::bgnsep, 1) ||
+            !write_byte(hs, ws.ini_file, state_file::path_length,
+                        std::uint8_t(simulator_path.size())) ||
+            hs.write_at(ws.ini_file, state_file::path, bytes) != std::int64_t(bytes.size()) ||
+            hs.sync(ws.ini_file) != 0)
             return give_up_writing();
-        race_number = 1;
-        bgnsep = 1;
+        current.race_number = 1;
+        current.bgnsep = 1;
     } else {
-        ini_file = hs.open(state, open_mode::read_write);
+        ws.ini_file = hs.open(state, open_mode::read_write);
         // A file that cannot be opened for writing (read-only, held by another program) is read
         // all the same: only its bytes can show it damaged.
-        const bool writable = ini_file != no_file;
+        const bool writable = ws.ini_file != no_file;
         const std::string refused = writable ? std::string() : hs.last_error();
-        if (!writable) ini_file = hs.open(state, open_mode::read_only);
-        std::int64_t size = ini_file == no_file ? -1 : hs.length(ini_file);
+        if (!writable) ws.ini_file = hs.open(state, open_mode::read_only);
+        std::int64_t size = ws.ini_file == no_file ? -1 : hs.length(ws.ini_file);
         if (size < 0) {
             // Neither its length nor its bytes can be had: nothing shows it damaged, so it stays.
             show(trust_notice::write_failed(state, writable ? hs.last_error() : refused));
@@ -193,7 +202,7 @@ outcome engine::load_state() {
         std::vector<std::uint8_t> bytes;
         if (size > std::int64_t(state_file::min_length) - 1) {
             bytes.resize(std::size_t(size));
-            std::int64_t n = hs.read_at(ini_file, 0, bytes);
+            std::int64_t n = hs.read_at(ws.ini_file, 0, bytes);
             bytes.resize(n < 0 ? 0 : std::size_t(n));
         }
         std::size_t length =
@@ -218,26 +227,23 @@ outcome engine::load_state() {
             close_state_file();
             return outcome::write_failed;
         }
-        race_number = std::uint8_t(bytes[state_file::race_number] - state_file::race_bias);
-        bgnsep = bytes[state_file::bgnsep];
-        game_path = stored;
+        current.race_number = std::uint8_t(bytes[state_file::race_number] - state_file::race_bias);
+        current.bgnsep = bytes[state_file::bgnsep];
+        simulator_path = stored;
     }
 
-    game_path = lower(game_path);
-    std::size_t tail = find_string(game_path, "\\");
-    game_exe = game_path.substr(tail);
-    game_path.resize(tail);
-    simulator_dir = game_path.substr(0, game_path.size() - 1);
-    stn_qual_path = game_path;
-    stn_race_path = game_path;
-    add_path(nascar_path, game_path, "trucks\\ct1999.lst");
+    simulator_path = lower(simulator_path);
+    const std::size_t tail = find_string(simulator_path, "\\");
+    ws.game_exe = simulator_path.substr(tail);
+    // The folder's name without the closing "\" that the cut leaves.
+    ws.simulator_dir = simulator_path.substr(0, tail - 1);
     return outcome::done;
 }
 
 outcome engine::store_next_race() {
     // The race number moves on only once the state file says so: after a failed write the merge
     // mark of this race stays in the journal, and the next start completes the advance.
-    const std::uint8_t next = std::uint8_t(race_number + 1);
+    const std::uint8_t next = std::uint8_t(current.race_number + 1);
     const std::string state = state_path();
     file_id f = hs.open(state, open_mode::read_write);
     if (f == no_file) return outcome_of(write_failed(state), outcome::refused);
@@ -246,7 +252,7 @@ outcome engine::store_next_race() {
         hs.sync(f) == 0;
     hs.close(f);
     if (!ok) return outcome_of(write_failed(state), outcome::refused);
-    race_number = next;
+    current.race_number = next;
     // The season has moved on: the merge mark of the race just finished has done its work.
     return outcome_of(journal_drop(journal::record_kind::merge), outcome::refused);
 }

@@ -155,8 +155,6 @@ void season_page_run(fuzz_bench& b, std::string_view input) {
 
 // The qualifying evaluation of the weekend, as the front-ends run it after the session.
 void evaluate_qualifying(engine& e) {
-    e.stn_qual_path += "01qual.stn";
-    e.bin_path += std::string(e.ed.saved_game);
     e.read_drivers2();
     e.read_player_speed();
     e.get_qualify_times();
@@ -233,7 +231,6 @@ void run(target t, std::string_view input) {
             e.restore_values();
             return;
         case target::options_file:
-            e.gameopts_path = e.simulator_dir + "\\race.cfg";
             e.store_old_carset_name(1);
             e.store_old_carset_name(0);
             return;
@@ -241,8 +238,6 @@ void run(target t, std::string_view input) {
         case target::qual_results:
         case target::real_qual:
         case target::grid_memory:
-            e.stn_qual_path += "01qual.stn";
-            e.bin_path += std::string(ed.saved_game);
             if (e.read_drivers2() != 0) return;
             e.read_player_speed();
             e.get_qualify_times();
@@ -275,7 +270,6 @@ std::string seed(target t, int edition_index) {
         } else if (t == target::standings_report) {
             b.e.standings();
         } else if (t == target::journal) {
-            b.e.gameopts_path = b.e.simulator_dir + "\\race.cfg";
             b.e.store_old_carset_name(1);
             b.e.read_drivers2();
             b.e.randomize_grid();

@@ -136,9 +136,9 @@ void tell_no_season(const std::string& util, const std::optional<edition>& chose
 // (told on one line).
 bool hold_season(engine& e, host& disk) {
     e.get_util_path();
-    season_lock::attempt a = season_lock::take(disk, e.current_dir, "veltora");
+    season_lock::attempt a = season_lock::take(disk, e.ws.current_dir, "veltora");
     if (a.state == lock_state::taken) {
-        e.season_hold = std::move(a.lock);
+        e.ws.season_hold = std::move(a.lock);
         return true;
     }
     const std::string folder = native(disk.current_directory());
@@ -189,7 +189,7 @@ std::optional<int> finish_interrupted(engine& e) {
     if (j.session_open() || (!j.undo && !j.archive && !j.redo)) return std::nullopt;
     if (e.complete_season_tools() != 0) return status_not_done;
     // One that could not be completed was told and undone instead.
-    if (e.season_step_dropped) return status_not_done;
+    if (e.scores.season_step_dropped) return status_not_done;
     std::printf("veltora: %s that was cut short is now complete; nothing else was changed\n",
                 j.archive ? "the new season"
                 : j.redo  ? "the redo"
@@ -202,8 +202,8 @@ int run_undo(host& h, const command_line& c, const edition& ed) {
     engine e(ed, fe, h);
     if (!start(e, h)) return status_not_done;
     if (auto done = finish_interrupted(e)) return *done;
-    if (e.race_number >= 2 && !e.journal_read().session_open() && !c.yes &&
-        !cli::confirm("Take back the standings of " + race_and_event(e, e.race_number - 1) +
+    if (e.current.race_number >= 2 && !e.journal_read().session_open() && !c.yes &&
+        !cli::confirm("Take back the standings of " + race_and_event(e, e.current.race_number - 1) +
                       "? The season goes back to before them; the race report stays.")) {
         std::printf("Nothing was changed.\n");
         return status_not_done;
@@ -216,10 +216,11 @@ int run_redo(host& h, const command_line& c, const edition& ed) {
     engine e(ed, fe, h);
     if (!start(e, h)) return status_not_done;
     if (auto done = finish_interrupted(e)) return *done;
-    const std::string kept = e.util_file(season_tools::race_text(e.race_number) +
+    const std::string kept = e.util_file(season_tools::race_text(e.current.race_number) +
                                          std::string(season_tools::redo_ending));
     if (h.exists(kept) && !e.journal_read().session_open() && !c.yes &&
-        !cli::confirm("Put back the standings of race " + season_tools::race_text(e.race_number) +
+        !cli::confirm("Put back the standings of race " +
+                      season_tools::race_text(e.current.race_number) +
                       " that the last undo took back?")) {
         std::printf("Nothing was changed.\n");
         return status_not_done;
@@ -232,11 +233,11 @@ int run_new_season(host& h, const command_line& c, const edition& ed) {
     engine e(ed, fe, h);
     if (!start(e, h)) return status_not_done;
     if (auto done = finish_interrupted(e)) return *done;
-    const int scored = e.race_number - 1;
+    const int scored = e.current.race_number - 1;
     if (!e.journal_read().session_open() && !c.yes &&
-        !season_tools::season_files(h, e.current_dir).empty()) {
+        !season_tools::season_files(h, e.ws.current_dir).empty()) {
         std::string last = scored >= 1 ? ", last " + race_and_event(e, scored) : "";
-        std::string into = e.shown(season_tools::archive_path(e.current_dir, e.next_archive()));
+        std::string into = e.shown(season_tools::archive_path(e.ws.current_dir, e.next_archive()));
         std::string question = "Archive the season (" + std::to_string(scored < 0 ? 0 : scored) +
                                " races scored" + last + ") into " + into +
                                "\\ and start a new season at race 01?";
@@ -257,25 +258,25 @@ int run_page(host& h, const command_line& c, const edition& ed) {
     std::string trucks;
     if (h.exists(e.state_path())) {
         if (!start(e, h)) return status_not_done;
-        if (race == 0) race = e.race_number - 1;
-        trucks = e.simulator_dir + "\\trucks\\";
+        if (race == 0) race = e.current.race_number - 1;
+        trucks = e.ws.simulator_dir + "\\trucks\\";
     } else if (race == 0) {
-        tell_no_season(e.current_dir, c.ed);
+        tell_no_season(e.ws.current_dir, c.ed);
         return status_not_done;
     }
     if (race < 1) {
         std::fprintf(stderr, "veltora: no race of this season has been scored yet\n");
         return status_not_done;
     }
-    if (!e.season_hold.held() && !hold_season(e, h)) return status_not_done;
-    if (!season::write_season_files(h, e.current_dir, race, trucks)) {
-        std::fprintf(stderr,
-                     "veltora: season.html and season.csv not written in %s (is %s there?)\n",
-                     native(e.current_dir).c_str(), season::report_name(race, "stand.stn").c_str());
+    if (!e.ws.season_hold.held() && !hold_season(e, h)) return status_not_done;
+    if (!season::write_season_files(h, e.ws.current_dir, race, trucks)) {
+        std::fprintf(
+            stderr, "veltora: season.html and season.csv not written in %s (is %s there?)\n",
+            native(e.ws.current_dir).c_str(), season::report_name(race, "stand.stn").c_str());
         return status_not_done;
     }
     std::printf("season.html and season.csv written in %s for races 1 to %d\n",
-                native(e.current_dir).c_str(), race);
+                native(e.ws.current_dir).c_str(), race);
     return status_done;
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine.hpp"
+#include "engine_paths.hpp"
 #include "host.hpp"
 #include "screen_kit.hpp"
 #include "screen_support.hpp"
@@ -15,9 +16,7 @@ class kit_test : public headless_test {
   protected:
     void SetUp() override {
         headless_test::SetUp();
-        eng.no = "07";
-        eng.event_name = "Mesa Ridge 200";
-        eng.track_file = "mesaridg";
+        eng.current = velt::test::race_part(7, 0, "Mesa Ridge 200", "mesaridg");
         kit.initialize_graphic_mode();
     }
 

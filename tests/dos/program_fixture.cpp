@@ -22,7 +22,7 @@ void program_test::SetUp() {
         simulator_runs.pop_front();
         std::string session, save;
         run_spec >> session >> save;
-        std::string race = program->eng.no;
+        std::string race = program->eng.current.no;
         ws.write_text(
             "sim/velsim.ctl",
             velt::test::stand_in_control(edition::corvel_t(), std::stoi(race), session, save, 5));

@@ -70,8 +70,8 @@ TEST_F(program_test, AWholeWeekendEndsTheRunAndTheNextStartWorksOnTheNextRace) {
     EXPECT_FALSE(screen.is_open);
 
     EXPECT_EQ(run({started, {"menu 0", escape}}), 0);
-    EXPECT_EQ(program->eng.no, "02");
-    EXPECT_EQ(program->eng.event_name, "Lakeside 150");
+    EXPECT_EQ(program->eng.current.no, "02");
+    EXPECT_EQ(program->eng.current.event_name, "Lakeside 150");
 }
 
 // The qualifying report cannot be written (a folder stands where the file goes): the engine tells
@@ -121,7 +121,7 @@ TEST_F(program_test, AFailedAdvanceEndsTheRunAndTheNextStartCompletesIt) {
     hs.on_spawn = simulator;
     out.str("");
     EXPECT_EQ(run({started, {"menu 0", escape}}), 0);
-    EXPECT_EQ(program->eng.no, "02");
+    EXPECT_EQ(program->eng.current.no, "02");
     EXPECT_EQ(race_in_state_file(ws), 2);
     EXPECT_EQ(ws.read("util/veltora.pts"), season);
 }

@@ -17,18 +17,20 @@ class results_test : public kit_test {
         kit_test::SetUp();
         ws.enter();
         eng.get_util_path();
-        eng.user_name = player;
+        eng.lineup.user_name = player;
         screen.on_wait = [&](const std::uint8_t* f) { waits.push_back(snapshot(f)); };
     }
 
     void field(int n, int player_at = -1, bool speeds = true) {
-        eng.number_of_cars = std::uint32_t(n);
-        eng.time_speed = speeds ? 1 : 0;
+        std::vector<drivers> order(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
-            eng.qual_order[std::size_t(i)].driver_name = i == player_at ? player : driver_name(i);
-            eng.qual_order[std::size_t(i)].qual_speed = 140.0f - float(i) * 0.25f;
-            eng.qual_order[std::size_t(i)].qual_time = 28000u + std::uint32_t(i) * 37u;
+            drivers& d = order[std::size_t(i)];
+            d.driver_name = i == player_at ? player : driver_name(i);
+            d.qual_speed = 140.0f - float(i) * 0.25f;
+            d.qual_time = 28000u + std::uint32_t(i) * 37u;
         }
+        eng.lineup = velt::test::field_part(order, player, speeds ? 1 : 0);
+        eng.current.number_of_cars = std::uint32_t(n);
     }
 
     // The pixels `text` makes at (x, y) in `colour` on an empty screen.
@@ -111,8 +113,8 @@ TEST_F(results_test, QualifyingGridOfFortyEndsAt424) {
 
 TEST_F(results_test, ThePlayersGridEntryIsGreenButTheLeftPositionStaysWhite) {
     field(6, 2);
-    eng.qual_order[5].driver_name = player;        // and once on the right
-    eng.qual_order[3].driver_name = player + "s";  // matched exactly, so not green
+    eng.lineup.qual_order[5].driver_name = player;        // and once on the right
+    eng.lineup.qual_order[3].driver_name = player + "s";  // matched exactly, so not green
     screen.press(' ');
     results.display_qualify_results();
     const frame& f = waits.at(0);

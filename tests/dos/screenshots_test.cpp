@@ -30,7 +30,7 @@ class screenshots : public kit_test {
         kit_test::SetUp();
         ws.enter();
         eng.get_util_path();
-        eng.user_name = player;
+        eng.lineup.user_name = player;
         screen.on_wait = [&](const std::uint8_t* f) {
             if (!shot.empty()) return;
             shot = snapshot(f);
@@ -77,12 +77,13 @@ TEST_F(screenshots, LineEditor) {
 }
 
 TEST_F(screenshots, QualifyingResults) {
-    eng.number_of_cars = 27;
-    eng.time_speed = 1;
+    std::vector<drivers> order(27);
     for (int i = 0; i < 27; ++i) {
-        eng.qual_order[std::size_t(i)].driver_name = i == 6 ? player : driver_name(i);
-        eng.qual_order[std::size_t(i)].qual_speed = 131.8f - float(i) * 0.173f;
+        order[std::size_t(i)].driver_name = i == 6 ? player : driver_name(i);
+        order[std::size_t(i)].qual_speed = 131.8f - float(i) * 0.173f;
     }
+    eng.lineup = velt::test::field_part(order, player);
+    eng.current.number_of_cars = 27;
     screen.press(' ');
     results.display_qualify_results();
     save("dos-qualify.png");

@@ -42,7 +42,7 @@ struct bench {
             names.push_back(t.file);
         }
         w.entry_list(names);
-        e.number_of_cars = std::uint32_t(count);
+        e.current.number_of_cars = std::uint32_t(count);
     }
 
     std::string truck_bytes(const std::string& file) const { return w.read("sim/trucks/" + file); }

@@ -57,25 +57,25 @@ TEST_P(calendar_test, a_good_start_sets_every_race_value) {
     ws.standard(2, test::workspace::field(3), r);
     ASSERT_EQ(start(), 0);
     EXPECT_TRUE(fe.notices.empty());
-    EXPECT_EQ(eng.no, "02");
-    EXPECT_EQ(eng.event_name, "Mesa Valley 250");
-    EXPECT_EQ(eng.track_file, "mesa");
+    EXPECT_EQ(eng.current.no, "02");
+    EXPECT_EQ(eng.current.event_name, "Mesa Valley 250");
+    EXPECT_EQ(eng.current.track_file, "mesa");
     std::string sim = engine::lower(ws.sim_dos);
-    EXPECT_EQ(eng.game_path, sim + "\\tracks\\mesa\\mesa.dat");
-    EXPECT_EQ(eng.bin_path, sim + "\\tracks\\mesa\\");
-    EXPECT_EQ(eng.drivers_path, sim + "\\trucks\\veltora.lst");
-    EXPECT_EQ(eng.number_of_cars, 3u);
-    EXPECT_EQ(eng.AI_factor, 90);
-    EXPECT_EQ(eng.AI_strength, 97u);
-    EXPECT_EQ(eng.qual_stat, 3);
-    EXPECT_EQ(eng.temperature, 850u);
-    EXPECT_EQ(eng.wind_speed, 0u);
-    EXPECT_EQ(eng.wind_dir, 224);
+    EXPECT_EQ(eng.paths.track_data, sim + "\\tracks\\mesa\\mesa.dat");
+    EXPECT_EQ(eng.paths.bin_path, sim + "\\tracks\\mesa\\" + std::string(ed().saved_game));
+    EXPECT_EQ(eng.paths.drivers_path, sim + "\\trucks\\veltora.lst");
+    EXPECT_EQ(eng.current.number_of_cars, 3u);
+    EXPECT_EQ(eng.current.AI_factor, 90);
+    EXPECT_EQ(eng.current.AI_strength, 97u);
+    EXPECT_EQ(eng.current.qual_stat, 3);
+    EXPECT_EQ(eng.current.temperature, 850u);
+    EXPECT_EQ(eng.current.wind_speed, 0u);
+    EXPECT_EQ(eng.current.wind_dir, 224);
     std::string util = engine::lower(ws.util_dos);
     // Found by the folder's real name (Wine reports drive Z: in upper case), named in lower case.
-    EXPECT_EQ(eng.grid_path, eng.start_path + "\\races\\02\\02grid.txt");
-    EXPECT_EQ(eng.shown(eng.grid_path), util + "\\races\\02\\02grid.txt");
-    EXPECT_EQ(eng.shown(eng.qual_path), util + "\\races\\02\\02qual.txt");
+    EXPECT_EQ(eng.paths.grid_path, eng.ws.start_path + "\\races\\02\\02grid.txt");
+    EXPECT_EQ(eng.shown(eng.paths.grid_path), util + "\\races\\02\\02grid.txt");
+    EXPECT_EQ(eng.shown(eng.paths.qual_path), util + "\\races\\02\\02qual.txt");
     EXPECT_EQ(engine::lower(native_host().current_directory()), util);
 }
 
@@ -91,7 +91,7 @@ TEST_P(calendar_test, wind_directions) {
         engine e(ed(), fe, native_host());
         ASSERT_EQ(e.load_state(), outcome::done);
         ASSERT_EQ(e.check_race_start(), outcome::done);
-        EXPECT_EQ(e.wind_dir, value);
+        EXPECT_EQ(e.current.wind_dir, value);
     }
 }
 
@@ -100,14 +100,14 @@ TEST_P(calendar_test, event_names_end_at_a_pair_of_blanks_or_after_20_characters
     r.event = "Twenty Chars Event 1";  // exactly 20, runs into the track column's blank
     ws.standard(1, test::workspace::field(3), r);
     ASSERT_EQ(start(), 0);
-    EXPECT_EQ(eng.event_name, "Twenty Chars Event 1");
+    EXPECT_EQ(eng.current.event_name, "Twenty Chars Event 1");
 
     r.event = "Word  more text";
     ws.standard(1, test::workspace::field(3), r);
     engine e(ed(), fe, native_host());
     ASSERT_EQ(e.load_state(), outcome::done);
     ASSERT_EQ(e.check_race_start(), outcome::done);
-    EXPECT_EQ(e.event_name, "Word");
+    EXPECT_EQ(e.current.event_name, "Word");
 }
 
 // The entry list lies beside the base carset, in the simulator's trucks folder, whatever the
@@ -127,7 +127,7 @@ TEST_P(calendar_test, a_simulator_folder_named_like_the_carset_keeps_its_entry_l
         ASSERT_EQ(e.load_state(), outcome::done);
         EXPECT_EQ(e.check_race_start(), outcome::done);
         EXPECT_TRUE(fe.notices.empty()) << only_notice();
-        EXPECT_EQ(e.drivers_path, engine::lower(sim_dos + "\\trucks\\veltora.lst"));
+        EXPECT_EQ(e.paths.drivers_path, engine::lower(sim_dos + "\\trucks\\veltora.lst"));
         EXPECT_EQ(e.make_car_patches(), outcome::done);
         EXPECT_EQ(ws.read(std::string(folder) + "/trucks/veltora.lst"), race_list);
         EXPECT_FALSE(ws.exists("veltora.lst"));
@@ -150,7 +150,7 @@ TEST_P(calendar_test, a_simulator_folder_named_like_the_entry_list_finds_its_tru
     ASSERT_EQ(e.make_car_patches(), outcome::done);
     EXPECT_EQ(e.trucks_dir(), engine::lower(sim_dos + "\\trucks\\"));
     e.check_cars();
-    EXPECT_EQ(e.missing_cars, "");
+    EXPECT_EQ(e.lineup.missing_cars, "");
     fs::rename(ws.root / folder, ws.sim);
 }
 
@@ -255,8 +255,9 @@ TEST_P(calendar_test, track_folders_may_have_any_dos_name) {
         engine e(ed(), fe, native_host());
         ASSERT_EQ(e.load_state(), outcome::done);
         EXPECT_EQ(e.check_race_start(), outcome::done) << only_notice();
-        EXPECT_EQ(e.track_file, track);
-        EXPECT_EQ(e.bin_path, engine::lower(ws.sim_dos + "\\tracks\\" + track + "\\"));
+        EXPECT_EQ(e.current.track_file, track);
+        EXPECT_EQ(e.paths.bin_path, engine::lower(ws.sim_dos + "\\tracks\\" + track + "\\") +
+                                        std::string(ed().saved_game));
     }
 }
 
@@ -287,7 +288,7 @@ TEST_P(calendar_test, a_race_past_the_calendar_ends_the_season) {
     engine e(ed(), fe, native_host());
     ASSERT_EQ(e.load_state(), outcome::done);
     ASSERT_EQ(e.check_race_start(), outcome::done);
-    EXPECT_EQ(e.event_name, "Last One");
+    EXPECT_EQ(e.current.event_name, "Last One");
 }
 
 // The count is an 8-bit value: 200 is 200 in the Windows editions and -56 in the DOS one.
@@ -358,6 +359,47 @@ TEST_P(calendar_test, the_veltdos_texts_differ_for_a_wrong_calendar_line) {
     ASSERT_EQ(e.check_race_start(), outcome::refused);
     bool has_third_line = fe.notices.at(0).text.find("\n Number of trucks") != std::string::npos;
     EXPECT_EQ(has_third_line, ed().is(edition_id::veltwin));
+}
+
+// The race-start check may run again on the same engine (a front-end that checks the race once
+// more): it gives the same answer, the same notices and the same race and paths as the first.
+TEST_P(calendar_test, a_second_check_on_the_same_engine_gives_the_same_answer) {
+    struct again_case {
+        const char* what;
+        const char* removed;  // a file of the workspace taken away first, or none
+        velt::outcome result;
+    };
+    const again_case cases[] = {
+        {"a good start", nullptr, outcome::done},
+        {"a missing qualifying file", "util/races/01/01qual.txt", outcome::missing_race_files},
+        {"a missing track", "sim/tracks/tst/tst.dat", outcome::refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::race_entry r;
+        r.qual_stat = 0;  // a race that needs its qualifying file
+        ws.standard(1, test::workspace::field(3), r);
+        ws.race_file(1, "qual.txt", "qual\n");
+        if (c.removed != nullptr) ws.remove(c.removed);
+        fe.notices.clear();
+        engine e(ed(), fe, native_host());
+        ASSERT_EQ(e.load_state(), outcome::done);
+        ASSERT_EQ(e.check_race_start(), c.result);
+        const std::vector<notice> first_notices = fe.notices;
+        const race_state first_race = e.current;
+        const race_paths first_paths = e.paths;
+        fe.notices.clear();
+
+        EXPECT_EQ(e.check_race_start(), c.result);
+        ASSERT_EQ(fe.notices.size(), first_notices.size());
+        for (std::size_t k = 0; k < first_notices.size(); ++k)
+            EXPECT_EQ(shown(fe.notices[k]), shown(first_notices[k]));
+        EXPECT_TRUE(e.current == first_race);
+        EXPECT_TRUE(e.paths == first_paths);
+        EXPECT_EQ(e.paths.track_data, first_paths.track_data);
+        EXPECT_EQ(e.paths.bin_path, first_paths.bin_path);
+        EXPECT_EQ(e.paths.stn_qual_path, first_paths.stn_qual_path);
+    }
 }
 
 TEST_P(calendar_test, a_missing_track_is_named) {

@@ -49,7 +49,7 @@ TEST(make_car_patches, puts_the_race_entry_list_into_trucks_and_reads_the_player
         b.w.player_file("Pat Q. Player");
         ASSERT_EQ(b.e.make_car_patches(), outcome::done);
         EXPECT_EQ(b.w.read("sim/trucks/veltora.lst"), b.w.read("util/races/05/veltora.lst"));
-        EXPECT_EQ(b.e.user_name, "Pat Q. Player");
+        EXPECT_EQ(b.e.lineup.user_name, "Pat Q. Player");
         ASSERT_EQ(b.fe.notices.size(), 1u);
         const notice& n = b.fe.notices[0];
         EXPECT_EQ(n.icon, notice_icon::information);
@@ -77,7 +77,7 @@ TEST(make_car_patches, without_the_race_entry_list_tells_the_user_and_keeps_the_
         std::string old = b.w.read("sim/trucks/veltora.lst");
         EXPECT_EQ(b.e.make_car_patches(), outcome::refused);
         EXPECT_EQ(b.w.read("sim/trucks/veltora.lst"), old);
-        EXPECT_EQ(b.e.user_name, "");
+        EXPECT_EQ(b.e.lineup.user_name, "");
         ASSERT_EQ(b.fe.notices.size(), 1u);
         expect_not_found(b.fe.notices[0], ed, source_path(b));
     }
@@ -97,7 +97,7 @@ TEST(make_car_patches, leaves_the_players_name_empty_when_the_player_file_cannot
         b.w.race_entry_list(bench::race, {"tr00.trk", "tr01.trk"});
         if (!bytes.empty()) b.w.write("sim/trucks/t_player.trk", bytes);
         EXPECT_EQ(b.e.make_car_patches(), outcome::done);
-        EXPECT_EQ(b.e.user_name, "");
+        EXPECT_EQ(b.e.lineup.user_name, "");
         EXPECT_EQ(b.fe.notices.size(), 1u);  // the carset notice only
     }
 }
@@ -108,7 +108,7 @@ TEST(make_car_patches, cuts_a_long_player_name_to_its_field) {
     b.w.race_entry_list(bench::race, {"tr00.trk", "tr01.trk"});
     b.w.player_file(std::string(35, 'N'));
     EXPECT_EQ(b.e.make_car_patches(), outcome::done);
-    EXPECT_EQ(b.e.user_name, std::string(29, 'N'));
+    EXPECT_EQ(b.e.lineup.user_name, std::string(29, 'N'));
 }
 
 TEST(copy_files, copies_byte_for_byte_in_chunks_of_8192) {
@@ -119,7 +119,7 @@ TEST(copy_files, copies_byte_for_byte_in_chunks_of_8192) {
         std::string bytes = binary_bytes(size);
         b.w.write("util/src.bin", bytes);
         b.w.write("sim/dst.bin", std::string(30000, 'o'));
-        std::string src = b.e.current_dir + "\\src.bin";
+        std::string src = b.e.ws.current_dir + "\\src.bin";
         std::string dst = engine::lower(b.w.sim_dos) + "\\dst.bin";
         EXPECT_EQ(b.e.copy_files(dst, src, 1), 0);
         EXPECT_EQ(b.w.read("sim/dst.bin"), bytes);
@@ -136,7 +136,7 @@ TEST(copy_files, replaces_a_read_only_destination) {
         bench b(edition::veltdos());
         b.w.write("util/src.bin", binary_bytes(100));
         b.w.write("sim/dst.bin", on_disk == std::string("old") ? "old" : binary_bytes(100));
-        std::string src = b.e.current_dir + "\\src.bin";
+        std::string src = b.e.ws.current_dir + "\\src.bin";
         std::string dst = engine::lower(b.w.sim_dos) + "\\dst.bin";
         ASSERT_EQ(native_host().set_read_only(dst, true), 0);
         EXPECT_EQ(b.e.copy_files(dst, src, 1), 0);
@@ -177,7 +177,7 @@ TEST(copy_files, leaves_a_list_with_the_same_bytes_in_place) {
         b.w.write("util/src.bin", bytes);
         b.w.write("sim/dst.bin", c.on_disk(bytes));
         std::string dst = engine::lower(b.w.sim_dos) + "\\dst.bin";
-        EXPECT_EQ(b.e.copy_files(dst, b.e.current_dir + "\\src.bin", 1), 0);
+        EXPECT_EQ(b.e.copy_files(dst, b.e.ws.current_dir + "\\src.bin", 1), 0);
         EXPECT_EQ(b.w.read("sim/dst.bin"), bytes);
         EXPECT_EQ(disk.points.empty(), !c.replaced);
         EXPECT_TRUE(b.fe.notices.empty());
@@ -196,7 +196,7 @@ TEST(copy_files, refuses_a_source_too_large_to_be_an_entry_list) {
                 b.w.write("util/src.bin", "");
                 std::filesystem::resize_file(b.w.util / "src.bin", size);
                 b.w.write("sim/dst.bin", "old");
-                const std::string src = b.e.current_dir + "\\src.bin";
+                const std::string src = b.e.ws.current_dir + "\\src.bin";
                 std::string dst = engine::lower(b.w.sim_dos) + "\\dst.bin";
                 EXPECT_EQ(b.e.copy_files(dst, src, 1), 1);
                 EXPECT_EQ(b.w.read("sim/dst.bin"), "old");
@@ -226,7 +226,7 @@ TEST(copy_files, reports_a_destination_it_cannot_create) {
         b.w.write("util/src.bin", "data");
         std::filesystem::create_directories(b.w.sim / "dst.bin");
         std::string dst = engine::lower(b.w.sim_dos) + "\\dst.bin";
-        EXPECT_EQ(b.e.copy_files(dst, b.e.current_dir + "\\src.bin", 1), 3);
+        EXPECT_EQ(b.e.copy_files(dst, b.e.ws.current_dir + "\\src.bin", 1), 3);
         ASSERT_EQ(b.fe.notices.size(), 1u);
         expect_write_failed(b.fe.notices[0], ed, dst);
     }
@@ -248,7 +248,7 @@ TEST(copy_files, reports_a_failed_write_and_leaves_the_old_list) {
         EXPECT_EQ(b.w.read("sim/trucks/veltora.lst"), old_list);
         EXPECT_FALSE(b.w.exists("sim/trucks/veltora.ls~"));
         ASSERT_EQ(b.fe.notices.size(), 1u);
-        expect_write_failed(b.fe.notices[0], ed, b.e.drivers_path);
+        expect_write_failed(b.fe.notices[0], ed, b.e.paths.drivers_path);
     }
 }
 
@@ -270,11 +270,12 @@ std::string patched_options(std::string bytes) {
 }
 
 void race_values(engine& e) {
-    e.AI_strength = 1095;
-    e.number_of_cars = 33;
-    e.temperature = 850;
-    e.wind_speed = 125;
-    e.wind_dir = 224;
+    race_state race = test::race_part(bench::race, 33);
+    race.AI_strength = 1095;
+    race.temperature = 850;
+    race.wind_speed = 125;
+    race.wind_dir = 224;
+    e.current = race;
 }
 
 TEST(store_old_carset_name, patches_the_first_94_bytes_and_restores_them_exactly) {
@@ -346,7 +347,7 @@ TEST(restore_values, writes_the_kept_values_into_every_car_file_of_the_field) {
     ASSERT_EQ(b.e.read_drivers2(), 0);
     const car_values kept = {{11, 12, 21, 22, 31, 32, 41, 42}};
     for (std::size_t i = 0; i < 3; ++i) {
-        cars& c = b.e.car_backup[i];
+        cars& c = b.e.lineup.car_backup[i];
         c.power_min = 11, c.power_max = 12, c.traction_min = 21, c.traction_max = 22;
         c.drag_min = 31, c.drag_max = 32, c.agression_min = 41, c.agression_max = 42;
     }

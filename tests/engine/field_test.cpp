@@ -26,15 +26,15 @@ TEST(check_cars, names_the_missing_trucks_in_list_order_upper_case_comma_separat
         bench b(ed);
         b.field(2);
         b.w.entry_list({"tr00.trk", "a.trk", "tr01.trk", "b.trk"});
-        b.e.number_of_cars = 4;
+        b.e.current.number_of_cars = 4;
         EXPECT_EQ(b.e.check_cars(), 1);
-        EXPECT_EQ(b.e.missing_cars, "A.TRK, B.TRK");
+        EXPECT_EQ(b.e.lineup.missing_cars, "A.TRK, B.TRK");
 
         // The text is rebuilt on each call.
         b.w.car_file({"a.trk", 7, "A Driver", "A.Dri", {}});
         b.w.car_file({"b.trk", 8, "B Driver", "B.Dri", {}});
         EXPECT_EQ(b.e.check_cars(), 0);
-        EXPECT_EQ(b.e.missing_cars, "");
+        EXPECT_EQ(b.e.lineup.missing_cars, "");
         EXPECT_TRUE(b.fe.notices.empty());
     }
 }
@@ -118,33 +118,33 @@ TEST(read_drivers2, follows_the_entry_list_up_to_number_of_cars) {
             bench b(ed);
             b.field(6);
             b.w.write("sim/trucks/veltora.lst", workspace::entry_list_bytes(c.entries) + c.tail);
-            b.e.number_of_cars = c.number_of_cars;
-            for (auto& slot : b.e.car) slot.CAR_name = "old.trk";
-            for (auto& d : b.e.drivers_data) d.driver_name = "Old Name";
-            b.e.counter = 17;
+            b.e.current.number_of_cars = c.number_of_cars;
+            for (auto& slot : b.e.lineup.car) slot.CAR_name = "old.trk";
+            for (auto& d : b.e.scores.drivers_data) d.driver_name = "Old Name";
+            b.e.lineup.counter = 17;
 
             EXPECT_EQ(b.e.check_cars(), c.check);
-            EXPECT_EQ(b.e.missing_cars, c.missing);
+            EXPECT_EQ(b.e.lineup.missing_cars, c.missing);
             EXPECT_EQ(b.e.read_drivers2(), c.check);
             if (c.check == 1) {
-                EXPECT_EQ(b.e.number_of_cars, c.number_of_cars);
-                EXPECT_EQ(b.e.counter, 17);
-                EXPECT_EQ(b.e.car[0].CAR_name, "old.trk");
+                EXPECT_EQ(b.e.current.number_of_cars, c.number_of_cars);
+                EXPECT_EQ(b.e.lineup.counter, 17);
+                EXPECT_EQ(b.e.lineup.car[0].CAR_name, "old.trk");
                 continue;
             }
-            EXPECT_EQ(b.e.number_of_cars, c.number_after);
-            EXPECT_EQ(b.e.counter, std::int32_t(c.loaded));
+            EXPECT_EQ(b.e.current.number_of_cars, c.number_after);
+            EXPECT_EQ(b.e.lineup.counter, std::int32_t(c.loaded));
             std::size_t k = 0;
             for (const auto& name : c.entries) {
                 if (k == c.loaded) break;
                 if (name.empty()) continue;
-                EXPECT_EQ(b.e.car[k].CAR_name, name);
-                EXPECT_EQ(b.e.drivers_data[k].driver_name,
+                EXPECT_EQ(b.e.lineup.car[k].CAR_name, name);
+                EXPECT_EQ(b.e.scores.drivers_data[k].driver_name,
                           b.trucks[std::size_t(name[3] - '0')].full_name);
                 ++k;
             }
-            EXPECT_EQ(b.e.car[c.loaded].CAR_name, "old.trk");
-            EXPECT_EQ(b.e.drivers_data[c.loaded].driver_name, "Old Name");
+            EXPECT_EQ(b.e.lineup.car[c.loaded].CAR_name, "old.trk");
+            EXPECT_EQ(b.e.scores.drivers_data[c.loaded].driver_name, "Old Name");
         }
     }
 }
@@ -153,12 +153,12 @@ TEST(read_drivers2, without_an_entry_list_loads_nobody_and_finds_nothing_missing
     bench b(edition::veltwin());
     b.field(3);
     b.w.remove("sim/trucks/veltora.lst");
-    b.e.missing_cars = "OLD.TRK";
+    b.e.lineup.missing_cars = "OLD.TRK";
     EXPECT_EQ(b.e.check_cars(), 0);
-    EXPECT_EQ(b.e.missing_cars, "");
+    EXPECT_EQ(b.e.lineup.missing_cars, "");
     EXPECT_EQ(b.e.read_drivers2(), 0);
-    EXPECT_EQ(b.e.number_of_cars, 0u);
-    EXPECT_EQ(b.e.counter, 0);
+    EXPECT_EQ(b.e.current.number_of_cars, 0u);
+    EXPECT_EQ(b.e.lineup.counter, 0);
 }
 
 TEST(read_drivers2, loads_each_car_file_and_keeps_the_other_fields_of_each_slot) {
@@ -184,13 +184,13 @@ TEST(read_drivers2, loads_each_car_file_and_keeps_the_other_fields_of_each_slot)
         before.top_10 = 3;
         before.best = 1;
         before.worst = 19;
-        b.e.drivers_data[2] = before;
+        b.e.scores.drivers_data[2] = before;
 
         ASSERT_EQ(b.e.read_drivers2(), 0);
-        EXPECT_EQ(b.e.counter, 3);
+        EXPECT_EQ(b.e.lineup.counter, 3);
         for (std::size_t i = 0; i < 3; ++i) {
             const truck& t = b.trucks[i];
-            const cars& c = b.e.car[i];
+            const cars& c = b.e.lineup.car[i];
             EXPECT_EQ(c.CAR_name, t.file);
             EXPECT_EQ(c.car_number, std::uint32_t(t.number));
             const std::uint32_t got[8] = {c.power_min,     c.power_max,    c.traction_min,
@@ -201,11 +201,11 @@ TEST(read_drivers2, loads_each_car_file_and_keeps_the_other_fields_of_each_slot)
             EXPECT_EQ(c.full_name_len, t.full_name.size());
             EXPECT_EQ(c.name, t.short_name);
             EXPECT_EQ(c.name_len, t.short_name.size());
-            EXPECT_EQ(b.e.drivers_data[i].driver_number, t.number);
-            EXPECT_EQ(b.e.drivers_data[i].driver_name, t.full_name);
-            EXPECT_EQ(b.e.drivers_data[i].short_name, t.short_name);
+            EXPECT_EQ(b.e.scores.drivers_data[i].driver_number, t.number);
+            EXPECT_EQ(b.e.scores.drivers_data[i].driver_name, t.full_name);
+            EXPECT_EQ(b.e.scores.drivers_data[i].short_name, t.short_name);
         }
-        drivers after = b.e.drivers_data[2];
+        drivers after = b.e.scores.drivers_data[2];
         after.driver_name = before.driver_name;
         after.short_name = before.short_name;
         after.driver_number = before.driver_number;
@@ -226,7 +226,7 @@ TEST(read_drivers2, loads_each_car_file_and_keeps_the_other_fields_of_each_slot)
         EXPECT_EQ(after.worst, 19);
         // Reading the same list again gives the same slots.
         ASSERT_EQ(b.e.read_drivers2(), 0);
-        EXPECT_EQ(b.e.car[1].CAR_name, "tr01.trk");
+        EXPECT_EQ(b.e.lineup.car[1].CAR_name, "tr01.trk");
         EXPECT_TRUE(b.fe.notices.empty());
     }
 }
@@ -249,11 +249,11 @@ TEST(read_drivers2, reads_the_truck_number_byte_and_the_short_name_after_the_ful
         bench b(ed);
         b.w.write("sim/trucks/hand.trk", bytes);
         b.w.entry_list({"hand.trk"});
-        b.e.number_of_cars = 1;
+        b.e.current.number_of_cars = 1;
         ASSERT_EQ(b.e.read_drivers2(), 0);
-        const cars& c = b.e.car[0];
+        const cars& c = b.e.lineup.car[0];
         EXPECT_EQ(c.car_number, 200u);
-        EXPECT_EQ(b.e.drivers_data[0].driver_number, 200);
+        EXPECT_EQ(b.e.scores.drivers_data[0].driver_number, 200);
         EXPECT_EQ(c.power_min, 0x01020300u);
         EXPECT_EQ(c.agression_max, 0x01020307u);
         EXPECT_EQ(c.full_name_len, 12u);
@@ -275,16 +275,16 @@ TEST(read_drivers2, cuts_long_stored_names_in_the_record_only) {
         t.full_name.replace(40, 5, "XYZ12");  // the tail must not leak into the short name
         b.w.car_file(t);
         b.w.entry_list({"tr00.trk", "long.trk", "tr01.trk"});
-        b.e.number_of_cars = 3;
+        b.e.current.number_of_cars = 3;
         ASSERT_EQ(b.e.read_drivers2(), 0);
-        const cars& c = b.e.car[1];
+        const cars& c = b.e.lineup.car[1];
         EXPECT_EQ(c.full_name, t.full_name.substr(0, 39));
         EXPECT_EQ(c.full_name_len, 45u);
         EXPECT_EQ(c.name, shorter.substr(0, 29));
         EXPECT_EQ(c.name_len, 35u);
-        EXPECT_EQ(b.e.drivers_data[1].driver_name, t.full_name.substr(0, 29));
-        EXPECT_EQ(b.e.drivers_data[1].short_name, shorter.substr(0, 17));
-        EXPECT_EQ(b.e.drivers_data[2].driver_name, b.trucks[1].full_name);
+        EXPECT_EQ(b.e.scores.drivers_data[1].driver_name, t.full_name.substr(0, 29));
+        EXPECT_EQ(b.e.scores.drivers_data[1].short_name, shorter.substr(0, 17));
+        EXPECT_EQ(b.e.scores.drivers_data[2].driver_name, b.trucks[1].full_name);
     }
 }
 
@@ -309,9 +309,9 @@ TEST(check_cars, reports_entry_names_that_are_no_plain_file_name_as_missing) {
             b.w.write("sim/trucks/sub/x.trk", "keep");
             b.w.write("sim/trucks/abcdefghi.trk", workspace::car_file_bytes(b.trucks[1]));
             b.w.entry_list({"tr00.trk", bad, "tr01.trk"});
-            b.e.number_of_cars = 3;
+            b.e.current.number_of_cars = 3;
             EXPECT_EQ(b.e.check_cars(), 1);
-            EXPECT_EQ(b.e.missing_cars, upper(bad));
+            EXPECT_EQ(b.e.lineup.missing_cars, upper(bad));
             EXPECT_EQ(b.e.read_drivers2(), 1);
             EXPECT_EQ(b.e.randomize_grid(), 1);
             EXPECT_EQ(b.w.read("sim/evil.trk"), "keep");
@@ -381,17 +381,17 @@ TEST(read_drivers2, reports_a_car_file_that_cannot_be_read_and_leaves_it_alone) 
             } else {
                 b.w.write("sim/trucks/tr01.trk", c.bytes);
             }
-            b.e.car[0].CAR_name = "old.trk";
-            b.e.drivers_data[0].driver_name = "Old Name";
-            b.e.counter = 9;
+            b.e.lineup.car[0].CAR_name = "old.trk";
+            b.e.scores.drivers_data[0].driver_name = "Old Name";
+            b.e.lineup.counter = 9;
 
             EXPECT_EQ(b.e.check_cars(), 0);  // a test for existence only
             EXPECT_EQ(b.e.read_drivers2(), 1);
-            EXPECT_EQ(b.e.missing_cars, "");
-            EXPECT_EQ(b.e.number_of_cars, 3u);
-            EXPECT_EQ(b.e.counter, 9);
-            EXPECT_EQ(b.e.car[0].CAR_name, "old.trk");
-            EXPECT_EQ(b.e.drivers_data[0].driver_name, "Old Name");
+            EXPECT_EQ(b.e.lineup.missing_cars, "");
+            EXPECT_EQ(b.e.current.number_of_cars, 3u);
+            EXPECT_EQ(b.e.lineup.counter, 9);
+            EXPECT_EQ(b.e.lineup.car[0].CAR_name, "old.trk");
+            EXPECT_EQ(b.e.scores.drivers_data[0].driver_name, "Old Name");
             // What the front-ends do after read_drivers2 says 1.
             EXPECT_EQ(b.e.report_missing_trucks(missing_occasion::qualifying), 0);
             EXPECT_FALSE(b.w.exists("util/missing.txt"));
@@ -434,10 +434,10 @@ TEST(check_field_size, refuses_more_than_forty_trucks) {
     for (const edition& ed : all_editions()) {
         SCOPED_TRACE(ed.name);
         bench b(ed);
-        b.e.number_of_cars = 40;
+        b.e.current.number_of_cars = 40;
         EXPECT_EQ(b.e.check_field_size(), 0);
         EXPECT_TRUE(b.fe.notices.empty());
-        b.e.number_of_cars = 41;
+        b.e.current.number_of_cars = 41;
         EXPECT_EQ(b.e.check_field_size(), 1);
         ASSERT_EQ(b.fe.notices.size(), 1u);
         const notice& n = b.fe.notices[0];

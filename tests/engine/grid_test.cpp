@@ -31,25 +31,14 @@ class grid_test : public test::engine_test {
         field(test::workspace::field(4));
     }
     // The race's paths and values as the start leaves them.
-    void configure(engine& e) {
-        e.get_util_path();
-        e.no = "05";
-        e.track_file = "tst";
-        e.AI_factor = 100;
-        e.bin_path = test::saved_game_path(ws, "tst");
-        e.stn_qual_path = test::qual_results_path(ws, 5);
-        e.qual_path = test::real_qual_path(ws, 5);
+    void configure(engine& e, std::int32_t ai_factor = 100) {
+        race_state race = test::race_part(5, 0, "", "tst");
+        race.AI_factor = ai_factor;
+        test::preset_paths(e, ws, race);
     }
     // The race's entries as read_drivers2 leaves them.
     void field(const std::vector<test::truck>& trucks, engine* e = nullptr) {
-        engine& to = e != nullptr ? *e : eng;
-        for (std::size_t i = 0; i < trucks.size(); ++i) {
-            to.drivers_data[i].driver_name = trucks[i].full_name;
-            to.drivers_data[i].short_name = trucks[i].short_name;
-            to.drivers_data[i].driver_number = trucks[i].number;
-        }
-        to.number_of_cars = std::uint32_t(trucks.size());
-        to.counter = std::int32_t(trucks.size());
+        test::field_of(e != nullptr ? *e : eng, trucks);
     }
     // The evaluation as the front-ends run it after a qualifying session.
     int evaluate(engine* e = nullptr) {
@@ -77,7 +66,8 @@ class grid_test : public test::engine_test {
     }
     std::vector<std::string> order() {
         std::vector<std::string> names;
-        for (int k = 0; k < eng.counter; ++k) names.push_back(eng.qual_order[k].driver_name);
+        for (int k = 0; k < eng.lineup.counter; ++k)
+            names.push_back(eng.lineup.qual_order[k].driver_name);
         return names;
     }
 };
@@ -95,12 +85,12 @@ TEST_P(grid_test, speed_mode_worked_example) {
                      test::real_qual_line(3, "02", "Driver Number2", "99.999")});
     test::saved_game(ws, "tst", {29123, 0x00012345, 30000, 30000});
     const std::string before = test::saved_game_bytes(ws, "tst");
-    eng.AI_factor = 90;
+    eng.current.AI_factor = 90;
 
     ASSERT_EQ(evaluate(), 0);
     EXPECT_TRUE(fe.notices.empty());
-    EXPECT_EQ(eng.time_speed, 1);
-    EXPECT_NEAR(eng.drivers_data[0].qual_speed, 135.8016, 1e-4);
+    EXPECT_EQ(eng.lineup.time_speed, 1);
+    EXPECT_NEAR(eng.scores.drivers_data[0].qual_speed, 135.8016, 1e-4);
     EXPECT_EQ(test::saved_slot(ws, "tst", 0), 26475u);
     // The slot is written whole: its upper half does not survive.
     EXPECT_EQ(test::saved_slot(ws, "tst", 1), 29961u);
@@ -114,9 +104,9 @@ TEST_P(grid_test, speed_mode_worked_example) {
         }
     }
 
-    EXPECT_EQ(eng.drivers_data[1].qual_pos, 1);
-    EXPECT_EQ(eng.drivers_data[3].qual_pos, 2);
-    EXPECT_EQ(eng.qual_r2, "05qual_r.stn");
+    EXPECT_EQ(eng.scores.drivers_data[1].qual_pos, 1);
+    EXPECT_EQ(eng.scores.drivers_data[3].qual_pos, 2);
+    EXPECT_EQ(eng.paths.qual_r2, "05qual_r.stn");
     EXPECT_EQ(
         report(),
         dos_text_encode(title() +
@@ -139,8 +129,8 @@ TEST_P(grid_test, time_mode_worked_example) {
     test::saved_game(ws, "tst", {29123, 0x00010000, 0x00010000});
 
     eng.read_player_speed();
-    EXPECT_EQ(eng.time_speed, 0);
-    EXPECT_EQ(eng.drivers_data[0].qual_time, 29122u);
+    EXPECT_EQ(eng.lineup.time_speed, 0);
+    EXPECT_EQ(eng.scores.drivers_data[0].qual_time, 29122u);
     ASSERT_EQ(eng.get_qualify_times(), 0);
     eng.write_grid();
 
@@ -196,7 +186,7 @@ TEST_P(grid_test, an_evaluation_run_again_on_the_same_save_gives_the_same_grid) 
 
         engine first(ed(), fe, native_host());
         configure(first);
-        first.AI_factor = 90;
+        first.current.AI_factor = 90;
         field(test::workspace::field(4), &first);
         ASSERT_EQ(evaluate(&first), 0);
         EXPECT_EQ(slots(4), c.grid);
@@ -210,7 +200,7 @@ TEST_P(grid_test, an_evaluation_run_again_on_the_same_save_gives_the_same_grid) 
         for (int run = 0; run < 2; ++run) {
             engine next(ed(), fe, native_host());
             configure(next);
-            next.AI_factor = 90;
+            next.current.AI_factor = 90;
             field(test::workspace::field(4), &next);
             ASSERT_EQ(evaluate(&next), 0) << run;
             EXPECT_EQ(slots(4), c.grid) << run;
@@ -320,7 +310,7 @@ TEST_P(grid_test, a_saved_game_too_large_takes_no_grid) {
         ASSERT_EQ(fe.notices.size(), 1u);
         const std::string s = shown(fe.notices[0]);
         EXPECT_NE(s.find("The saved game is too large to be a"), std::string::npos) << s;
-        EXPECT_NE(s.find(eng.bin_path), std::string::npos) << s;
+        EXPECT_NE(s.find(eng.paths.bin_path), std::string::npos) << s;
         EXPECT_NE(s.find("I can't determine the starting grid"), std::string::npos) << s;
         // The player's slot, read past the host (the whole file is not read here either).
         std::ifstream in(path, std::ios::binary);
@@ -344,7 +334,7 @@ TEST_P(grid_test, a_ctrl_z_ends_the_qualifying_files) {
     test::saved_game(ws, "tst", {29123, 0, 0, 0});
     EXPECT_EQ(evaluate(), 0);
     EXPECT_TRUE(fe.notices.empty()) << (fe.notices.empty() ? "" : shown(fe.notices[0]));
-    EXPECT_FLOAT_EQ(eng.drivers_data[0].qual_speed, 123.456f);
+    EXPECT_FLOAT_EQ(eng.scores.drivers_data[0].qual_speed, 123.456f);
     EXPECT_EQ(test::saved_slot(ws, "tst", 1), 29961u);
 }
 
@@ -398,8 +388,8 @@ TEST_P(grid_test, a_line_that_names_no_entry_is_reported_and_reading_goes_on) {
               "Known listed in NNqual has different driver name in TRK file !!!\nPlease "
               "exit, correct NNqual or TRK file to match the driver's name !");
     EXPECT_NE(shown(fe.notices[1]).find("#08, Also Unknown"), std::string::npos);
-    EXPECT_FLOAT_EQ(eng.drivers_data[2].qual_speed, 119.0f);
-    EXPECT_EQ(eng.drivers_data[2].offset, std::int32_t(ed().slot_base + 8));
+    EXPECT_FLOAT_EQ(eng.scores.drivers_data[2].qual_speed, 119.0f);
+    EXPECT_EQ(eng.scores.drivers_data[2].offset, std::int32_t(ed().slot_base + 8));
 }
 
 // Without the player's line there is no result to rank: no grid is written.
@@ -436,7 +426,7 @@ TEST_P(grid_test, untimed_entries_keep_their_slot_and_come_last) {
     EXPECT_EQ(test::saved_slot(ws, "tst", 3), 0x22222222u);
     EXPECT_EQ(order(), (std::vector<std::string>{"Driver Number2", "Pat Player", "Driver Number1",
                                                  "Driver Number3"}));
-    EXPECT_FALSE(eng.qual_order[2].timed);
+    EXPECT_FALSE(eng.lineup.qual_order[2].timed);
     std::string blanks(20, ' ');
     EXPECT_EQ(
         report(),
@@ -497,13 +487,13 @@ TEST_P(grid_test, the_players_result_in_speed_or_time_form) {
         SCOPED_TRACE(c.text);
         ws.write_text("sim/05qual.stn", c.text);
         engine e(ed(), fe, native_host());
-        e.stn_qual_path = eng.stn_qual_path;
-        e.drivers_data[0].short_name = "P.Player";
+        e.paths = eng.paths;
+        e.scores.drivers_data[0].short_name = "P.Player";
         e.read_player_speed();
-        EXPECT_TRUE(e.player_result_found);
-        EXPECT_EQ(e.time_speed, c.time_speed);
-        EXPECT_FLOAT_EQ(e.drivers_data[0].qual_speed, c.speed);
-        EXPECT_EQ(e.drivers_data[0].qual_time, c.ms);
+        EXPECT_TRUE(e.lineup.player_result_found);
+        EXPECT_EQ(e.lineup.time_speed, c.time_speed);
+        EXPECT_FLOAT_EQ(e.scores.drivers_data[0].qual_speed, c.speed);
+        EXPECT_EQ(e.scores.drivers_data[0].qual_time, c.ms);
     }
 }
 
@@ -523,16 +513,15 @@ TEST_P(grid_test, reading_ends_at_an_empty_line_or_the_last_grid_place) {
         SCOPED_TRACE(lines[1]);
         test::real_qual(ws, 5, lines);
         engine e(ed(), fe, native_host());
-        e.drivers_data = eng.drivers_data;
-        e.number_of_cars = 4;
-        e.stn_qual_path = eng.stn_qual_path;
-        e.qual_path = eng.qual_path;
+        e.scores.drivers_data = eng.scores.drivers_data;
+        e.current.number_of_cars = 4;
+        e.paths = eng.paths;
         e.read_player_speed();
         EXPECT_EQ(e.get_qualify_times(), 0);
-        EXPECT_EQ(e.drivers_data[0].offset, std::int32_t(ed().slot_base));
-        EXPECT_EQ(e.drivers_data[1].offset, std::int32_t(ed().slot_base + 4));
-        EXPECT_EQ(e.drivers_data[2].offset, 0);
-        EXPECT_EQ(e.drivers_data[3].offset, 0);
+        EXPECT_EQ(e.scores.drivers_data[0].offset, std::int32_t(ed().slot_base));
+        EXPECT_EQ(e.scores.drivers_data[1].offset, std::int32_t(ed().slot_base + 4));
+        EXPECT_EQ(e.scores.drivers_data[2].offset, 0);
+        EXPECT_EQ(e.scores.drivers_data[3].offset, 0);
     }
     EXPECT_TRUE(fe.notices.empty());
 }
@@ -552,8 +541,8 @@ TEST_P(grid_test, a_longer_name_is_not_taken_by_a_shorter_one) {
                          test::real_qual_line(2, "12", "Joe Smith", "120.000")});
         eng.read_player_speed();
         ASSERT_EQ(eng.get_qualify_times(), 0);
-        const drivers& smith = eng.drivers_data[smith_first ? 1 : 2];
-        const drivers& smithson = eng.drivers_data[smith_first ? 2 : 1];
+        const drivers& smith = eng.scores.drivers_data[smith_first ? 1 : 2];
+        const drivers& smithson = eng.scores.drivers_data[smith_first ? 2 : 1];
         EXPECT_FLOAT_EQ(smithson.qual_speed, 121.0f);
         EXPECT_EQ(smithson.qual_pos, 1);
         EXPECT_FLOAT_EQ(smith.qual_speed, 120.0f);
@@ -578,14 +567,9 @@ TEST_P(grid_test, zero_speeds_and_zero_stored_laps_give_no_lap_time) {
 
     // Time mode with nothing stored for the player: the player has no grid time.
     engine e(ed(), fe, native_host());
-    e.drivers_data = eng.drivers_data;
-    e.number_of_cars = e.counter = 3;
-    e.no = "05";
-    e.track_file = "tst";
-    e.bin_path = eng.bin_path;
-    e.stn_qual_path = eng.stn_qual_path;
-    e.qual_path = eng.qual_path;
-    e.current_dir = eng.current_dir;
+    configure(e, 0);
+    e.scores = eng.scores;
+    e.current.number_of_cars = e.lineup.counter = 3;
     test::qual_results(ws, 5, {{"P.Player", "29.123"}}, true);
     test::real_qual(ws, 5, {test::real_qual_line(1, "01", "Driver Number1", "29.961")});
     test::saved_game(ws, "tst", {0, 0, 0x03030303});
@@ -595,8 +579,8 @@ TEST_P(grid_test, zero_speeds_and_zero_stored_laps_give_no_lap_time) {
     EXPECT_EQ(test::saved_slot(ws, "tst", 0), 0u);
     EXPECT_EQ(test::saved_slot(ws, "tst", 1), 29961u);
     EXPECT_EQ(test::saved_slot(ws, "tst", 2), 0x03030303u);
-    EXPECT_FALSE(e.qual_order[1].timed);
-    EXPECT_EQ(e.qual_order[0].driver_name, "Driver Number1");
+    EXPECT_FALSE(e.lineup.qual_order[1].timed);
+    EXPECT_EQ(e.lineup.qual_order[0].driver_name, "Driver Number1");
 }
 
 // Equal lap times keep entry-list order, the player ahead; equal speeds are exchanged at every
@@ -613,15 +597,9 @@ TEST_P(grid_test, ties_follow_the_bubble_sort) {
                                                  "Driver Number3"}));
 
     engine e(ed(), fe, native_host());
-    e.drivers_data = eng.drivers_data;
-    e.number_of_cars = e.counter = 4;
-    e.no = "05";
-    e.track_file = "tst";
-    e.AI_factor = 100;
-    e.bin_path = eng.bin_path;
-    e.stn_qual_path = eng.stn_qual_path;
-    e.qual_path = eng.qual_path;
-    e.current_dir = eng.current_dir;
+    configure(e);
+    e.scores = eng.scores;
+    e.current.number_of_cars = e.lineup.counter = 4;
     test::qual_results(ws, 5, {{"P.Player", "123.456"}}, false);
     test::real_qual(ws, 5,
                     {test::real_qual_line(1, "01", "Driver Number1", "120.000"),
@@ -632,7 +610,7 @@ TEST_P(grid_test, ties_follow_the_bubble_sort) {
     ASSERT_EQ(e.get_qualify_times(), 0);
     e.write_grid();
     std::vector<std::string> names;
-    for (int k = 0; k < 4; ++k) names.push_back(e.qual_order[k].driver_name);
+    for (int k = 0; k < 4; ++k) names.push_back(e.lineup.qual_order[k].driver_name);
     EXPECT_EQ(names, (std::vector<std::string>{"Pat Player", "Driver Number2", "Driver Number1",
                                                "Driver Number3"}));
 }
@@ -642,11 +620,8 @@ TEST_P(grid_test, ties_follow_the_bubble_sort) {
 TEST_P(grid_test, the_field_from_the_car_files) {
     ws.standard(5, test::workspace::field(3));
     engine e(ed(), fe, native_host());
-    test::preset_paths(e, ws, 5, 3);
-    e.track_file = "tst";
-    e.AI_factor = 100;
-    e.stn_qual_path = test::qual_results_path(ws, 5);
-    e.bin_path = test::saved_game_path(ws, "tst");
+    configure(e);
+    e.current.number_of_cars = 3;
     ASSERT_EQ(e.read_drivers2(), 0);
     test::qual_results(ws, 5, {{"D.Num2", "140.000"}, {"P.Player", "100.000"}}, false);
     test::real_qual(ws, 5,
@@ -659,7 +634,7 @@ TEST_P(grid_test, the_field_from_the_car_files) {
     EXPECT_EQ(test::saved_slot(ws, "tst", 0), 36000u);
     EXPECT_EQ(test::saved_slot(ws, "tst", 1), 40000u);
     EXPECT_EQ(test::saved_slot(ws, "tst", 2), 30000u);
-    EXPECT_EQ(e.qual_order[0].driver_name, "Driver Number2");
+    EXPECT_EQ(e.lineup.qual_order[0].driver_name, "Driver Number2");
     EXPECT_TRUE(ws.exists("util/05qual_r.stn"));
 }
 

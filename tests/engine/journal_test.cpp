@@ -201,6 +201,71 @@ TEST_P(journal_test, a_cut_restore_is_finished_at_the_start) {
     EXPECT_FALSE(ws.exists(journal_rel));
 }
 
+// The recovery finds the simulator's files by the workspace alone: run after the race-start
+// check, as a front-end may, it puts back the options, the saved game's slots and the trucks'
+// values and removes the leftover entry list just as it does right after load_state.
+TEST_P(journal_test, a_recovery_after_the_race_start_check_does_what_it_does_before_it) {
+    ws.race_file(1, "qual.txt", "");
+    saved_game(ws, "tst", {30000, 31000, 32000});
+    const std::string game_before = saved_game_bytes(ws, "tst");
+    std::vector<std::string> cars_before;
+    for (const auto& t : trucks) cars_before.push_back(ws.read("sim/trucks/" + t.file));
+    const std::string leftover_temp = "sim/trucks/veltora.ls~";  // the entry list's temporary
+
+    // What a crash during the race left: the patched options, a half-patched saved game, the
+    // race's values in the car files with the results already saved, a half-written entry list.
+    auto crash_leftovers = [&] {
+        std::string patched = options_before;
+        for (std::size_t i = 0; i < options_file::image_size; ++i) patched[i] = 'P';
+        ws.write("sim/race.cfg", patched);
+        std::string game_patched = game_before;
+        game_patched[ed().slot_base] = '\x11';
+        ws.write("sim/tracks/tst/" + std::string(ed().saved_game), game_patched);
+        journal::contents c;
+        c.options = journal::options_record{sim() + "\\race.cfg",
+                                            options_before.substr(0, options_file::image_size)};
+        c.slots = journal::slots_record{saved_game_path(ws, "tst"), ed().slot_base,
+                                        game_before.substr(ed().slot_base, 12)};
+        journal::cars_record cars{sim() + "\\trucks\\", {}};
+        for (std::size_t i = 0; i < trucks.size(); ++i) {
+            journal::car_entry e{trucks[i].file, {}, {}};
+            std::string bytes = cars_before[i];
+            for (std::size_t k = 0; k < e.original.size(); ++k) {
+                e.original[k] = std::uint8_t(bytes[car_file::values + k]);
+                e.race[k] = std::uint8_t(0xE0 + k);
+                bytes[car_file::values + k] = char(0xE0 + k);
+            }
+            cars.entries.push_back(e);
+            ws.write("sim/trucks/" + trucks[i].file, bytes);
+        }
+        c.cars = cars;
+        ws.write(journal_rel, journal::encode(c));
+        ws.write_text("sim/01race.stn", "results\n");
+        ws.write(leftover_temp, "half");
+    };
+
+    for (bool checked_first : {false, true}) {
+        SCOPED_TRACE(checked_first ? "after the check" : "before the check");
+        crash_leftovers();
+        fe.notices.clear();
+        engine e(ed(), fe, hs);
+        ASSERT_EQ(e.load_state(), outcome::done);
+        if (checked_first) {
+            ASSERT_EQ(e.check_race_start(), outcome::done);
+        }
+        EXPECT_EQ(e.recover(), outcome::done);
+        e.close_state_file();
+        EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
+        EXPECT_EQ(saved_game_bytes(ws, "tst"), game_before);
+        for (std::size_t i = 0; i < trucks.size(); ++i)
+            EXPECT_EQ(ws.read("sim/trucks/" + trucks[i].file), cars_before[i]) << trucks[i].file;
+        EXPECT_FALSE(ws.exists(leftover_temp));
+        EXPECT_FALSE(ws.exists(journal_rel));
+        ASSERT_EQ(fe.notices.size(), 1u);
+        expect_session_interrupted(fe.notices[0], ed());
+    }
+}
+
 // The standings had replaced the season file when the program ended: the start completes
 // store_next_race, so the race is never merged twice. A mark whose season file is not on the
 // disk, or that belongs to another race, is dropped.
@@ -223,7 +288,7 @@ TEST_P(journal_test, a_merge_mark_completes_the_season_step_once) {
         ws.write(journal_rel, journal::encode(c.mark));
         engine e(ed(), fe, hs);
         EXPECT_EQ(start(e), 0);
-        EXPECT_EQ(e.race_number, c.race_after);
+        EXPECT_EQ(e.current.race_number, c.race_after);
         EXPECT_EQ(std::uint8_t(ws.read("util/" + std::string(ed().state_file))[0]),
                   std::uint8_t(c.race_after + state_file::race_bias));
         EXPECT_FALSE(ws.exists(journal_rel));

@@ -45,7 +45,7 @@ TEST(report_missing_trucks, shows_each_edition_its_own_words_for_each_occasion) 
                      (c.occasion == missing_occasion::race ? " race" : " qualifying"));
         bench b(c.ed);
         b.w.write("util/missing.txt", std::string(500, 'x'));  // emptied, not appended to
-        b.e.missing_cars = "A.TRK, B.TRK";
+        b.e.lineup.missing_cars = "A.TRK, B.TRK";
         b.e.report_missing_trucks(c.occasion);
         ASSERT_EQ(b.fe.notices.size(), 1u);
         const notice& n = b.fe.notices[0];
@@ -73,7 +73,7 @@ TEST(report_missing_trucks, names_what_read_drivers2_found_missing) {
     bench b(edition::corvel_t());
     b.field(2);
     b.w.entry_list({"tr00.trk", "a.trk", "tr01.trk", "b.trk"});
-    b.e.number_of_cars = 4;
+    b.e.current.number_of_cars = 4;
     ASSERT_EQ(b.e.read_drivers2(), 1);
     b.e.report_missing_trucks(missing_occasion::qualifying);
     EXPECT_EQ(b.w.read("util/missing.txt"), dos_file);

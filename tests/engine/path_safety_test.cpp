@@ -123,8 +123,9 @@ class path_safety_test : public engine_test {
     void entry_list_with(const std::string& hostile) {
         std::vector<std::string> names = {field[0].file, hostile, field[2].file};
         ws.entry_list(names);
-        eng.drivers_path = engine::lower(ws.sim_dos) + "\\trucks\\veltora.lst";
-        eng.number_of_cars = 3;
+        // The race's paths and trucks as the race-start check leaves them.
+        eng.paths = race_paths_of(eng.ws, eng.current.race_number);
+        eng.current.number_of_cars = 3;
     }
 };
 
@@ -170,12 +171,10 @@ TEST_P(path_safety_test, entry_list_names_through_every_entry_point) {
         SCOPED_TRACE(c.what);
         entry_list_with(c.name);
         outside += outside_after([&] { EXPECT_EQ(eng.check_cars(), 1); });
-        EXPECT_NE(eng.missing_cars.find(upper(c.name)), std::string::npos);
+        EXPECT_NE(eng.lineup.missing_cars.find(upper(c.name)), std::string::npos);
         outside += outside_after([&] { EXPECT_EQ(eng.read_drivers2(), 1); });
         outside += outside_after([&] {
             hs.on_spawn = [](const std::string&, const std::vector<std::string>&) { return 0; };
-            eng.gameopts_path = engine::lower(ws.sim_dos) + "\\race.cfg";
-            eng.stn_race_path = engine::lower(ws.sim_dos) + "\\";
             EXPECT_EQ(eng.race(), 2);
         });
         // The journal's car record naming the hostile file, with race results on the disk: the

@@ -67,9 +67,9 @@ TEST(randomize_grid, applies_each_line_to_the_first_real_truck_of_its_number) {
                 const car_values& v = c.expected[i] ? *c.expected[i] : t.values;
                 EXPECT_EQ(b.truck_bytes(t.file), with_values(t, v)) << t.file;
                 // The backup holds the values the car files had.
-                EXPECT_EQ(b.e.car_backup[i].power_min, t.values.v[0]);
-                EXPECT_EQ(b.e.car_backup[i].agression_max, t.values.v[7]);
-                EXPECT_EQ(b.e.car[i].power_min, v.v[0]);
+                EXPECT_EQ(b.e.lineup.car_backup[i].power_min, t.values.v[0]);
+                EXPECT_EQ(b.e.lineup.car_backup[i].agression_max, t.values.v[7]);
+                EXPECT_EQ(b.e.lineup.car[i].power_min, v.v[0]);
             }
             // After the race the car files are as they were.
             b.e.restore_values();
@@ -84,11 +84,11 @@ TEST(randomize_grid, writes_every_car_back_unchanged_without_a_settings_file) {
     bench b(edition::veltwin());
     b.field(3);
     // Files that differ from what the tables held before: the values come from the car files.
-    b.e.car[1].power_min = 5;
+    b.e.lineup.car[1].power_min = 5;
     ASSERT_EQ(b.e.randomize_grid(), 0);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(b.truck_bytes(b.trucks[i].file), workspace::car_file_bytes(b.trucks[i]));
-        EXPECT_EQ(b.e.car_backup[i].power_max, b.trucks[i].values.v[1]);
+        EXPECT_EQ(b.e.lineup.car_backup[i].power_max, b.trucks[i].values.v[1]);
     }
 }
 
@@ -97,10 +97,10 @@ TEST(randomize_grid, with_a_truck_missing_reads_keeps_and_writes_nothing) {
     b.field(3);
     b.w.settings_file(bench::race, {workspace::settings_line(1, race_a)});
     b.w.remove("sim/trucks/tr02.trk");
-    b.e.car_backup[0].power_min = 77;
+    b.e.lineup.car_backup[0].power_min = 77;
     EXPECT_EQ(b.e.randomize_grid(), 1);
-    EXPECT_EQ(b.e.missing_cars, "TR02.TRK");
-    EXPECT_EQ(b.e.car_backup[0].power_min, 77u);
+    EXPECT_EQ(b.e.lineup.missing_cars, "TR02.TRK");
+    EXPECT_EQ(b.e.lineup.car_backup[0].power_min, 77u);
     EXPECT_EQ(b.truck_bytes("tr01.trk"), workspace::car_file_bytes(b.trucks[1]));
 }
 
@@ -110,7 +110,7 @@ TEST(randomize_grid, finds_the_settings_file_beside_the_qualifying_file) {
     bench b(edition::veltdos());
     b.field(2);
     b.w.write_text("util/qualify/races/05/05.set", workspace::settings_line(1, race_a) + "\n");
-    b.e.qual_path = b.e.current_dir + "\\qualify\\races\\05\\05qual.txt";
+    b.e.paths.qual_path = b.e.ws.current_dir + "\\qualify\\races\\05\\05qual.txt";
     ASSERT_EQ(b.e.randomize_grid(), 0);
     EXPECT_EQ(b.truck_bytes("tr01.trk"), with_values(b.trucks[1], race_a));
 }

@@ -83,7 +83,7 @@ TEST_P(refused_writes_test, a_failed_advance_never_merges_the_race_twice) {
     EXPECT_EQ(e.store_next_race(), outcome::write_failed);
     ASSERT_FALSE(fe.notices.empty());
     expect_write_failed(fe.notices.back(), ed(), util() + "\\" + std::string(ed().state_file));
-    EXPECT_EQ(e.race_number, 1);
+    EXPECT_EQ(e.current.race_number, 1);
     ASSERT_TRUE(journal_now().merge);
     EXPECT_EQ(journal_now().merge->race, 1u);
 
@@ -98,7 +98,7 @@ TEST_P(refused_writes_test, a_failed_advance_never_merges_the_race_twice) {
     ASSERT_EQ(next.load_state(), outcome::done);
     ASSERT_EQ(next.recover(), outcome::done);
     next.close_state_file();
-    EXPECT_EQ(next.race_number, 2);
+    EXPECT_EQ(next.current.race_number, 2);
     EXPECT_EQ(std::uint8_t(ws.read(state_rel())[0]), std::uint8_t(2 + state_file::race_bias));
     EXPECT_EQ(ws.read("util/veltora.pts"), season);
     EXPECT_FALSE(ws.exists(journal_rel));
@@ -156,15 +156,14 @@ TEST_P(refused_writes_test, a_saved_game_that_refuses_writing_fails_the_grid) {
     ASSERT_EQ(start(e), 0);
     saved_game(ws, "tst", {30000, 31000, 32000});
     const std::string game = saved_game_bytes(ws, "tst");
-    e.bin_path = saved_game_path(ws, "tst");
-    e.counter = 1;
-    e.drivers_data[0].offset = std::int32_t(ed().slot_base);
-    e.drivers_data[0].qual_speed = 150.0f;
+    e.lineup.counter = 1;
+    e.scores.drivers_data[0].offset = std::int32_t(ed().slot_base);
+    e.scores.drivers_data[0].qual_speed = 150.0f;
     disk.refuse_writing_to = std::string(ed().saved_game);
     EXPECT_EQ(e.write_grid(), outcome_write_failed);
     e.close_state_file();
     ASSERT_EQ(fe.notices.size(), 1u);
-    expect_write_failed(fe.notices[0], ed(), e.bin_path);
+    expect_write_failed(fe.notices[0], ed(), e.paths.bin_path);
     EXPECT_EQ(saved_game_bytes(ws, "tst"), game);
     EXPECT_FALSE(ws.exists("util/01qual_r.stn"));
 }
@@ -313,7 +312,7 @@ TEST_P(refused_writes_test, links_that_point_outside_are_refused) {
     EXPECT_EQ(e.check_cars(), 1);
     std::string missing = trucks[1].file;
     for (char& ch : missing) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    EXPECT_EQ(e.missing_cars, missing);
+    EXPECT_EQ(e.lineup.missing_cars, missing);
 
     fs::create_symlink(outside / "victim.jnl", ws.util / std::string(journal::file_name));
     EXPECT_EQ(e.journal_append(journal::encode(journal::merge_record{1, 2, 3})),

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine_paths.hpp"
 #include "engine_test.hpp"
 #include "result_files.hpp"
 #include "text_file.hpp"
@@ -43,11 +44,8 @@ TEST_P(renamed_files_test, the_standings_merge_into_a_season_file_renamed_meanwh
     eng.get_util_path();
     for (int race : {5, 6}) {
         SCOPED_TRACE("race " + std::to_string(race));
-        eng.race_number = std::uint8_t(race);
-        eng.no = test::two_digits(race);
-        eng.event_name = "Test 200";
-        eng.track_file = "tst";
-        eng.number_of_cars = std::uint32_t(race_rows.size());
+        test::enter_race(eng,
+                         test::race_part(race, std::uint32_t(race_rows.size()), "Test 200", "tst"));
         test::race_report(ws, race, race_rows);
         ASSERT_EQ(eng.standings(), 0);
         if (race == 5) fs::rename(ws.util / "veltora.pts", ws.util / "VELTORA.PTS");
@@ -101,7 +99,7 @@ TEST_P(renamed_files_test, trucks_renamed_or_copied_in_after_the_start_are_found
         // The simulator does not run here: qualifying ends at the missing saved game, past the
         // trucks.
         EXPECT_NE(e.qualify(), 2);
-        EXPECT_EQ(e.missing_cars, "");
+        EXPECT_EQ(e.lineup.missing_cars, "");
     }
 }
 

@@ -92,7 +92,7 @@ TEST_P(season_extremes_test, a_start_with_huge_points_in_the_reports_gets_throug
     ASSERT_EQ(eng.load_state(), outcome::done);
     EXPECT_EQ(eng.recover(), outcome::done);
     eng.close_state_file();
-    EXPECT_EQ(eng.race_number, 2);
+    EXPECT_EQ(eng.current.race_number, 2);
     EXPECT_TRUE(ws.exists("util/season.html"));
 }
 

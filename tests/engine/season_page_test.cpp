@@ -14,6 +14,7 @@
 
 #include "edition_param.hpp"
 #include "engine.hpp"
+#include "engine_paths.hpp"
 #include "engine_test.hpp"
 #include "formats/columns.hpp"
 #include "formats/season_file.hpp"
@@ -601,15 +602,12 @@ class season_after_standings_test : public test::engine_test {
     void SetUp() override {
         ws.enter();
         eng.get_util_path();
-        eng.event_name = "Mid & Late 200";
-        eng.track_file = "tst";
-        eng.drivers_path = ws.sim_dos + "\\trucks\\veltora.lst";
+        eng.ws.simulator_dir = ws.sim_dos;
         ws.car_file({"tr00.trk", 99, "Pat Player", "P", {}});
     }
     void score(int race, const std::vector<test::result_row>& rows) {
-        eng.race_number = std::uint8_t(race);
-        eng.no = test::two_digits(race);
-        eng.number_of_cars = std::uint32_t(rows.size());
+        test::enter_race(
+            eng, test::race_part(race, std::uint32_t(rows.size()), "Mid & Late 200", "tst"));
         ws.race_entry_list(race, {"tr00.trk", "tr01.trk"});
         test::race_report(ws, race, rows);
         ASSERT_EQ(eng.standings(), 0);
@@ -620,8 +618,8 @@ class season_after_standings_test : public test::engine_test {
         std::string out =
             "position,number,name,points,laps completed,laps led,starts,wins,poles,top 5,"
             "top 10,best,worst\r\n";
-        for (int k = 0; k < eng.counter; ++k) {
-            const drivers& d = eng.drivers_data[std::size_t(k)];
+        for (int k = 0; k < eng.lineup.counter; ++k) {
+            const drivers& d = eng.scores.drivers_data[std::size_t(k)];
             int n = d.driver_number;
             std::string number =
                 n < 100 ? std::to_string(n) : (n - 100 < 10 ? "0" : "") + std::to_string(n - 100);
@@ -646,9 +644,9 @@ TEST_P(season_after_standings_test, the_page_and_csv_follow_each_standings) {
     EXPECT_EQ(ws.read("util/season.csv"), csv_of_season());
     std::string page = ws.read("util/season.html");
     std::vector<html_row> rows = table_rows(page, "standings");
-    ASSERT_EQ(rows.size(), std::size_t(eng.counter));
-    for (int k = 0; k < eng.counter; ++k) {
-        const drivers& d = eng.drivers_data[std::size_t(k)];
+    ASSERT_EQ(rows.size(), std::size_t(eng.lineup.counter));
+    for (int k = 0; k < eng.lineup.counter; ++k) {
+        const drivers& d = eng.scores.drivers_data[std::size_t(k)];
         bool player = d.driver_name == "Pat Player";
         EXPECT_EQ(rows[std::size_t(k)].cells[2], html_of(d.driver_name) + (player ? "you" : ""));
         EXPECT_EQ(rows[std::size_t(k)].cells[3], std::to_string(d.points));
@@ -680,15 +678,15 @@ TEST_P(season_after_standings_test, a_season_of_ten_thousand_drivers_is_shown_wh
     score(2, {{1, 2, 3, driver_name_of(4321), 200, 120},
               {2, 1, 105, "Pat Player", 200, 80},
               {3, 3, 12, "Bartholomew Q. Maxwell-Ju", 199, 0}});
-    ASSERT_EQ(eng.counter, season_drivers + 1);
+    ASSERT_EQ(eng.lineup.counter, season_drivers + 1);
     const std::string csv = ws.read("util/season.csv");
     EXPECT_EQ(csv, csv_of_season());
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), season_drivers + 2);
     const std::string page = ws.read("util/season.html");
     std::vector<html_row> rows = table_rows(page, "standings");
-    ASSERT_EQ(rows.size(), std::size_t(eng.counter));
+    ASSERT_EQ(rows.size(), std::size_t(eng.lineup.counter));
     for (int k : {0, 98, 99, 998, 999, 9998, 9999, season_drivers}) {
-        const drivers& d = eng.drivers_data[std::size_t(k)];
+        const drivers& d = eng.scores.drivers_data[std::size_t(k)];
         const html_row& r = rows[std::size_t(k)];
         EXPECT_EQ(r.cells[0], std::to_string(k + 1));
         EXPECT_EQ(r.cells[2],

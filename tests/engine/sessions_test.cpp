@@ -79,8 +79,8 @@ TEST_P(sessions_test, qualify_runs_the_simulator_with_the_carset_and_puts_the_op
         EXPECT_EQ(fe.notices[1].text,
                   "Qualification is over !\nNow you can run the race session !");
     }
-    EXPECT_EQ(eng.stn_qual_path, engine::lower(ws.sim_dos) + "\\01qual.stn");
-    EXPECT_EQ(eng.bin_path,
+    EXPECT_EQ(eng.paths.stn_qual_path, engine::lower(ws.sim_dos) + "\\01qual.stn");
+    EXPECT_EQ(eng.paths.bin_path,
               engine::lower(ws.sim_dos) + "\\tracks\\tst\\" + std::string(ed().saved_game));
 }
 
@@ -91,7 +91,7 @@ TEST_P(sessions_test, qualify_checks_what_the_user_saved) {
     if (!ed().dos_frontend) {
         EXPECT_EQ(fe.notices[1].text,
                   "Saved qualify results (NNqual.STN) file was not found:\n  '" +
-                      eng.stn_qual_path + "'\nI can't start the race !\n");
+                      eng.paths.stn_qual_path + "'\nI can't start the race !\n");
     } else {
         EXPECT_EQ(fe.notices[1].lines[0],
                   "Following file (NNqual.stn qualify results) was not found:");
@@ -105,14 +105,14 @@ TEST_P(sessions_test, qualify_checks_what_the_user_saved) {
     std::string game_text = ed().is(edition_id::veltwin) ? "(truksave.biw)" : "(truksave.bin)";
     if (!ed().dos_frontend) {
         EXPECT_EQ(fe.notices[1].text, "Saved qualify results " + game_text +
-                                          " file was not found:\n  '" + eng.bin_path +
+                                          " file was not found:\n  '" + eng.paths.bin_path +
                                           "'\nI can't start the race !\n");
     } else {
-        EXPECT_EQ(fe.notices[1].lines[1], eng.bin_path);
+        EXPECT_EQ(fe.notices[1].lines[1], eng.paths.bin_path);
     }
     // A second session appends nothing twice.
-    EXPECT_EQ(eng.stn_qual_path, engine::lower(ws.sim_dos) + "\\01qual.stn");
-    EXPECT_EQ(eng.bin_path,
+    EXPECT_EQ(eng.paths.stn_qual_path, engine::lower(ws.sim_dos) + "\\01qual.stn");
+    EXPECT_EQ(eng.paths.bin_path,
               engine::lower(ws.sim_dos) + "\\tracks\\tst\\" + std::string(ed().saved_game));
 }
 
@@ -175,7 +175,7 @@ TEST_P(sessions_test, an_unfinished_race_keeps_the_race_values) {
     ASSERT_EQ(fe.notices.size(), 2u);
     if (!ed().dos_frontend) {
         EXPECT_EQ(fe.notices[1].text, "Following file (race results) was not found:\n  '" +
-                                          eng.stn_race_path +
+                                          eng.paths.stn_race_path +
                                           "'\nI can't generate the standings and statistics !\n");
     }
 }
@@ -220,8 +220,8 @@ TEST_P(sessions_test, the_race_report_has_the_edition_header_and_the_whole_resul
     std::string results(300000, 'x');  // longer than any buffer the copy goes through
     for (std::size_t i = 0; i < results.size(); i += 100) results[i] = '\n';
     ws.write("sim/01race.stn", results);
-    eng.stn_race_path = engine::lower(ws.sim_dos) + "\\01race.stn";
-    eng.copy_file(eng.stn_race_path);
+    eng.paths.stn_race_path = engine::lower(ws.sim_dos) + "\\01race.stn";
+    eng.copy_file(eng.paths.stn_race_path);
     std::string header = ed().tab_headings
                              ? "\t\t\tRace results:\n\t\tRace No 01 at 'Test 200' ('tst' track)\n\r"
                              : "          Race results:\n               Race No 01 at 'Test 200' "
@@ -297,7 +297,7 @@ TEST_P(sessions_test, the_standings_score_the_same_rows_in_the_race_run_and_in_a
         return 0;
     };
     ASSERT_EQ(race_run.race(), 0);
-    ASSERT_EQ(race_run.number_of_cars, trucks.size());  // the field the race ran with
+    ASSERT_EQ(race_run.current.number_of_cars, trucks.size());  // the field the race ran with
     test::race_report(ws, 1, rows);
     ASSERT_EQ(race_run.standings(), 0);
     const std::string season = ws.read("util/veltora.pts");

@@ -82,15 +82,15 @@ TEST_P(sorts_test, the_same_order_as_the_exchange_sorts) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::vector<drivers> reference = random_table(c, seed);
 
-        eng.drivers_data = reference;
+        eng.scores.drivers_data = reference;
         eng.sort_points(c.start, c.size);
         exchange_sort_points(reference, c.start, c.size);
-        ASSERT_EQ(numbers(eng.drivers_data), numbers(reference)) << "sort_points";
+        ASSERT_EQ(numbers(eng.scores.drivers_data), numbers(reference)) << "sort_points";
 
-        eng.drivers_data = reference;
+        eng.scores.drivers_data = reference;
         eng.sort_laps_led(c.start, c.size);
         exchange_sort_laps_led(reference, c.start, c.size);
-        ASSERT_EQ(numbers(eng.drivers_data), numbers(reference)) << "sort_laps_led";
+        ASSERT_EQ(numbers(eng.scores.drivers_data), numbers(reference)) << "sort_laps_led";
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "edition_param.hpp"
 #include "engine.hpp"
+#include "engine_paths.hpp"
 #include "faulty_host.hpp"
 #include "result_files.hpp"
 #include "scripted_frontend.hpp"
@@ -73,16 +74,12 @@ struct season_run {
         : ws(ed), eng(ed, fe, hs) {
         ws.enter();
         eng.get_util_path();
-        eng.background_rows = background_rows;
-        eng.event_name = "Long Haul 250";
-        eng.track_file = "tst";
-        eng.drivers_path = ws.sim_dos + "\\trucks\\veltora.lst";
+        eng.scores.background_rows = background_rows;
+        eng.ws.simulator_dir = ws.sim_dos;
         ws.car_file({"tr00.trk", 99, "Pat Player", "P", {}});
         test::season_points(ws, test::season_lines(season_drivers, long_driver));
 
-        eng.race_number = 2;
-        eng.no = "02";
-        eng.number_of_cars = 3;
+        test::enter_race(eng, test::race_part(2, 3, "Long Haul 250", "tst"));
         ws.race_entry_list(2, {"tr00.trk", "tr01.trk"});
         test::race_report(ws, 2,
                           {{1, 2, 3, "Long Driver 00007", 250, 120},

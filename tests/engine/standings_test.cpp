@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include "engine_paths.hpp"
 #include "engine_test.hpp"
 #include "guarded_child.hpp"
 
@@ -44,25 +45,21 @@ class standings_test : public test::engine_test {
         race(5, 4);
     }
     void race(int number, std::uint32_t cars) {
-        eng.race_number = std::uint8_t(number);
-        eng.no = test::two_digits(number);
-        eng.event_name = "Test 200";
-        eng.track_file = "tst";
-        eng.number_of_cars = cars;
+        test::enter_race(eng, test::race_part(number, cars, "Test 200", "tst"));
     }
     std::string season() { return ws.read("util/veltora.pts"); }
-    std::string report() { return ws.read("util/" + eng.no + "stand.stn"); }
+    std::string report() { return ws.read("util/" + eng.current.no + "stand.stn"); }
     std::string report_head() {
-        return "          Season standings after Race No " + eng.no +
+        return "          Season standings after Race No " + eng.current.no +
                "\n               at 'Test 200' ('tst' track)\n\n"
                "Pos. #num  Driver                    points starts wins poles lcompl lled  top5 "
                "top10 best worst\n" +
                std::string(ed().dos_frontend ? 96 : 97, '=') + "\n";
     }
     const drivers* find(const std::string& name) {
-        for (int k = 0; k < eng.counter; ++k)
-            if (eng.drivers_data[std::size_t(k)].driver_name == name)
-                return &eng.drivers_data[std::size_t(k)];
+        for (int k = 0; k < eng.lineup.counter; ++k)
+            if (eng.scores.drivers_data[std::size_t(k)].driver_name == name)
+                return &eng.scores.drivers_data[std::size_t(k)];
         return nullptr;
     }
     int points_of(const std::string& name) {
@@ -90,7 +87,7 @@ TEST_P(standings_test, the_first_race_creates_the_season_file) {
                         "175  05 Bob Baker                 200   80    1  0  1  1  1  2  2 \n"
                         "165  99 Pat Player                199   0     1  0  0  1  1  3  3 \n"
                         "160  12 Cy Carter                 150   0     1  0  0  1  1  4  4 \n"));
-    EXPECT_EQ(eng.standing_res, "05stand.stn");
+    EXPECT_EQ(eng.paths.standing_res, "05stand.stn");
     EXPECT_EQ(report(), dos_text_encode(report_head() +
                                         " 1    3     Ann Archer                   185     1     1  "
                                         "  0   200   120    1    1     1    1\n"
@@ -138,7 +135,7 @@ TEST_P(standings_test, a_later_race_is_merged_into_the_season) {
                                         "  1   200    80    1    1     2    2\n"
                                         " 5    7     Dee Newman                   165     1     0  "
                                         "  0   198     0    1    1     3    3\n"));
-    EXPECT_EQ(eng.counter, 5);
+    EXPECT_EQ(eng.lineup.counter, 5);
     EXPECT_FALSE(ws.exists("util/veltora.tmp"));
 }
 
@@ -190,7 +187,7 @@ TEST_P(standings_test, no_more_rows_than_trucks_are_read) {
     race(5, 3);
     test::race_report(ws, 5, rows);
     ASSERT_EQ(eng.standings(), 0);
-    EXPECT_EQ(eng.counter, 3);
+    EXPECT_EQ(eng.lineup.counter, 3);
     EXPECT_EQ(find("Row 04"), nullptr);
 }
 
@@ -230,7 +227,7 @@ TEST_P(standings_test, a_season_of_more_than_100_drivers_is_kept_whole) {
     race(6, 4);
     test::race_report(ws, 6, first_race);
     ASSERT_EQ(eng.standings(), 0);
-    EXPECT_EQ(eng.counter, 124);
+    EXPECT_EQ(eng.lineup.counter, 124);
     EXPECT_EQ(points_of("Part Timer 120"), 380);
     EXPECT_EQ(points_of("Cy Carter"), 160);
     std::string text = dos_text_decode(season());
@@ -351,7 +348,7 @@ TEST_P(standings_test, blank_lines_and_an_unended_last_line) {
         dos_text_encode("185  3  Ann Archer                200   120   1  1  0  1  1  1  1 \n"
                         "160  12 Cy Carter                 150   0     1  0  0  1  1  4  4 \n"
                         "180  7  Dee Newman                198   0     1  1  1  1  1  1  1 \n"));
-    EXPECT_EQ(eng.counter, 3);
+    EXPECT_EQ(eng.lineup.counter, 3);
 }
 
 // The standings take the season's records from the merge's own account of its lines; they must
@@ -383,11 +380,7 @@ TEST_P(standings_test, the_records_are_those_of_the_season_file_read_back) {
             // A new engine for each season, as a new run of the program has.
             engine e(ed(), fe, hs);
             e.get_util_path();
-            e.race_number = 6;
-            e.no = "06";
-            e.event_name = "Test 200";
-            e.track_file = "tst";
-            e.number_of_cars = 4;
+            test::enter_race(e, test::race_part(6, 4, "Test 200", "tst"));
             test::race_report(ws, 6, first_race);
             ASSERT_EQ(e.standings(), 0);
 
@@ -403,9 +396,9 @@ TEST_P(standings_test, the_records_are_those_of_the_season_file_read_back) {
             std::stable_sort(back.begin(), back.end(), [](const drivers& a, const drivers& b) {
                 return a.points > b.points;
             });
-            ASSERT_EQ(std::size_t(e.counter), back.size());
+            ASSERT_EQ(std::size_t(e.lineup.counter), back.size());
             for (std::size_t i = 0; i < back.size(); ++i) {
-                const drivers& d = e.drivers_data[i];
+                const drivers& d = e.scores.drivers_data[i];
                 EXPECT_EQ(d.driver_name, back[i].driver_name) << i;
                 EXPECT_EQ(season_file::line(d), season_file::line(back[i])) << i;
             }
@@ -428,7 +421,7 @@ TEST_P(standings_test, a_ctrl_z_ends_the_season_file_and_the_race_report) {
         season(),
         dos_text_encode("185  3  Ann Archer                200   120   1  1  0  1  1  1  1 \n"
                         "180  7  Dee Newman                198   0     1  1  1  1  1  1  1 \n"));
-    EXPECT_EQ(eng.counter, 2);
+    EXPECT_EQ(eng.lineup.counter, 2);
     EXPECT_EQ(report().find('\x1a'), std::string::npos);
 }
 
@@ -441,7 +434,7 @@ TEST_P(standings_test, the_race_report_filed_by_the_race_session) {
     eng.copy_file(engine::lower(ws.sim_dos + "\\05race.stn"));
     ASSERT_EQ(ws.read("util/05race.stn"), full);
     ASSERT_EQ(eng.standings(), 0);
-    EXPECT_EQ(eng.counter, 4);
+    EXPECT_EQ(eng.lineup.counter, 4);
     EXPECT_EQ(points_of("Ann Archer"), 185);
     EXPECT_EQ(points_of("Cy Carter"), 160);
 }

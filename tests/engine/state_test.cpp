@@ -42,8 +42,8 @@ TEST_P(state_test, first_start_stores_race_1_and_the_lower_case_path) {
     eng.close_state_file();
     EXPECT_EQ(ws.read(state_rel()), state_bytes(1, ws.simulator_path()));
     EXPECT_TRUE(fe.notices.empty());
-    EXPECT_EQ(eng.race_number, 1);
-    EXPECT_EQ(eng.game_exe, "nascar.exe");
+    EXPECT_EQ(eng.current.race_number, 1);
+    EXPECT_EQ(eng.ws.game_exe, "nascar.exe");
 }
 
 // The dialog left without a choice checks the previous answer again (empty at first), so the
@@ -105,17 +105,19 @@ TEST_P(state_test, an_existing_state_file_is_read_and_split) {
     ws.write(state_rel(), state_bytes(7, "c:\\sim\\n.e"));  // a path of 10 characters
     ASSERT_EQ(eng.load_state(), outcome::done);
     eng.close_state_file();
-    EXPECT_EQ(eng.race_number, 7);
-    EXPECT_EQ(eng.bgnsep, 1);
-    EXPECT_EQ(eng.game_exe, "n.e");
-    EXPECT_EQ(eng.game_path, "c:\\sim\\");
-    EXPECT_EQ(eng.simulator_dir, "c:\\sim");
-    EXPECT_EQ(eng.stn_qual_path, "c:\\sim\\");
-    EXPECT_EQ(eng.stn_race_path, "c:\\sim\\");
-    EXPECT_EQ(eng.nascar_path, "c:\\sim\\trucks\\ct1999.lst");
+    EXPECT_EQ(eng.current.race_number, 7);
+    EXPECT_EQ(eng.current.bgnsep, 1);
+    EXPECT_EQ(eng.ws.game_exe, "n.e");
+    EXPECT_EQ(eng.ws.simulator_folder(), "c:\\sim\\");
+    EXPECT_EQ(eng.ws.simulator_dir, "c:\\sim");
+    // The race's paths come of the workspace whole, once the race-start check makes them.
+    const race_paths p = race_paths_of(eng.ws, eng.current.race_number);
+    EXPECT_EQ(p.stn_qual_path, "c:\\sim\\07qual.stn");
+    EXPECT_EQ(p.stn_race_path, "c:\\sim\\07race.stn");
+    EXPECT_EQ(p.nascar_path, "c:\\sim\\trucks\\ct1999.lst");
     // The util folder by its real name; the texts name it in lower case.
-    EXPECT_EQ(eng.current_dir, eng.start_path);
-    EXPECT_EQ(eng.shown(eng.current_dir), engine::lower(eng.start_path));
+    EXPECT_EQ(eng.ws.current_dir, eng.ws.start_path);
+    EXPECT_EQ(eng.shown(eng.ws.current_dir), engine::lower(eng.ws.start_path));
     EXPECT_TRUE(fe.events.empty());  // no prompt
 }
 
@@ -153,7 +155,7 @@ TEST_P(state_test, store_next_race_changes_byte_0_only) {
     engine again(ed(), fe, native_host());
     ASSERT_EQ(again.load_state(), outcome::done);
     again.close_state_file();
-    EXPECT_EQ(again.race_number, 4);
+    EXPECT_EQ(again.current.race_number, 4);
 }
 
 TEST_P(state_test, a_typed_host_path_takes_its_dos_form) {
@@ -184,10 +186,10 @@ TEST(path_helpers, find_string_and_add_name) {
     engine eng(edition::veltwin(), fe, native_host());
     // The race files are found below the folder by its real name; the texts name it in lower
     // case, as they always have.
-    eng.start_path = "D:\\Util\\N";
+    eng.ws.start_path = "D:\\Util\\N";
     EXPECT_EQ(eng.add_name(9, "grid.txt"), "D:\\Util\\N\\races\\09\\09grid.txt");
     EXPECT_EQ(eng.shown(eng.add_name(9, "grid.txt")), "d:\\util\\n\\races\\09\\09grid.txt");
-    eng.start_path = "C:\\UTIL";
+    eng.ws.start_path = "C:\\UTIL";
     EXPECT_EQ(eng.shown(eng.add_name(5, "qual.txt")), "c:\\util\\races\\05\\05qual.txt");
     EXPECT_EQ(eng.shown(eng.add_name(12, "qual.txt")), "c:\\util\\races\\12\\12qual.txt");
     EXPECT_EQ(eng.shown("C:\\UTILITY\\A.TXT"), "C:\\UTILITY\\A.TXT");  // another folder
@@ -196,8 +198,8 @@ TEST(path_helpers, find_string_and_add_name) {
     engine::add_path(dst, "c:\\a\\", "b.cfg");
     EXPECT_EQ(dst, "c:\\a\\b.cfg");
     for (int race : {1, 9, 10, 99, 100}) {
-        eng.race_number = std::uint8_t(race);
+        eng.current.race_number = std::uint8_t(race);
         eng.make_race_number_text();
-        EXPECT_EQ(eng.no, race < 10 ? "0" + std::to_string(race) : std::to_string(race));
+        EXPECT_EQ(eng.current.no, race < 10 ? "0" + std::to_string(race) : std::to_string(race));
     }
 }

@@ -262,9 +262,9 @@ TEST_P(season_check_test, the_race_start_checks_record_one_kind_for_each_notice)
         scripted_frontend fe;
         engine e(ed(), fe, ro);
         ASSERT_EQ(e.load_state(), outcome::done);
-        e.race_number = std::uint8_t(c.race);
+        e.current.race_number = std::uint8_t(c.race);
         e.check_race_start();
-        EXPECT_EQ(e.race_start_told, c.kinds);
+        EXPECT_EQ(e.problems_told(), c.kinds);
         EXPECT_EQ(fe.notices.size(), c.kinds.size());
     }
 }

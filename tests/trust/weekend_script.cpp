@@ -47,7 +47,7 @@ class weekend_run {
         if (int r = code_of(e_.hold_season(ed_.name)); r != 0) return r;
         if (int r = code_of(e_.load_state()); r != 0) return 100 + r;
         if (int r = code_of(e_.recover()); r != 0) return r;
-        if (e_.race_number != race_) return 1;
+        if (e_.current.race_number != race_) return 1;
         if (int r = code_of(e_.check_race_start()); r != 0) return 200 + r;
         if (int r = code_of(e_.make_car_patches()); r != 0) return r;
         return 0;
@@ -65,7 +65,7 @@ class weekend_run {
     int race_session() {
         stand_in_control(t_, ed_, race_, "race");
         if (int r = e_.race(); r != 0) return r;
-        return e_.copy_file(e_.stn_race_path);
+        return e_.copy_file(e_.paths.stn_race_path);
     }
     int standings() {
         if (standings_done_) return 0;

@@ -101,7 +101,8 @@ class hostile_files_test : public test::engine_test {
                 if (step("get_qualify_times", e.get_qualify_times()) &&
                     step("write_grid", e.write_grid())) {
                     control("race");
-                    if (step("race", e.race()) && step("copy_file", e.copy_file(e.stn_race_path)) &&
+                    if (step("race", e.race()) &&
+                        step("copy_file", e.copy_file(e.paths.stn_race_path)) &&
                         step("standings", e.standings()))
                         step("store_next_race", test::code_of(e.store_next_race()));
                 }

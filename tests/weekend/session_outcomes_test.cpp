@@ -238,7 +238,7 @@ TEST_P(session_outcomes_test, the_sessions_are_their_steps_in_order) {
         } else {
             int r = e.race();
             if (r == 2) e.report_missing_trucks(missing_occasion::race);
-            if (r == 0) e.copy_file(e.stn_race_path);
+            if (r == 0) e.copy_file(e.paths.stn_race_path);
             if (e.standings() == 0) e.store_next_race();
         }
         e.close_state_file();

@@ -49,7 +49,7 @@ class weekend_test : public test::engine_test {
         ASSERT_EQ(e.qualify(), 0);
         ASSERT_EQ(e.read_drivers2(), 0);
         e.read_player_speed();
-        EXPECT_EQ(e.time_speed, form == "speed" ? 1 : 0);
+        EXPECT_EQ(e.lineup.time_speed, form == "speed" ? 1 : 0);
         ASSERT_EQ(e.get_qualify_times(), 0);
         e.write_grid();
         std::string nn = test::two_digits(race);
@@ -59,7 +59,7 @@ class weekend_test : public test::engine_test {
 
         control(race, "race");
         ASSERT_EQ(e.race(), 0);
-        e.copy_file(e.stn_race_path);
+        e.copy_file(e.paths.stn_race_path);
         std::string report = ws.read(util_rel + "/" + nn + "race.stn");
         EXPECT_NE(report.find("Race No " + nn + " at '"), std::string::npos);
         ASSERT_EQ(e.standings(), 0);
@@ -188,7 +188,7 @@ TEST_P(weekend_test, qualifying_again_without_a_new_save_gives_the_same_grid) {
                 ASSERT_EQ(e.get_qualify_times(), 0);
                 ASSERT_EQ(e.write_grid(), 0);
                 std::string saved;
-                ASSERT_TRUE(read_whole_file(native_host(), e.bin_path, saved));
+                ASSERT_TRUE(read_whole_file(native_host(), e.paths.bin_path, saved));
                 if (first) {
                     grid = ws.read("util/" + nn + "qual_r.stn");
                     game = saved;
