@@ -182,7 +182,7 @@ class engine {
     std::size_t old_g_opts_size = 0;  // bytes of old_g_opts the options file really held
 
     int make_car_patches();
-    int copy_files(const std::string& dst_p, const std::string& src_p, int mode);
+    int copy_files(const std::string& dst_p, const std::string& src_p);
     // Both return 0, or 3 when a write failed.
     int store_old_carset_name(std::uint8_t opt);
     // Puts the trucks' own values back and syncs them; the car record is dropped by the next
@@ -232,7 +232,6 @@ class engine {
         175, 170, 165, 160, 155, 150, 146, 142, 138, 134, 130, 127, 124, 121,
         118, 115, 112, 109, 106, 103, 100, 97,  94,  91,  88,  85,  82,  79,
         76,  73,  70,  67,  64,  61,  58,  55,  52,  49,  46,  43};
-    std::array<std::int32_t, max_field> points = points_table;
     std::string new_path;      // the race report
     std::string standing_res;  // the standings report
 

@@ -175,7 +175,7 @@ int engine::standings() {
     // (a restart, the standings again after an undo), which must score the same report alike.
     const std::uint32_t race_cars = std::max(calendar_cars, number_of_cars);
     const std::size_t max_rows =
-        std::min({std::size_t(race_cars), points.size(), drivers_data.size()});
+        std::min({std::size_t(race_cars), points_table.size(), drivers_data.size()});
     if (!race_report::read_rows(hs, new_path, max_rows, ed, rows)) {
         show(standings_notice::race_report_missing(race_report_name));
         return outcome_no_race_report;
@@ -189,8 +189,8 @@ int engine::standings() {
         d.driver_name = r.driver_name;
         d.laps_completed = r.laps_completed;
         d.laps_led = r.laps_led;
-        d.points =
-            ed.record_int(points[std::size_t(counter)] + (r.laps_led > 0 ? lap_leader_bonus : 0));
+        d.points = ed.record_int(points_table[std::size_t(counter)] +
+                                 (r.laps_led > 0 ? lap_leader_bonus : 0));
         d.wins = flag(r.finish_pos == 1);
         d.poles = flag(r.start_pos == 1);
         d.starts = 1;

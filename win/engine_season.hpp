@@ -41,8 +41,6 @@ class engine_season final : public season {
     }
     host& disk() override { return e_.hs; }
 
-    engine& the_engine() { return e_; }
-
   private:
     engine e_;
 };
