@@ -182,17 +182,19 @@ class engine {
     std::size_t old_g_opts_size = 0;  // bytes of old_g_opts the options file really held
 
     int make_car_patches();
+    // 0 when the destination holds the source's bytes (copied, or there already); 1 when the
+    // source cannot be read or is longer than an entry list can be; 3 when a write failed.
     int copy_files(const std::string& dst_p, const std::string& src_p);
-    // Both return 0, or 3 when a write failed.
+    // 0, or 3 when a write failed.
     int store_old_carset_name(std::uint8_t opt);
     // Puts the trucks' own values back and syncs them; the car record is dropped by the next
     // journal_drop (race() drops it with the options record).
     int restore_values();
-    // The own values of the first `count` trucks of the field back and synced, the car record
+    // The own values of the first `limit` trucks of the field back and synced, the car record
     // dropped: 0, or 3.
-    int restore_cars(std::size_t count);
+    int restore_cars(std::size_t limit);
     // The same without dropping the record (cars_put_back is set): 0, or 3.
-    int put_back_cars(std::size_t count);
+    int put_back_cars(std::size_t limit);
 
     // ---- Qualifying evaluation and starting grid (grid.cpp) ----
     std::uint8_t time_speed = 1;
