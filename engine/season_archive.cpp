@@ -3,6 +3,7 @@
 // and the race updates stay. The archive is journaled first and each step can be done again, so
 // a process crash anywhere in it is completed at the next start (recover).
 #include "engine.hpp"
+#include "race_text.hpp"
 #include "season_file.hpp"
 #include "season_page.hpp"
 #include "season_tools.hpp"
@@ -11,10 +12,6 @@
 namespace velt {
 
 namespace season_tools {
-
-std::string race_text(int race) {
-    return race < 10 && race >= 0 ? "0" + std::to_string(race) : std::to_string(race);
-}
 
 namespace {
 
@@ -63,7 +60,7 @@ int engine::next_archive() {
 int engine::new_season() {
     hs.operation_starts();
     if (journal_read().session_open()) {
-        show(season_tools_notice::session_open(season_tools::race_text(race_number)));
+        show(season_tools_notice::session_open(race_text(race_number)));
         return 1;
     }
     if (int r = complete_season_tools(); r != 0) return r;

@@ -12,6 +12,7 @@
 #include "field_notices.hpp"
 #include "path_safety.hpp"
 #include "race_settings.hpp"
+#include "race_text.hpp"
 #include "read_only_host.hpp"
 #include "season_file.hpp"
 #include "season_tools.hpp"
@@ -171,7 +172,7 @@ class checker {
 
     // The entry list of the race update, its trucks, and the files that name the trucks.
     void check_field(engine& e, int race) {
-        const std::string nn = season_tools::race_text(race);
+        const std::string nn = race_text(race);
         const std::string race_dir = e.start_path + "\\races\\" + nn;
         const std::string list = race_dir + "\\" + std::string(entry_list::file_name);
         const std::string trucks = e.simulator_dir + "\\trucks\\";
@@ -299,7 +300,7 @@ result check(host& h, const edition& ed) {
 }
 
 std::string line(const problem& p) {
-    std::string where = p.race == 0 ? "season" : "race " + season_tools::race_text(p.race);
+    std::string where = p.race == 0 ? "season" : "race " + race_text(p.race);
     return where + ": " + p.file + ": " + p.what;
 }
 
@@ -321,7 +322,7 @@ std::string summary(const result& r) {
     }
     out += std::to_string(r.problems.size()) + " problem" + (r.problems.size() == 1 ? "" : "s");
     std::string where;
-    for (int race : races) where += (where.empty() ? "" : ", ") + season_tools::race_text(race);
+    for (int race : races) where += (where.empty() ? "" : ", ") + race_text(race);
     if (!races.empty()) out += std::string(races.size() == 1 ? " in race " : " in races ") + where;
     if (season) out += races.empty() ? " in the season's state" : " and the season's state";
     return out;

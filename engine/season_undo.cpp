@@ -7,6 +7,7 @@
 #include "binary_field.hpp"
 #include "checksum.hpp"
 #include "engine.hpp"
+#include "race_text.hpp"
 #include "season_file.hpp"
 #include "season_page.hpp"
 #include "season_reports.hpp"
@@ -20,13 +21,13 @@ namespace velt {
 namespace {
 
 std::string kept_name(int race) {
-    return season_tools::race_text(race) + std::string(season_tools::kept_ending);
+    return race_text(race) + std::string(season_tools::kept_ending);
 }
 std::string redo_name(int race) {
-    return season_tools::race_text(race) + std::string(season_tools::redo_ending);
+    return race_text(race) + std::string(season_tools::redo_ending);
 }
 std::string redo_report_name(int race) {
-    return season_tools::race_text(race) + std::string(season_tools::redo_report_ending);
+    return race_text(race) + std::string(season_tools::redo_report_ending);
 }
 
 constexpr int refused = 1;
@@ -81,7 +82,7 @@ int engine::keep_season_before_merge(std::string_view season_before, bool had_se
 
 std::string engine::standings_event(int race) {
     const std::string report =
-        util_file(season_tools::race_text(race) + std::string(standings_report::file_ending));
+        util_file(race_text(race) + std::string(standings_report::file_ending));
     return season::read_stand_report(hs, report).event;
 }
 
@@ -107,7 +108,7 @@ int engine::remove_season_file(const std::string& path) {
 int engine::undo_standings() {
     hs.operation_starts();
     if (journal_read().session_open()) {
-        show(season_tools_notice::session_open(season_tools::race_text(race_number)));
+        show(season_tools_notice::session_open(race_text(race_number)));
         return 1;
     }
     if (int r = complete_season_tools(); r != 0) return r;
@@ -116,7 +117,7 @@ int engine::undo_standings() {
         return 1;
     }
     const std::uint32_t race = race_number - 1u;
-    const std::string nn = season_tools::race_text(int(race));
+    const std::string nn = race_text(int(race));
     const std::string kept = util_file(kept_name(int(race)));
     // Nothing is journaled before the copy is known whole and the season file can be kept.
     undo_copy::checked c;
@@ -211,7 +212,7 @@ int engine::season_from_copy(file_id f, const undo_copy::checked& c) {
 }
 
 int engine::finish_undo_after_season(std::uint32_t race) {
-    const std::string nn = season_tools::race_text(int(race));
+    const std::string nn = race_text(int(race));
     if (int r = write_race_number(std::uint8_t(race)); r != 0) return r;
     // The standings report is kept for redo, under a name no view reads.
     const std::string report = util_file(nn + std::string(standings_report::file_ending));
@@ -232,7 +233,7 @@ int engine::finish_undo_after_season(std::uint32_t race) {
 }
 
 int engine::drop_undo(std::uint32_t race, const std::string& path, std::string_view what) {
-    const std::string nn = season_tools::race_text(int(race));
+    const std::string nn = race_text(int(race));
     const std::string redo = util_file(redo_name(int(race)));
     // A whole redo copy is the season file as this undo found it: it goes back (the undo may
     // have replaced it already), and the copy goes with the undo.
@@ -281,12 +282,12 @@ int engine::complete_season_tools() {
 int engine::redo_standings() {
     hs.operation_starts();
     if (journal_read().session_open()) {
-        show(season_tools_notice::session_open(season_tools::race_text(race_number)));
+        show(season_tools_notice::session_open(race_text(race_number)));
         return 1;
     }
     if (int r = complete_season_tools(); r != 0) return r;
     const std::uint32_t race = race_number;
-    const std::string nn = season_tools::race_text(int(race));
+    const std::string nn = race_text(int(race));
     const std::string redo = util_file(redo_name(int(race)));
     const std::string report = util_file(redo_report_name(int(race)));
     // Nothing is journaled before what the undo kept is known whole.
@@ -329,7 +330,7 @@ int engine::finish_redo(std::uint32_t race) {
 }
 
 int engine::finish_redo_after_season(std::uint32_t race) {
-    const std::string nn = season_tools::race_text(int(race));
+    const std::string nn = race_text(int(race));
     if (int r = write_race_number(std::uint8_t(race + 1)); r != 0) return r;
     const std::string kept = util_file(redo_report_name(int(race)));
     if (hs.kind_of(kept) != entry_kind::missing) {
@@ -353,8 +354,7 @@ int engine::drop_redo(std::uint32_t race, const std::string& path, std::string_v
         hs.close(f);
         if (r != 0) return r;
     }
-    show(season_tools_notice::step_dropped("The redo of race " + season_tools::race_text(int(race)),
-                                           path, what));
+    show(season_tools_notice::step_dropped("The redo of race " + race_text(int(race)), path, what));
     season_step_dropped = true;
     if (int r = journal_drop(journal::record_kind::redo); r != 0) return r;
     return refused;

@@ -4,6 +4,7 @@
 
 #include "engine.hpp"
 #include "notices.hpp"
+#include "race_text.hpp"
 #include "state_notices.hpp"
 #include "trust_notices.hpp"
 
@@ -40,7 +41,7 @@ int engine::change_path(std::string& path) {
 }
 
 std::string engine::add_name(int race, std::string_view file_name) const {
-    std::string nn = race < 10 && race >= 0 ? "0" + std::to_string(race) : std::to_string(race);
+    std::string nn = race_text(race);
     return start_path + lower("\\races\\" + nn + "\\" + nn + std::string(file_name));
 }
 
@@ -95,7 +96,7 @@ std::string engine::shown_text(std::string text) const {
 }
 
 void engine::make_race_number_text() {
-    no = race_number < 10 ? "0" + std::to_string(race_number) : std::to_string(race_number);
+    no = race_text(race_number);
 }
 
 void engine::close_state_file() {

@@ -22,6 +22,7 @@
 #include "console.hpp"
 #include "edition.hpp"
 #include "engine.hpp"
+#include "race_text.hpp"
 #include "read_only_host.hpp"
 #include "season_check.hpp"
 #include "season_page.hpp"
@@ -179,7 +180,7 @@ int run_check(host& h, const edition& ed) {
 
 std::string race_and_event(engine& e, int race) {
     std::string event = e.standings_event(race);
-    return "race " + season_tools::race_text(race) + (event.empty() ? "" : " (" + event + ")");
+    return "race " + race_text(race) + (event.empty() ? "" : " (" + event + ")");
 }
 
 // An undo or a new season that a crash cut short is completed, as the next start of a program
@@ -216,10 +217,10 @@ int run_redo(host& h, const command_line& c, const edition& ed) {
     engine e(ed, fe, h);
     if (!start(e, h)) return status_not_done;
     if (auto done = finish_interrupted(e)) return *done;
-    const std::string kept = e.util_file(season_tools::race_text(e.race_number) +
-                                         std::string(season_tools::redo_ending));
+    const std::string kept =
+        e.util_file(race_text(e.race_number) + std::string(season_tools::redo_ending));
     if (h.exists(kept) && !e.journal_read().session_open() && !c.yes &&
-        !cli::confirm("Put back the standings of race " + season_tools::race_text(e.race_number) +
+        !cli::confirm("Put back the standings of race " + race_text(e.race_number) +
                       " that the last undo took back?")) {
         std::printf("Nothing was changed.\n");
         return status_not_done;

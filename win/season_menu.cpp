@@ -1,16 +1,13 @@
 // The menu "Season": the season check in the results view, taking back the last standings and a
 // new season (each asked first), and the season page opened with the user's browser.
 #include "main_form.hpp"
+#include "race_text.hpp"
 
 namespace velt::win {
 namespace {
 
 constexpr const char* check_caption = "Season check";
 constexpr int check_font_points = 8;
-
-std::string race_text(int race) {
-    return race < 10 ? "0" + std::to_string(race) : std::to_string(race);
-}
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <functional>
 
@@ -12,6 +11,7 @@
 #include "columns.hpp"
 #include "engine.hpp"
 #include "formats.hpp"
+#include "race_text.hpp"
 #include "season_tools.hpp"
 #include "standings_report.hpp"
 #include "text_file.hpp"
@@ -59,9 +59,7 @@ std::string first_entry(host& h, const std::string& path) {
 }  // namespace
 
 std::string report_name(int race, std::string_view suffix) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%02d", race);
-    return std::string(digits) + std::string(suffix);
+    return race_text(race) + std::string(suffix);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "path_safety.hpp"
 #include "qual_report.hpp"
 #include "race_report.hpp"
+#include "race_text.hpp"
 #include "season_file.hpp"
 #include "season_page.hpp"
 #include "season_tools.hpp"
@@ -19,10 +20,6 @@
 
 namespace velt {
 namespace {
-
-std::string race_text(int race) {
-    return race < 10 && race >= 0 ? "0" + std::to_string(race) : std::to_string(race);
-}
 
 enum class put_result { written, absent, failed };
 
