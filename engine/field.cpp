@@ -3,6 +3,7 @@
 // the field into `car` and `drivers_data`, and the missing-trucks report tells the user.
 #include <algorithm>
 
+#include "ascii.hpp"
 #include "car_file.hpp"
 #include "engine.hpp"
 #include "entry_list.hpp"
@@ -12,13 +13,6 @@
 
 namespace velt {
 namespace {
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
-}
 
 using entry_list_io::read_entry;
 
@@ -47,7 +41,7 @@ int engine::check_cars() {
         auto path = path_safety::child(dir, name);
         if (path && hs.exists(*path) && !hs.link_outside(*path)) continue;
         if (!missing_cars.empty()) missing_cars += ", ";
-        missing_cars += upper(name);
+        missing_cars += ascii::upper(name);
     }
     hs.close(f);
     return missing_cars.empty() ? 0 : 1;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "ascii.hpp"
 #include "calendar_notices.hpp"
 #include "car_file.hpp"
 #include "carset_notices.hpp"
@@ -65,13 +66,6 @@ std::string one_line(const notice& n) {
 
 bool blank(std::string_view line) {
     return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
 }
 
 class checker {
@@ -206,11 +200,12 @@ class checker {
             if (!path) {
                 notice n = rendered(
                     e, fill_row(field_notices::missing_trucks(missing_occasion::qualifying),
-                                {upper(name)}));
+                                {ascii::upper(name)}));
                 // The DOS edition's window does not name the trucks (missing.txt does): its
                 // first line, and the name.
                 std::string what = n.lines.empty() ? one_line(n) : n.lines.front();
-                if (what.find(upper(name)) == std::string::npos) what += ": " + upper(name);
+                if (what.find(ascii::upper(name)) == std::string::npos)
+                    what += ": " + ascii::upper(name);
                 if (!path_safety::plain_name(name)) what += " (not a plain file name)";
                 add(race, in_trucks.value_or(trucks + name), what);
                 whole = false;

@@ -1,5 +1,6 @@
 #include "notices.hpp"
 
+#include "ascii.hpp"
 #include "engine.hpp"
 
 namespace velt {
@@ -43,10 +44,7 @@ int engine::show(const notice_text& row) {
 }
 
 std::string engine::lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
+    return ascii::lower(s);
 }
 
 }  // namespace velt
