@@ -18,6 +18,7 @@
 #include "season_file.hpp"
 #include "season_tools.hpp"
 #include "text_file.hpp"
+#include "trucks_dir.hpp"
 
 namespace velt::season_check {
 namespace {
@@ -169,7 +170,7 @@ class checker {
         const std::string nn = race_text(race);
         const std::string race_dir = e.start_path + "\\races\\" + nn;
         const std::string list = race_dir + "\\" + std::string(entry_list::file_name);
-        const std::string trucks = e.simulator_dir + "\\trucks\\";
+        const std::string trucks = trucks_dir_of(e.simulator_dir);
         file_id f = ro_.open(list, open_mode::read_only);
         if (f == no_file) {
             add(race, list, one_line(rendered(e, fill_row(carset_notices::not_found, {list}))));

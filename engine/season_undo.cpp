@@ -15,6 +15,7 @@
 #include "season_tools_notices.hpp"
 #include "standings_report.hpp"
 #include "text_file.hpp"
+#include "trucks_dir.hpp"
 #include "undo_copy.hpp"
 
 namespace velt {
@@ -224,7 +225,7 @@ int engine::finish_undo_after_season(std::uint32_t race) {
     // The page is a view of the season: made again up to the race before, or gone with the
     // season's last standings; a failure here is as silent as after the standings.
     if (race > 1) {
-        season::write_season_files(hs, current_dir, int(race) - 1, simulator_dir + "\\trucks\\");
+        season::write_season_files(hs, current_dir, int(race) - 1, trucks_dir_of(simulator_dir));
     } else {
         for (std::string_view page : {season::page_name, season::csv_name})
             if (hs.exists(util_file(page))) hs.remove(util_file(page));
@@ -339,7 +340,7 @@ int engine::finish_redo_after_season(std::uint32_t race) {
             return write_failed(kept);
     }
     // The page as the standings of the race made it; its failure is as silent as theirs.
-    season::write_season_files(hs, current_dir, int(race), simulator_dir + "\\trucks\\");
+    season::write_season_files(hs, current_dir, int(race), trucks_dir_of(simulator_dir));
     if (int r = remove_season_file(util_file(redo_name(int(race)))); r != 0) return r;
     return journal_drop(journal::record_kind::redo);
 }

@@ -6,6 +6,7 @@
 #include "notices.hpp"
 #include "race_text.hpp"
 #include "state_notices.hpp"
+#include "trucks_dir.hpp"
 #include "trust_notices.hpp"
 
 namespace velt {
@@ -231,7 +232,7 @@ int engine::load_state() {
     simulator_dir = game_path.substr(0, game_path.size() - 1);
     stn_qual_path = game_path;
     stn_race_path = game_path;
-    add_path(nascar_path, game_path, "trucks\\ct1999.lst");
+    add_path(nascar_path, trucks_dir_of(simulator_dir), "ct1999.lst");
     return 0;
 }
 

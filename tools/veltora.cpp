@@ -27,6 +27,7 @@
 #include "season_check.hpp"
 #include "season_page.hpp"
 #include "season_tools.hpp"
+#include "trucks_dir.hpp"
 #include "trust_notices.hpp"
 
 #ifndef VELTORA_VERSION
@@ -259,7 +260,7 @@ int run_page(host& h, const command_line& c, const edition& ed) {
     if (h.exists(e.state_path())) {
         if (!start(e, h)) return status_not_done;
         if (race == 0) race = e.race_number - 1;
-        trucks = e.simulator_dir + "\\trucks\\";
+        trucks = trucks_dir_of(e.simulator_dir);
     } else if (race == 0) {
         tell_no_season(e.current_dir, c.ed);
         return status_not_done;

@@ -16,6 +16,7 @@
 #include "season_tools.hpp"
 #include "standings_report.hpp"
 #include "text_file.hpp"
+#include "trucks_dir.hpp"
 #include "trust_notices.hpp"
 
 namespace velt {
@@ -75,7 +76,7 @@ int engine::remove_leftovers() {
         temp_name(util_file(grid_memory::file_name)),
         util_file(season::page_temp_name),
         util_file(season::csv_temp_name),
-        temp_name(game_path + "trucks\\" + std::string(entry_list::file_name)),
+        temp_name(trucks_dir_of(simulator_dir) + std::string(entry_list::file_name)),
     };
     for (const std::string& t : temps)
         if (hs.exists(t) && hs.remove(t) != 0 && result == 0) result = write_failed(t);
@@ -131,7 +132,7 @@ int engine::recover() {
 
     // Race results on the disk mean the race was over and restore_values was cut short.
     if (j.cars) {
-        const std::string trucks = game_path + "trucks\\";
+        const std::string trucks = trucks_dir_of(simulator_dir);
         const std::string results = game_path + race_text(race_number) + "race.stn";
         if (j.cars->trucks_dir != trucks) {
             j.cars.reset();
@@ -156,7 +157,7 @@ int engine::recover() {
         show(j.cars ? trust_notice::session_interrupted_race_kept()
                     : trust_notice::session_interrupted());
     if (merged && result == 0) {
-        drivers_path = game_path + "trucks\\" + std::string(entry_list::file_name);
+        drivers_path = trucks_dir_of(simulator_dir) + std::string(entry_list::file_name);
         result = season_page();
         // The standings end with the sync that puts the new season file's name on the disk; a
         // process crash can fall before it, and the page's own sync is not made when its write
