@@ -6,6 +6,8 @@
 #include "graphics.hpp"
 #include "menu_messages.hpp"
 #include "presenter.hpp"
+#include "qual_report.hpp"
+#include "standings_report.hpp"
 
 namespace velt::dos {
 namespace {
@@ -167,7 +169,7 @@ int corvel_t_program::qualification() {
 
 int corvel_t_program::race_session() {
     move_highlight(race_option);
-    qual_r2 = eng.no + "qual_r.stn";
+    qual_r2 = eng.no + std::string(qual_report::file_ending);
     if (!eng.hs.exists(eng.util_file(qual_r2))) {
         show(qualifying_not_completed);
         kit.show_option(race_option, option_text[race_option]);
@@ -196,7 +198,7 @@ int corvel_t_program::standings_session() {
         return 0;
     }
     results.display_standings();
-    show(standings_made, eng.no + "stand.stn");
+    show(standings_made, eng.no + std::string(standings_report::file_ending));
     // A failed advance has been told; the race is in the season all the same, and the journal's
     // merge mark lets the next start complete the advance. The run ends as after a successful
     // one, so the standings of this race are never made twice.

@@ -6,7 +6,9 @@
 #include "engine.hpp"
 #include "graphics.hpp"
 #include "presenter.hpp"
+#include "race_report.hpp"
 #include "screen_kit.hpp"
+#include "standings_report.hpp"
 
 namespace velt::dos {
 namespace {
@@ -129,7 +131,8 @@ void results_screens::display_race_results() {
     kept_text_settings textinfo;
     kit_.head_2("Race results for Race No ");
 
-    const auto report = race_.report_lines(race_.no + "race.stn", read_chars);
+    const auto report =
+        race_.report_lines(race_.no + std::string(race_report::file_ending), read_chars);
     int counted = 0, shown = 0;
     for (const std::string& read_line : report.value_or(std::vector<std::string>{})) {
         if (read_line == "\n") break;  // an empty line ends the list wherever it stands
@@ -160,7 +163,8 @@ void results_screens::display_standings() {
     kept_text_settings textinfo;
     kit_.head_2(title);
 
-    const auto report = race_.report_lines(race_.no + "stand.stn", read_chars);
+    const auto report =
+        race_.report_lines(race_.no + std::string(standings_report::file_ending), read_chars);
     headings();
     const std::vector<std::string> lines = report.value_or(std::vector<std::string>{});
     int a = 1;

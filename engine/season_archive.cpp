@@ -3,11 +3,14 @@
 // and the race updates stay. The archive is journaled first and each step can be done again, so
 // a process crash anywhere in it is completed at the next start (recover).
 #include "engine.hpp"
+#include "qual_report.hpp"
+#include "race_report.hpp"
 #include "race_text.hpp"
 #include "season_file.hpp"
 #include "season_page.hpp"
 #include "season_tools.hpp"
 #include "season_tools_notices.hpp"
+#include "standings_report.hpp"
 
 namespace velt {
 
@@ -27,8 +30,12 @@ std::vector<std::string> season_files(host& h, std::string_view util_dir) {
     std::vector<std::string> names = {std::string(season_file::name),
                                       std::string(season::page_name),
                                       std::string(season::csv_name)};
-    static constexpr std::string_view race_endings[] = {
-        "qual_r.stn", "race.stn", "stand.stn", kept_ending, redo_ending, redo_report_ending};
+    static constexpr std::string_view race_endings[] = {qual_report::file_ending,
+                                                        race_report::file_ending,
+                                                        standings_report::file_ending,
+                                                        kept_ending,
+                                                        redo_ending,
+                                                        redo_report_ending};
     for (int race = 1; race <= max_race; ++race)
         for (std::string_view ending : race_endings)
             names.push_back(race_text(race) + std::string(ending));

@@ -1,6 +1,8 @@
 // The qualify and race sessions: prepare the simulator, run it, put back what was changed for
 // the run, and check that the user saved what the next step needs.
 #include "engine.hpp"
+#include "qual_files.hpp"
+#include "race_report.hpp"
 #include "session_notices.hpp"
 #include "text_file.hpp"
 
@@ -61,7 +63,8 @@ int engine::qualify() {
     hs.operation_starts();
     if (check_cars() == 1) return 2;
     if (int r = put_back_journaled_cars(); r != 0) return r;
-    append_once(stn_qual_path, "qual.stn", no + "qual.stn");
+    append_once(stn_qual_path, qual_files::results::file_ending,
+                no + std::string(qual_files::results::file_ending));
     get_util_path();
     show(session_notice::qualify_start());
     if (enter_simulator(*this) != 0) return outcome_write_failed;
@@ -86,7 +89,8 @@ int engine::qualify() {
 int engine::race() {
     hs.operation_starts();
     if (check_cars() == 1) return 2;
-    append_once(stn_race_path, "race.stn", no + "race.stn");
+    append_once(stn_race_path, race_report::file_ending,
+                no + std::string(race_report::file_ending));
     get_util_path();
     show(session_notice::race_start());
     if (enter_simulator(*this) != 0) return outcome_write_failed;
@@ -130,7 +134,7 @@ int engine::copy_file(const std::string& file_to_copy) {
         header = "          Race results:\n               Race No ";
     }
     header += no + " at '" + event_name + "' ('" + track_file + "' track)\n\r";
-    new_path = util_file(no + "race.stn");
+    new_path = util_file(no + std::string(race_report::file_ending));
     // The results are copied in chunks behind the header, however long the file: a read of them
     // that fails is told like a failed write, rather than filing the part read as the report.
     if (replace_with_copy(hs, new_path, temp_name(new_path), header, file_to_copy)) return 0;

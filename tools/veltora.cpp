@@ -27,6 +27,7 @@
 #include "season_check.hpp"
 #include "season_page.hpp"
 #include "season_tools.hpp"
+#include "standings_report.hpp"
 #include "trucks_dir.hpp"
 #include "trust_notices.hpp"
 
@@ -273,7 +274,8 @@ int run_page(host& h, const command_line& c, const edition& ed) {
     if (!season::write_season_files(h, e.current_dir, race, trucks)) {
         std::fprintf(stderr,
                      "veltora: season.html and season.csv not written in %s (is %s there?)\n",
-                     native(e.current_dir).c_str(), season::report_name(race, "stand.stn").c_str());
+                     native(e.current_dir).c_str(),
+                     season::report_name(race, standings_report::file_ending).c_str());
         return status_not_done;
     }
     std::printf("season.html and season.csv written in %s for races 1 to %d\n",

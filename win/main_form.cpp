@@ -99,7 +99,7 @@ void TMainForm::ButtonOption2Click() {
         show(messages::race_already_run);
         return;
     }
-    if (!engine_->disk().exists(util_file(engine_->no() + "qual_r.stn"))) {
+    if (!engine_->disk().exists(util_file(engine_->no().append(views::qualify.file_ending)))) {
         show(messages::qualifying_not_completed);
         return;
     }
@@ -136,7 +136,7 @@ void TMainForm::ButtonOption3Click() {
     if (scored != 0) return;
     display_standings();
     message({std::string(messages::standings_made_title),
-             messages::standings_made_text(engine_->no() + "stand.stn"),
+             messages::standings_made_text(engine_->no().append(views::standings.file_ending)),
              notice_icon::information,
              notice_buttons::ok,
              {},

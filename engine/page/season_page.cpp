@@ -11,6 +11,8 @@
 #include "columns.hpp"
 #include "engine.hpp"
 #include "formats.hpp"
+#include "qual_report.hpp"
+#include "race_report.hpp"
 #include "race_text.hpp"
 #include "season_tools.hpp"
 #include "standings_report.hpp"
@@ -21,9 +23,10 @@
 namespace velt::season {
 namespace {
 
-inline constexpr std::string_view qual_suffix = "qual_r.stn";
-inline constexpr std::string_view race_suffix = "race.stn";
-inline constexpr std::string_view stand_suffix = "stand.stn";
+// The endings of a race's reports, after its number.
+inline constexpr std::string_view qual_suffix = velt::qual_report::file_ending;
+inline constexpr std::string_view race_suffix = velt::race_report::file_ending;
+inline constexpr std::string_view stand_suffix = standings_report::file_ending;
 inline constexpr std::size_t csv_row_chars = 64;  // a CSV row's length, about
 // A CSV row's characters besides its two texts: eleven numbers, their commas and the line end.
 inline constexpr std::size_t csv_numbers = 11;

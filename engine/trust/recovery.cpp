@@ -133,7 +133,8 @@ int engine::recover() {
     // Race results on the disk mean the race was over and restore_values was cut short.
     if (j.cars) {
         const std::string trucks = trucks_dir_of(simulator_dir);
-        const std::string results = game_path + race_text(race_number) + "race.stn";
+        const std::string results =
+            game_path + race_text(race_number) + std::string(race_report::file_ending);
         if (j.cars->trucks_dir != trucks) {
             j.cars.reset();
         } else if (hs.exists(results) &&
