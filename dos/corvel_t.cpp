@@ -4,6 +4,8 @@
 #include <ostream>
 
 #include "bgi.hpp"
+#include "formats/qual_report.hpp"
+#include "formats/standings_report.hpp"
 #include "menu_messages.hpp"
 #include "presenter.hpp"
 
@@ -186,7 +188,8 @@ int corvel_t_program::standings_session() {
         return 0;
     }
     results.display_standings();
-    show(standings_made, std::string(eng.view().race_text) + "stand.stn");
+    show(standings_made,
+         std::string(eng.view().race_text) + std::string(standings_report::file_ending));
     // A failed advance has been told; the race is in the season all the same, and the journal's
     // merge mark lets the next start complete the advance. The run ends as after a successful
     // one, so the standings of this race are never made twice.

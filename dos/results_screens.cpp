@@ -5,6 +5,8 @@
 
 #include "bgi.hpp"
 #include "engine.hpp"
+#include "formats/race_report.hpp"
+#include "formats/standings_report.hpp"
 #include "presenter.hpp"
 #include "screen_kit.hpp"
 
@@ -131,7 +133,7 @@ void results_screens::display_race_results() {
 
     const session_view race = race_.view();
     const std::string no(race.race_text);
-    const auto report = race_.report_lines(no + "race.stn", read_chars);
+    const auto report = race_.report_lines(no + std::string(race_report::file_ending), read_chars);
     int counted = 0, shown = 0;
     for (const std::string& read_line : report.value_or(std::vector<std::string>{})) {
         if (read_line == "\n") break;  // an empty line ends the list wherever it stands
@@ -162,7 +164,8 @@ void results_screens::display_standings() {
     kit_.head_2(title);
 
     const session_view race = race_.view();
-    const auto report = race_.report_lines(std::string(race.race_text) + "stand.stn", read_chars);
+    const auto report = race_.report_lines(
+        std::string(race.race_text) + std::string(standings_report::file_ending), read_chars);
     headings();
     const std::vector<std::string> lines = report.value_or(std::vector<std::string>{});
     int a = 1;

@@ -5,9 +5,13 @@
 
 #include "engine.hpp"
 #include "formats/columns.hpp"
+#include "formats/entry_list.hpp"
+#include "formats/qual_files.hpp"
 #include "formats/qual_report.hpp"
 #include "formats/race_report.hpp"
+#include "formats/race_text.hpp"
 #include "formats/standings_report.hpp"
+#include "formats/trucks_dir.hpp"
 #include "notices/calendar_notices.hpp"
 #include "page/season_tools.hpp"
 #include "text_file.hpp"
@@ -78,14 +82,15 @@ std::optional<std::string> engine::calendar_track(int race) {
 
 race_paths race_paths_of(const workspace_state& ws, std::uint8_t race) {
     const std::string simulator_folder = ws.simulator_folder();
-    const std::string nn = season_tools::race_text(race);
+    const std::string nn = race_text(race);
     race_paths p;
     // The entry list goes beside the base carset, in the simulator's own trucks folder (one such
     // as c:\games\ct1999sim keeps its name).
-    p.nascar_path = simulator_folder + "trucks\\ct1999.lst";
-    p.drivers_path = simulator_folder + "trucks\\veltora.lst";
-    p.stn_qual_path = simulator_folder + nn + "qual.stn";
-    p.stn_race_path = simulator_folder + nn + "race.stn";
+    const std::string trucks = trucks_dir_of(ws.simulator_dir);
+    p.nascar_path = trucks + "ct1999.lst";
+    p.drivers_path = trucks + std::string(entry_list::file_name);
+    p.stn_qual_path = simulator_folder + nn + std::string(qual_files::results::file_ending);
+    p.stn_race_path = simulator_folder + nn + std::string(race_report::file_ending);
     p.gameopts_path = ws.simulator_dir + "\\race.cfg";
     const std::string race_dir = ws.start_path + engine::lower("\\races\\" + nn + "\\" + nn);
     p.grid_path = race_dir + "grid.txt";

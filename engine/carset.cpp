@@ -40,7 +40,7 @@ bool holds_bytes(host& h, const std::string& path, std::string_view bytes) {
 outcome engine::make_car_patches() {
     std::string source =
         ws.start_path + lower("\\races\\" + current.no + "\\" + std::string(entry_list::file_name));
-    if (int r = copy_files(paths.drivers_path, source, 1); r != 0)
+    if (int r = copy_files(paths.drivers_path, source); r != 0)
         return outcome_of(r, outcome::refused);
     show(carset_notices::carset_in_place);
 
@@ -57,11 +57,10 @@ outcome engine::make_car_patches() {
     return outcome::done;
 }
 
-// Only byte-for-byte copies exist (`mode` is always 1): no line ends are translated. The copy
-// replaces the destination whole (a read-only one too): a process crash or a full disk leaves
-// the old list or the new one, never a cut list that would give the simulator a wrong field.
-int engine::copy_files(const std::string& dst_p, const std::string& src_p,
-                       [[maybe_unused]] int mode) {
+// Only byte-for-byte copies exist: no line ends are translated. The copy replaces the
+// destination whole (a read-only one too): a process crash or a full disk leaves the old list or
+// the new one, never a cut list that would give the simulator a wrong field.
+int engine::copy_files(const std::string& dst_p, const std::string& src_p) {
     file_id src = hs.open(src_p, open_mode::read_write);
     if (src == no_file) {
         show(fill_row(carset_notices::not_found, {src_p}));

@@ -159,17 +159,19 @@ class engine final : public teller {
     // ---- Carset building and option patching (carset.cpp) ----
     // done; refused (told: the race's entry list cannot be read); write_failed.
     outcome make_car_patches();
-    int copy_files(const std::string& dst_p, const std::string& src_p, int mode);
-    // Both return 0, or 3 when a write failed.
+    // 0 when the destination holds the source's bytes (copied, or there already); 1 when the
+    // source cannot be read or is longer than an entry list can be; 3 when a write failed.
+    int copy_files(const std::string& dst_p, const std::string& src_p);
+    // 0, or 3 when a write failed.
     int store_old_carset_name(std::uint8_t opt);
     // Puts the trucks' own values back and syncs them; the car record is dropped by the next
     // journal_drop (race() drops it with the options record).
     int restore_values();
-    // The own values of the first `count` trucks of the field back and synced, the car record
+    // The own values of the first `limit` trucks of the field back and synced, the car record
     // dropped: 0, or 3.
-    int restore_cars(std::size_t count);
+    int restore_cars(std::size_t limit);
     // The same without dropping the record (cars_put_back is set): 0, or 3.
-    int put_back_cars(std::size_t count);
+    int put_back_cars(std::size_t limit);
 
     // ---- Qualifying evaluation and starting grid (grid.cpp) ----
     void read_player_speed();

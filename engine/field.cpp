@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine.hpp"
+#include "formats/ascii.hpp"
 #include "formats/car_file.hpp"
 #include "formats/entry_list.hpp"
 #include "notices/field_notices.hpp"
@@ -12,13 +13,6 @@
 
 namespace velt {
 namespace {
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
-}
 
 using entry_list_io::read_entry;
 
@@ -47,7 +41,7 @@ int engine::check_cars() {
         auto path = path_safety::child(dir, name);
         if (path && hs.exists(*path) && !hs.link_outside(*path)) continue;
         if (!lineup.missing_cars.empty()) lineup.missing_cars += ", ";
-        lineup.missing_cars += upper(name);
+        lineup.missing_cars += ascii::upper(name);
     }
     hs.close(f);
     return lineup.missing_cars.empty() ? 0 : 1;

@@ -8,8 +8,10 @@
 #include "formats/grid_memory.hpp"
 #include "formats/qual_report.hpp"
 #include "formats/race_report.hpp"
+#include "formats/race_text.hpp"
 #include "formats/season_file.hpp"
 #include "formats/standings_report.hpp"
+#include "formats/trucks_dir.hpp"
 #include "notices/field_notices.hpp"
 #include "notices/trust_notices.hpp"
 #include "page/season_page.hpp"
@@ -19,10 +21,6 @@
 
 namespace velt {
 namespace {
-
-std::string race_text(int race) {
-    return race < 10 && race >= 0 ? "0" + std::to_string(race) : std::to_string(race);
-}
 
 enum class put_result { written, absent, failed };
 
@@ -79,7 +77,7 @@ int engine::remove_leftovers() {
         temp_name(util_file(grid_memory::file_name)),
         util_file(season::page_temp_name),
         util_file(season::csv_temp_name),
-        temp_name(ws.simulator_folder() + "trucks\\" + std::string(entry_list::file_name)),
+        temp_name(trucks_dir_of(ws.simulator_dir) + std::string(entry_list::file_name)),
     };
     for (const std::string& t : temps)
         if (hs.exists(t) && hs.remove(t) != 0 && result == 0) result = write_failed(t);
@@ -135,9 +133,9 @@ outcome engine::recover() {
 
     // Race results on the disk mean the race was over and restore_values was cut short.
     if (j.cars) {
-        const std::string trucks = ws.simulator_folder() + "trucks\\";
-        const std::string results =
-            ws.simulator_folder() + race_text(current.race_number) + "race.stn";
+        const std::string trucks = trucks_dir_of(ws.simulator_dir);
+        const std::string results = ws.simulator_folder() + race_text(current.race_number) +
+                                    std::string(race_report::file_ending);
         if (j.cars->trucks_dir != trucks) {
             j.cars.reset();
         } else if (hs.exists(results) &&
@@ -161,8 +159,7 @@ outcome engine::recover() {
         show(j.cars ? trust_notice::session_interrupted_race_kept()
                     : trust_notice::session_interrupted());
     if (merged && result == 0) {
-        paths.drivers_path =
-            ws.simulator_folder() + "trucks\\" + std::string(entry_list::file_name);
+        paths.drivers_path = trucks_dir_of(ws.simulator_dir) + std::string(entry_list::file_name);
         result = season_page();
         // The standings end with the sync that puts the new season file's name on the disk; a
         // process crash can fall before it, and the page's own sync is not made when its write

@@ -3,6 +3,7 @@
 // and the race updates stay. The archive is journaled first and each step can be done again, so
 // a process crash anywhere in it is completed at the next start (recover).
 #include "engine.hpp"
+#include "formats/race_text.hpp"
 #include "formats/season_file.hpp"
 #include "notices/season_tools_notices.hpp"
 #include "page/season_page.hpp"
@@ -19,7 +20,7 @@ int engine::next_archive() {
 outcome engine::new_season() {
     hs.operation_starts();
     if (journal_read().session_open()) {
-        show(season_tools_notice::session_open(season_tools::race_text(current.race_number)));
+        show(season_tools_notice::session_open(race_text(current.race_number)));
         return outcome::refused;
     }
     if (int r = complete_season_tools(); r != 0) return outcome_of(r, outcome::refused);

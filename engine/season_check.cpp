@@ -6,9 +6,12 @@
 #include <utility>
 
 #include "engine.hpp"
+#include "formats/ascii.hpp"
 #include "formats/car_file.hpp"
 #include "formats/entry_list.hpp"
+#include "formats/race_text.hpp"
 #include "formats/season_file.hpp"
+#include "formats/trucks_dir.hpp"
 #include "notices/calendar_notices.hpp"
 #include "notices/carset_notices.hpp"
 #include "notices/field_notices.hpp"
@@ -65,13 +68,6 @@ std::string one_line(const notice& n) {
 
 bool blank(std::string_view line) {
     return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
 }
 
 class checker {
@@ -190,10 +186,10 @@ class checker {
 
     // The entry list of the race update, its trucks, and the files that name the trucks.
     void check_field(engine& e, int race) {
-        const std::string nn = season_tools::race_text(race);
+        const std::string nn = race_text(race);
         const std::string race_dir = e.ws.start_path + "\\races\\" + nn;
         const std::string list = race_dir + "\\" + std::string(entry_list::file_name);
-        const std::string trucks = e.ws.simulator_dir + "\\trucks\\";
+        const std::string trucks = trucks_dir_of(e.ws.simulator_dir);
         file_id f = ro_.open(list, open_mode::read_only);
         if (f == no_file) {
             add(season_problem::carset_list_not_found, race, list,
@@ -225,11 +221,12 @@ class checker {
             if (!path) {
                 notice n = rendered(
                     e, fill_row(field_notices::missing_trucks(missing_occasion::qualifying),
-                                {upper(name)}));
+                                {ascii::upper(name)}));
                 // The DOS edition's window does not name the trucks (missing.txt does): its
                 // first line, and the name.
                 std::string what = n.lines.empty() ? one_line(n) : n.lines.front();
-                if (what.find(upper(name)) == std::string::npos) what += ": " + upper(name);
+                if (what.find(ascii::upper(name)) == std::string::npos)
+                    what += ": " + ascii::upper(name);
                 if (!path_safety::plain_name(name)) what += " (not a plain file name)";
                 add(season_problem::truck_missing, race, in_trucks.value_or(trucks + name), what);
                 whole = false;
@@ -320,7 +317,7 @@ result check(host& h, const edition& ed) {
 }
 
 std::string line(const problem& p) {
-    std::string where = p.race == 0 ? "season" : "race " + season_tools::race_text(p.race);
+    std::string where = p.race == 0 ? "season" : "race " + race_text(p.race);
     return where + ": " + p.file + ": " + p.what;
 }
 
@@ -342,7 +339,7 @@ std::string summary(const result& r) {
     }
     out += std::to_string(r.problems.size()) + " problem" + (r.problems.size() == 1 ? "" : "s");
     std::string where;
-    for (int race : races) where += (where.empty() ? "" : ", ") + season_tools::race_text(race);
+    for (int race : races) where += (where.empty() ? "" : ", ") + race_text(race);
     if (!races.empty()) out += std::string(races.size() == 1 ? " in race " : " in races ") + where;
     if (season) out += races.empty() ? " in the season's state" : " and the season's state";
     return out;

@@ -112,7 +112,6 @@ struct season_records {
         76,  73,  70,  67,  64,  61,  58,  55,  52,  49,  46,  43};
 
     std::vector<drivers> drivers_data = std::vector<drivers>(season_table);
-    std::array<std::int32_t, max_field> points = points_table;
     // The fewest season records whose report, season file and page the standings put together
     // on threads of their own: at 40 records a thread cost more than it saved, at 1,000 the two
     // ways took the same. Tests move it to take either way.

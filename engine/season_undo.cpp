@@ -7,8 +7,10 @@
 #include "engine.hpp"
 #include "formats/binary_field.hpp"
 #include "formats/checksum.hpp"
+#include "formats/race_text.hpp"
 #include "formats/season_file.hpp"
 #include "formats/standings_report.hpp"
+#include "formats/trucks_dir.hpp"
 #include "formats/undo_copy.hpp"
 #include "notices/season_tools_notices.hpp"
 #include "page/season_page.hpp"
@@ -20,13 +22,13 @@ namespace velt {
 namespace {
 
 std::string kept_name(int race) {
-    return season_tools::race_text(race) + std::string(season_tools::kept_ending);
+    return race_text(race) + std::string(season_tools::kept_ending);
 }
 std::string redo_name(int race) {
-    return season_tools::race_text(race) + std::string(season_tools::redo_ending);
+    return race_text(race) + std::string(season_tools::redo_ending);
 }
 std::string redo_report_name(int race) {
-    return season_tools::race_text(race) + std::string(season_tools::redo_report_ending);
+    return race_text(race) + std::string(season_tools::redo_report_ending);
 }
 
 constexpr int refused = 1;
@@ -81,7 +83,7 @@ int engine::keep_season_before_merge(std::string_view season_before, bool had_se
 
 std::string engine::standings_event(int race) {
     const std::string report =
-        util_file(season_tools::race_text(race) + std::string(standings_report::file_ending));
+        util_file(race_text(race) + std::string(standings_report::file_ending));
     return season::read_stand_report(hs, report).event;
 }
 
@@ -107,7 +109,7 @@ int engine::remove_season_file(const std::string& path) {
 outcome engine::undo_standings() {
     hs.operation_starts();
     if (journal_read().session_open()) {
-        show(season_tools_notice::session_open(season_tools::race_text(current.race_number)));
+        show(season_tools_notice::session_open(race_text(current.race_number)));
         return outcome::refused;
     }
     if (int r = complete_season_tools(); r != 0) return outcome_of(r, outcome::refused);
@@ -116,7 +118,7 @@ outcome engine::undo_standings() {
         return outcome::refused;
     }
     const std::uint32_t race = current.race_number - 1u;
-    const std::string nn = season_tools::race_text(int(race));
+    const std::string nn = race_text(int(race));
     const std::string kept = util_file(kept_name(int(race)));
     // Nothing is journaled before the copy is known whole and the season file can be kept.
     undo_copy::checked c;
@@ -212,7 +214,7 @@ int engine::season_from_copy(file_id f, const undo_copy::checked& c) {
 }
 
 int engine::finish_undo_after_season(std::uint32_t race) {
-    const std::string nn = season_tools::race_text(int(race));
+    const std::string nn = race_text(int(race));
     if (int r = write_race_number(std::uint8_t(race)); r != 0) return r;
     // The standings report is kept for redo, under a name no view reads.
     const std::string report = util_file(nn + std::string(standings_report::file_ending));
@@ -225,7 +227,7 @@ int engine::finish_undo_after_season(std::uint32_t race) {
     // season's last standings; a failure here is as silent as after the standings.
     if (race > 1) {
         season::write_season_files(hs, ws.current_dir, int(race) - 1,
-                                   ws.simulator_dir + "\\trucks\\");
+                                   trucks_dir_of(ws.simulator_dir));
     } else {
         for (std::string_view page : {season::page_name, season::csv_name})
             if (hs.exists(util_file(page))) hs.remove(util_file(page));
@@ -234,7 +236,7 @@ int engine::finish_undo_after_season(std::uint32_t race) {
 }
 
 int engine::drop_undo(std::uint32_t race, const std::string& path, std::string_view what) {
-    const std::string nn = season_tools::race_text(int(race));
+    const std::string nn = race_text(int(race));
     const std::string redo = util_file(redo_name(int(race)));
     // A whole redo copy is the season file as this undo found it: it goes back (the undo may
     // have replaced it already), and the copy goes with the undo.
@@ -283,12 +285,12 @@ int engine::complete_season_tools() {
 outcome engine::redo_standings() {
     hs.operation_starts();
     if (journal_read().session_open()) {
-        show(season_tools_notice::session_open(season_tools::race_text(current.race_number)));
+        show(season_tools_notice::session_open(race_text(current.race_number)));
         return outcome::refused;
     }
     if (int r = complete_season_tools(); r != 0) return outcome_of(r, outcome::refused);
     const std::uint32_t race = current.race_number;
-    const std::string nn = season_tools::race_text(int(race));
+    const std::string nn = race_text(int(race));
     const std::string redo = util_file(redo_name(int(race)));
     const std::string report = util_file(redo_report_name(int(race)));
     // Nothing is journaled before what the undo kept is known whole.
@@ -332,7 +334,7 @@ int engine::finish_redo(std::uint32_t race) {
 }
 
 int engine::finish_redo_after_season(std::uint32_t race) {
-    const std::string nn = season_tools::race_text(int(race));
+    const std::string nn = race_text(int(race));
     if (int r = write_race_number(std::uint8_t(race + 1)); r != 0) return r;
     const std::string kept = util_file(redo_report_name(int(race)));
     if (hs.kind_of(kept) != entry_kind::missing) {
@@ -341,7 +343,7 @@ int engine::finish_redo_after_season(std::uint32_t race) {
             return write_failed(kept);
     }
     // The page as the standings of the race made it; its failure is as silent as theirs.
-    season::write_season_files(hs, ws.current_dir, int(race), ws.simulator_dir + "\\trucks\\");
+    season::write_season_files(hs, ws.current_dir, int(race), trucks_dir_of(ws.simulator_dir));
     if (int r = remove_season_file(util_file(redo_name(int(race)))); r != 0) return r;
     return journal_drop(journal::record_kind::redo);
 }
@@ -356,8 +358,7 @@ int engine::drop_redo(std::uint32_t race, const std::string& path, std::string_v
         hs.close(f);
         if (r != 0) return r;
     }
-    show(season_tools_notice::step_dropped("The redo of race " + season_tools::race_text(int(race)),
-                                           path, what));
+    show(season_tools_notice::step_dropped("The redo of race " + race_text(int(race)), path, what));
     scores.season_step_dropped = true;
     if (int r = journal_drop(journal::record_kind::redo); r != 0) return r;
     return refused;

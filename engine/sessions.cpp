@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine.hpp"
+#include "formats/qual_files.hpp"
+#include "formats/race_report.hpp"
 #include "notices/session_notices.hpp"
 #include "text_file.hpp"
 

@@ -173,8 +173,8 @@ int engine::standings() {
     // the field that the sessions of this run cut number_of_cars to is not known to a later run
     // (a restart, the standings again after an undo), which must score the same report alike.
     const std::uint32_t race_cars = std::max(current.calendar_cars, current.number_of_cars);
-    const std::size_t max_rows =
-        std::min({std::size_t(race_cars), scores.points.size(), scores.drivers_data.size()});
+    const std::size_t max_rows = std::min(
+        {std::size_t(race_cars), season_records::points_table.size(), scores.drivers_data.size()});
     if (!race_report::read_rows(hs, paths.new_path, max_rows, ed, rows)) {
         show(standings_notice::race_report_missing(race_report_name));
         return outcome_no_race_report;
@@ -188,7 +188,7 @@ int engine::standings() {
         d.driver_name = r.driver_name;
         d.laps_completed = r.laps_completed;
         d.laps_led = r.laps_led;
-        d.points = ed.record_int(scores.points[std::size_t(lineup.counter)] +
+        d.points = ed.record_int(season_records::points_table[std::size_t(lineup.counter)] +
                                  (r.laps_led > 0 ? lap_leader_bonus : 0));
         d.wins = flag(r.finish_pos == 1);
         d.poles = flag(r.start_pos == 1);

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine.hpp"
+#include "formats/race_text.hpp"
+#include "formats/trucks_dir.hpp"
 #include "notices/notices.hpp"
 #include "notices/state_notices.hpp"
 #include "notices/trust_notices.hpp"
@@ -40,7 +42,7 @@ int engine::change_path(std::string& path) {
 }
 
 std::string engine::add_name(int race, std::string_view file_name) const {
-    std::string nn = race < 10 && race >= 0 ? "0" + std::to_string(race) : std::to_string(race);
+    std::string nn = race_text(race);
     return ws.start_path + lower("\\races\\" + nn + "\\" + nn + std::string(file_name));
 }
 
@@ -100,8 +102,7 @@ std::string engine::shown_text(std::string text) const {
 }
 
 void engine::make_race_number_text() {
-    current.no = current.race_number < 10 ? "0" + std::to_string(current.race_number)
-                                          : std::to_string(current.race_number);
+    current.no = race_text(current.race_number);
 }
 
 void engine::close_state_file() {

@@ -1,6 +1,7 @@
 // How the engine tells the user: each notice of the tables rendered for this edition, with the
 // util folder named as the texts have always named it.
 #include "engine.hpp"
+#include "formats/ascii.hpp"
 
 namespace velt {
 
@@ -10,10 +11,7 @@ int engine::show(const notice_text& row) {
 }
 
 std::string engine::lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
+    return ascii::lower(s);
 }
 
 }  // namespace velt

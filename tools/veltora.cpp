@@ -22,6 +22,9 @@
 #include "console.hpp"
 #include "engine.hpp"
 #include "formats/edition.hpp"
+#include "formats/race_text.hpp"
+#include "formats/standings_report.hpp"
+#include "formats/trucks_dir.hpp"
 #include "notices/trust_notices.hpp"
 #include "page/season_page.hpp"
 #include "page/season_tools.hpp"
@@ -179,7 +182,7 @@ int run_check(host& h, const edition& ed) {
 
 std::string race_and_event(engine& e, int race) {
     std::string event = e.standings_event(race);
-    return "race " + season_tools::race_text(race) + (event.empty() ? "" : " (" + event + ")");
+    return "race " + race_text(race) + (event.empty() ? "" : " (" + event + ")");
 }
 
 // An undo or a new season that a crash cut short is completed, as the next start of a program
@@ -216,11 +219,10 @@ int run_redo(host& h, const command_line& c, const edition& ed) {
     engine e(ed, fe, h);
     if (!start(e, h)) return status_not_done;
     if (auto done = finish_interrupted(e)) return *done;
-    const std::string kept = e.util_file(season_tools::race_text(e.current.race_number) +
-                                         std::string(season_tools::redo_ending));
+    const std::string kept =
+        e.util_file(race_text(e.current.race_number) + std::string(season_tools::redo_ending));
     if (h.exists(kept) && !e.journal_read().session_open() && !c.yes &&
-        !cli::confirm("Put back the standings of race " +
-                      season_tools::race_text(e.current.race_number) +
+        !cli::confirm("Put back the standings of race " + race_text(e.current.race_number) +
                       " that the last undo took back?")) {
         std::printf("Nothing was changed.\n");
         return status_not_done;
@@ -259,7 +261,7 @@ int run_page(host& h, const command_line& c, const edition& ed) {
     if (h.exists(e.state_path())) {
         if (!start(e, h)) return status_not_done;
         if (race == 0) race = e.current.race_number - 1;
-        trucks = e.ws.simulator_dir + "\\trucks\\";
+        trucks = trucks_dir_of(e.ws.simulator_dir);
     } else if (race == 0) {
         tell_no_season(e.ws.current_dir, c.ed);
         return status_not_done;
@@ -270,9 +272,10 @@ int run_page(host& h, const command_line& c, const edition& ed) {
     }
     if (!e.ws.season_hold.held() && !hold_season(e, h)) return status_not_done;
     if (!season::write_season_files(h, e.ws.current_dir, race, trucks)) {
-        std::fprintf(
-            stderr, "veltora: season.html and season.csv not written in %s (is %s there?)\n",
-            native(e.ws.current_dir).c_str(), season::report_name(race, "stand.stn").c_str());
+        std::fprintf(stderr,
+                     "veltora: season.html and season.csv not written in %s (is %s there?)\n",
+                     native(e.ws.current_dir).c_str(),
+                     season::report_name(race, standings_report::file_ending).c_str());
         return status_not_done;
     }
     std::printf("season.html and season.csv written in %s for races 1 to %d\n",

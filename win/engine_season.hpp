@@ -36,8 +36,6 @@ class engine_season final : public season {
     }
     host& disk() override { return hs_; }
 
-    engine& the_engine() { return e_; }
-
   private:
     const edition ed_;
     host& hs_;

@@ -93,7 +93,8 @@ void TMainForm::ButtonOption2Click() {
         show(messages::race_already_run);
         return;
     }
-    if (!engine_->disk().exists(util_file(current_race_text() + "qual_r.stn"))) {
+    if (!engine_->disk().exists(
+            util_file(current_race_text() + std::string(views::qualify.file_ending)))) {
         show(messages::qualifying_not_completed);
         return;
     }
@@ -124,7 +125,8 @@ void TMainForm::ButtonOption3Click() {
     if (scored != outcome::done) return;
     display_standings();
     message({std::string(messages::standings_made_title),
-             messages::standings_made_text(current_race_text() + "stand.stn"),
+             messages::standings_made_text(current_race_text() +
+                                           std::string(views::standings.file_ending)),
              notice_icon::information,
              notice_buttons::ok,
              {},

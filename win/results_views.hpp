@@ -4,6 +4,10 @@
 
 #include <string_view>
 
+#include "formats/qual_report.hpp"
+#include "formats/race_report.hpp"
+#include "formats/standings_report.hpp"
+
 namespace velt::win {
 
 struct results_view {
@@ -15,11 +19,11 @@ struct results_view {
 };
 
 namespace views {
-inline constexpr results_view qualify{"qual_r.stn", "Qualifying results", 9, false,
+inline constexpr results_view qualify{qual_report::file_ending, "Qualifying results", 9, false,
                                       "Qualify results were stored to\n  '"};
-inline constexpr results_view race{"race.stn", "Race results", 7, true,
+inline constexpr results_view race{race_report::file_ending, "Race results", 7, true,
                                    "Race results were stored to\n  '"};
-inline constexpr results_view standings{"stand.stn", "Race results", 6, false,
+inline constexpr results_view standings{standings_report::file_ending, "Race results", 6, false,
                                         "Standings were stored to \n  '"};
 }  // namespace views
 

@@ -1,5 +1,6 @@
 // The menu "Season": the season check in the results view, taking back the last standings and a
 // new season (each asked first), and the season page opened with the user's browser.
+#include "formats/race_text.hpp"
 #include "main_form.hpp"
 
 namespace velt::win {
@@ -7,10 +8,6 @@ namespace {
 
 constexpr const char* check_caption = "Season check";
 constexpr int check_font_points = 8;
-
-std::string race_text(int race) {
-    return race < 10 ? "0" + std::to_string(race) : std::to_string(race);
-}
 
 }  // namespace
 

@@ -67,12 +67,6 @@ bool write_u32(host& h, file_id f, std::uint64_t at, std::uint32_t v) {
     return write_exact(h, f, at, b);
 }
 
-bool write_bytes(host& h, file_id f, std::uint64_t at, const std::string& bytes) {
-    std::span<const std::uint8_t> s(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                    bytes.size());
-    return write_exact(h, f, at, s);
-}
-
 std::string c_text(const std::string& bytes, std::size_t max_chars) {
     std::size_t end = bytes.find('\0');
     if (end == std::string::npos) end = bytes.size();

@@ -27,7 +27,6 @@ bool read_counted_text(host& h, file_id f, std::uint64_t at, std::size_t max_cha
 // Each write is false unless the whole field was written.
 bool write_u8(host& h, file_id f, std::uint64_t at, std::uint8_t v);
 bool write_u32(host& h, file_id f, std::uint64_t at, std::uint32_t v);
-bool write_bytes(host& h, file_id f, std::uint64_t at, const std::string& bytes);
 
 // The text a zero-terminated buffer holding these bytes shows: up to the first zero byte, and at
 // most `max_chars` characters (a field of max_chars + 1 with its terminator).

@@ -15,6 +15,7 @@ inline constexpr std::size_t line_chars = 249;
 
 // The qualifying results file.
 namespace results {
+inline constexpr std::string_view file_ending = "qual.stn";  // NNqual.stn, the simulator's
 inline constexpr std::string_view time_marker = "Time";  // a line with it: lap times, not speeds
 inline constexpr std::size_t speed_column = 35;
 inline constexpr std::size_t time_column = 47;

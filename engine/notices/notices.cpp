@@ -1,5 +1,6 @@
 #include "notices/notices.hpp"
 
+#include "formats/ascii.hpp"
 #include "formats/edition.hpp"
 
 namespace velt {

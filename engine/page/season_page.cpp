@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <functional>
 
@@ -11,6 +10,9 @@
 #include "formats/car_file.hpp"
 #include "formats/columns.hpp"
 #include "formats/formats.hpp"
+#include "formats/qual_report.hpp"
+#include "formats/race_report.hpp"
+#include "formats/race_text.hpp"
 #include "formats/standings_report.hpp"
 #include "formats/text_format.hpp"
 #include "page/season_tools.hpp"
@@ -20,9 +22,10 @@
 namespace velt::season {
 namespace {
 
-inline constexpr std::string_view qual_suffix = "qual_r.stn";
-inline constexpr std::string_view race_suffix = "race.stn";
-inline constexpr std::string_view stand_suffix = "stand.stn";
+// The endings of a race's reports, after its number.
+inline constexpr std::string_view qual_suffix = velt::qual_report::file_ending;
+inline constexpr std::string_view race_suffix = velt::race_report::file_ending;
+inline constexpr std::string_view stand_suffix = standings_report::file_ending;
 inline constexpr std::size_t csv_row_chars = 64;  // a CSV row's length, about
 // A CSV row's characters besides its two texts: eleven numbers, their commas and the line end.
 inline constexpr std::size_t csv_numbers = 11;
@@ -58,9 +61,7 @@ std::string first_entry(host& h, const std::string& path) {
 }  // namespace
 
 std::string report_name(int race, std::string_view suffix) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%02d", race);
-    return std::string(digits) + std::string(suffix);
+    return race_text(race) + std::string(suffix);
 }
 
 namespace {

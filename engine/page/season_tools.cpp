@@ -1,16 +1,16 @@
 // Where the season's own files are: in the util directory, and archived below it.
 #include "page/season_tools.hpp"
 
+#include "formats/qual_report.hpp"
+#include "formats/race_report.hpp"
+#include "formats/race_text.hpp"
 #include "formats/season_file.hpp"
+#include "formats/standings_report.hpp"
 #include "page/season_page.hpp"
 
 namespace velt {
 
 namespace season_tools {
-
-std::string race_text(int race) {
-    return race < 10 && race >= 0 ? "0" + std::to_string(race) : std::to_string(race);
-}
 
 namespace {
 
@@ -26,8 +26,12 @@ std::vector<std::string> season_files(host& h, std::string_view util_dir) {
     std::vector<std::string> names = {std::string(season_file::name),
                                       std::string(season::page_name),
                                       std::string(season::csv_name)};
-    static constexpr std::string_view race_endings[] = {
-        "qual_r.stn", "race.stn", "stand.stn", kept_ending, redo_ending, redo_report_ending};
+    static constexpr std::string_view race_endings[] = {qual_report::file_ending,
+                                                        race_report::file_ending,
+                                                        standings_report::file_ending,
+                                                        kept_ending,
+                                                        redo_ending,
+                                                        redo_report_ending};
     for (int race = 1; race <= max_race; ++race)
         for (std::string_view ending : race_endings)
             names.push_back(race_text(race) + std::string(ending));

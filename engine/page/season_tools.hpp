@@ -24,9 +24,6 @@ inline constexpr int max_archives = 999;
 // Race numbers are held in eight bits.
 inline constexpr int max_race = 255;
 
-// The race number as text of at least two digits.
-std::string race_text(int race);
-
 // The names of the season's own files that are in the util directory `util_dir`: veltora.pts,
 // the three reports of every race, the season page and its CSV file, and what undo keeps.
 std::vector<std::string> season_files(host& h, std::string_view util_dir);

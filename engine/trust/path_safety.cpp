@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "formats/ascii.hpp"
+
 namespace velt::path_safety {
 namespace {
 
@@ -16,14 +18,10 @@ constexpr std::string_view extra_characters = "!#$%&'()-@^_`{}~";
 constexpr std::array<std::string_view, 4> plain_devices = {"con", "prn", "aux", "nul"};
 constexpr std::array<std::string_view, 2> numbered_devices = {"com", "lpt"};
 
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
 bool same_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
+        if (ascii::lower(a[i]) != ascii::lower(b[i])) return false;
     return true;
 }
 

@@ -3,20 +3,13 @@
 // and every failed write told to the user as outcome 3.
 #include "trust/safe_disk.hpp"
 
+#include "formats/ascii.hpp"
 #include "formats/season_file.hpp"
 #include "notices/trust_notices.hpp"
 
 namespace velt::trust {
 
 namespace {
-
-// ASCII letters in lower case, as the simulator's and Veltora's file names are compared.
-std::string lower_ascii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
 
 // A directory and a name joined with one "\".
 std::string join(std::string_view dir, std::string_view name) {
@@ -32,7 +25,7 @@ std::string safe_disk::temp_name(std::string_view path) {
     std::size_t name_at = out.rfind('\\');
     name_at = name_at == std::string::npos ? 0 : name_at + 1;
     // The season file goes through the temporary file its design names.
-    if (lower_ascii(out.substr(name_at)) == season_file::name)
+    if (ascii::lower(out.substr(name_at)) == season_file::name)
         return out.substr(0, name_at) + std::string(season_file::temp_name);
     // Otherwise the last character becomes "~": never a name the simulator reads (.lst, .trk),
     // never a report's name, and still a DOS 8.3 name.

@@ -121,7 +121,7 @@ TEST(copy_files, copies_byte_for_byte_in_chunks_of_8192) {
         b.w.write("sim/dst.bin", std::string(30000, 'o'));
         std::string src = b.e.ws.current_dir + "\\src.bin";
         std::string dst = engine::lower(b.w.sim_dos) + "\\dst.bin";
-        EXPECT_EQ(b.e.copy_files(dst, src, 1), 0);
+        EXPECT_EQ(b.e.copy_files(dst, src), 0);
         EXPECT_EQ(b.w.read("sim/dst.bin"), bytes);
         EXPECT_EQ(b.w.read("util/src.bin"), bytes);
         EXPECT_TRUE(b.fe.notices.empty());
@@ -139,10 +139,10 @@ TEST(copy_files, replaces_a_read_only_destination) {
         std::string src = b.e.ws.current_dir + "\\src.bin";
         std::string dst = engine::lower(b.w.sim_dos) + "\\dst.bin";
         ASSERT_EQ(native_host().set_read_only(dst, true), 0);
-        EXPECT_EQ(b.e.copy_files(dst, src, 1), 0);
+        EXPECT_EQ(b.e.copy_files(dst, src), 0);
         EXPECT_EQ(b.w.read("sim/dst.bin"), binary_bytes(100));
         b.w.write("util/src.bin", "next");
-        EXPECT_EQ(b.e.copy_files(dst, src, 1), 0);
+        EXPECT_EQ(b.e.copy_files(dst, src), 0);
         EXPECT_EQ(b.w.read("sim/dst.bin"), "next");
         EXPECT_TRUE(b.fe.notices.empty());
     }
@@ -177,7 +177,7 @@ TEST(copy_files, leaves_a_list_with_the_same_bytes_in_place) {
         b.w.write("util/src.bin", bytes);
         b.w.write("sim/dst.bin", c.on_disk(bytes));
         std::string dst = engine::lower(b.w.sim_dos) + "\\dst.bin";
-        EXPECT_EQ(b.e.copy_files(dst, b.e.ws.current_dir + "\\src.bin", 1), 0);
+        EXPECT_EQ(b.e.copy_files(dst, b.e.ws.current_dir + "\\src.bin"), 0);
         EXPECT_EQ(b.w.read("sim/dst.bin"), bytes);
         EXPECT_EQ(disk.points.empty(), !c.replaced);
         EXPECT_TRUE(b.fe.notices.empty());
@@ -198,7 +198,7 @@ TEST(copy_files, refuses_a_source_too_large_to_be_an_entry_list) {
                 b.w.write("sim/dst.bin", "old");
                 const std::string src = b.e.ws.current_dir + "\\src.bin";
                 std::string dst = engine::lower(b.w.sim_dos) + "\\dst.bin";
-                EXPECT_EQ(b.e.copy_files(dst, src, 1), 1);
+                EXPECT_EQ(b.e.copy_files(dst, src), 1);
                 EXPECT_EQ(b.w.read("sim/dst.bin"), "old");
                 ASSERT_EQ(b.fe.notices.size(), 1u);
                 const notice& n = b.fe.notices[0];
@@ -226,7 +226,7 @@ TEST(copy_files, reports_a_destination_it_cannot_create) {
         b.w.write("util/src.bin", "data");
         std::filesystem::create_directories(b.w.sim / "dst.bin");
         std::string dst = engine::lower(b.w.sim_dos) + "\\dst.bin";
-        EXPECT_EQ(b.e.copy_files(dst, b.e.ws.current_dir + "\\src.bin", 1), 3);
+        EXPECT_EQ(b.e.copy_files(dst, b.e.ws.current_dir + "\\src.bin"), 3);
         ASSERT_EQ(b.fe.notices.size(), 1u);
         expect_write_failed(b.fe.notices[0], ed, dst);
     }

@@ -1,6 +1,7 @@
-// The standings sort with std::stable_sort; these tests hold them to the order of the exchange
-// sorts they replaced (kept here, step by step, as the reference) on tables full of ties, where
-// the two could part.
+// The standings sort by a radix sort of their keys, a byte a pass, greater first and equal keys
+// in their order, the records moved to their places after it; these tests hold them to the order
+// of the exchange sorts they replaced (kept here, step by step, as the reference) on tables full
+// of ties, where the two could part.
 #include <gtest/gtest.h>
 
 #include <random>

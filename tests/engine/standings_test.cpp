@@ -160,6 +160,57 @@ TEST_P(standings_test, points_follow_the_row_order_and_the_bonuses) {
     EXPECT_EQ(find("Row 02")->top_5, 1);
 }
 
+// A finish in 5th place is a top 5 and one in 10th a top 10; the places after them are not.
+TEST_P(standings_test, the_top_5_and_top_10_count_their_last_place) {
+    struct case_t {
+        int finish, top_5, top_10;
+    };
+    const case_t cases[] = {{4, 1, 1}, {5, 1, 1}, {6, 0, 1}, {9, 0, 1}, {10, 0, 1}, {11, 0, 0}};
+    std::vector<row> rows;
+    for (int k = 1; k <= 11; ++k) rows.push_back({k, k, k, numbered("Row %02d", k), 200, 0});
+    race(5, 11);
+    test::race_report(ws, 5, rows);
+    ASSERT_EQ(eng.standings(), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.finish);
+        const drivers* d = find(numbered("Row %02d", c.finish));
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->top_5, c.top_5);
+        EXPECT_EQ(d->top_10, c.top_10);
+    }
+}
+
+// The laps a season adds up are kept in the records' integer width: past 32767 corvel_t's
+// 16-bit fields wrap as a 16-bit signed integer would, the 32-bit editions' do not.
+TEST_P(standings_test, season_laps_wrap_in_the_records_integer_width) {
+    struct case_t {
+        int season_laps, season_led;  // Ann Archer's season so far; this race adds 200 and 120
+        int laps_32, led_32, laps_16, led_16;
+    };
+    const case_t cases[] = {
+        {32567, 32647, 32767, 32767, 32767, 32767},
+        {32568, 32648, 32768, 32768, -32768, -32768},
+        {65000, 65416, 65200, 65536, -336, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.season_led);
+        char line[100];
+        std::snprintf(line, sizeof line,
+                      "185  3  Ann Archer                %-5d %-5d 1  1  0  1  1  1  1 ",
+                      c.season_laps, c.season_led);
+        test::season_points(ws, {line});
+        ws.remove("util/veltora.jnl");
+        race(6, 4);
+        test::race_report(ws, 6, first_race);
+        ASSERT_EQ(eng.standings(), 0);
+        const drivers* d = find("Ann Archer");
+        ASSERT_NE(d, nullptr);
+        const bool narrow = ed().is(edition_id::corvel_t);
+        EXPECT_EQ(d->laps_completed, narrow ? c.laps_16 : c.laps_32);
+        EXPECT_EQ(d->laps_led, narrow ? c.led_16 : c.led_32);
+    }
+}
+
 TEST_P(standings_test, ties_for_most_laps_led_and_nobody_leading) {
     struct case_t {
         std::vector<int> led;
