@@ -99,7 +99,7 @@ int engine::copy_files(const std::string& dst_p, const std::string& src_p) {
     // before it, whole, and the start after the cut may not come back to this race (a recovery
     // that finishes its standings moves the season on first): the weekend would end with
     // another race's list in TRUCKS.
-    return replace_file(dst_p, bytes);
+    return files.replace_file(dst_p, bytes);
 }
 
 namespace {
@@ -118,7 +118,7 @@ int engine::store_old_carset_name(std::uint8_t opt) {
         // simulator on the user's carset, or keep the patch: a failed write either way (the
         // journal keeps the user's options for the next start).
         if (hs.exists(paths.gameopts_path) || (opt == 0 && patch.options_journaled))
-            return write_failed(paths.gameopts_path);
+            return files.write_failed(paths.gameopts_path);
         return 0;
     }
     std::int64_t length = hs.length(f);
@@ -150,7 +150,7 @@ int engine::store_old_carset_name(std::uint8_t opt) {
         journal::options_record rec{
             paths.gameopts_path,
             std::string(reinterpret_cast<const char*>(patch.old_g_opts.data()), count)};
-        if (!patch.options_journaled && journal_append(journal::encode(rec)) != 0) {
+        if (!patch.options_journaled && files.journal_append(journal::encode(rec)) != 0) {
             hs.close(f);
             return outcome_write_failed;
         }
@@ -160,7 +160,7 @@ int engine::store_old_carset_name(std::uint8_t opt) {
             hs.close(f);
             return 0;
         }
-        int r = write_failed(paths.gameopts_path);
+        int r = files.write_failed(paths.gameopts_path);
         // What the failed write may have changed goes back at once where the disk lets it.
         patch.g_opts = patch.old_g_opts;
         if (write_image(hs, f, std::span<const std::uint8_t>(patch.g_opts.data(), count)) &&
@@ -181,7 +181,7 @@ int engine::store_old_carset_name(std::uint8_t opt) {
     bool ok = write_image(hs, f, std::span<const std::uint8_t>(patch.g_opts.data(), count)) &&
               hs.sync(f) == 0;
     hs.close(f);
-    if (!ok) return write_failed(paths.gameopts_path);
+    if (!ok) return files.write_failed(paths.gameopts_path);
     if (int r = journal_drop(journal::record_kind::options); r != 0) return r;
     patch.options_journaled = false;
     return 0;
@@ -201,7 +201,7 @@ int engine::put_back_cars(std::size_t limit) {
     for (std::size_t i = 0; i < limit; ++i) {
         car_file_io::write_result r = car_file_io::write_values(
             hs, path_safety::child(dir, lineup.car[i].CAR_name), lineup.car_backup[i], true);
-        if (car_file_io::write_failed(r)) return write_failed(dir + lineup.car[i].CAR_name);
+        if (car_file_io::write_failed(r)) return files.write_failed(dir + lineup.car[i].CAR_name);
     }
     // Every truck has its own values again, on the disk: the car record has done its work. It
     // stays until the journal is next rewritten; whichever of the two journals a cut leaves, the

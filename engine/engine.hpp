@@ -123,22 +123,6 @@ class engine final : public teller {
 
     // Whole-file replacements and the journal, in the util folder (trust/safe_disk.hpp).
     trust::safe_disk files;
-    static std::string temp_name(std::string_view path) {
-        return trust::safe_disk::temp_name(path);
-    }
-    int write_failed(const std::string& path) { return files.write_failed(path); }
-    int replace_file(const std::string& path, std::string_view bytes,
-                     name_sync names = name_sync::now) {
-        return files.replace_file(path, bytes, names);
-    }
-    std::string journal_path() const { return files.journal_path(); }
-    journal::contents journal_read(std::size_t* valid_end = nullptr) {
-        return files.journal_read(valid_end);
-    }
-    int journal_append(const std::string& record, bool commit_names = false) {
-        return files.journal_append(record, commit_names);
-    }
-    int journal_rewrite(const journal::contents& kept) { return files.journal_rewrite(kept); }
     // Drops the record of `kind`, and the car record with it once cars_put_back says so.
     int journal_drop(journal::record_kind kind) {
         bool with_cars = lineup.cars_put_back;

@@ -108,7 +108,7 @@ int engine::report_missing_trucks(missing_occasion occasion) {
     // The DOS edition's message window has no room for the names: they go to a file in the util
     // directory, which the user reads after leaving the program.
     if (!ed.dos_frontend) return 0;
-    return replace_file(
+    return files.replace_file(
         util_file(field_notices::missing_file_name),
         dos_text_encode(fill(field_notices::missing_file_text, {lineup.missing_cars})));
 }

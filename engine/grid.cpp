@@ -165,7 +165,7 @@ int engine::write_grid() {
     // The session found the saved game; one that cannot be opened for writing cannot take the
     // grid, and qualifying must not be reported as done.
     file_id saved = hs.open(paths.bin_path, open_mode::read_write);
-    if (saved == no_file) return write_failed(paths.bin_path);
+    if (saved == no_file) return files.write_failed(paths.bin_path);
     // The grid is scaled from the saved game as the simulator wrote it: when an earlier
     // evaluation of this same save has put its grid into the slots, the grid memory gives the
     // simulator's values back, and the same save gives the same grid however often it is used.
@@ -175,7 +175,7 @@ int engine::write_grid() {
     if (whole_read r = read_whole_file(hs, paths.bin_path, on_disk, saved_game::max_size);
         r != whole_read::done) {
         hs.close(saved);
-        if (r == whole_read::failed) return write_failed(paths.bin_path);
+        if (r == whole_read::failed) return files.write_failed(paths.bin_path);
         show(grid_notice::saved_game_too_large(paths.bin_path));
         return outcome_write_failed;
     }
@@ -234,7 +234,7 @@ int engine::write_grid() {
     for (std::size_t k = 0; k < count; ++k)
         if (!scores.drivers_data[k].timed) lineup.qual_order[at++] = scores.drivers_data[k];
 
-    return replace_file(
+    return files.replace_file(
         util_file(paths.qual_r2),
         dos_text_encode(qual_report::text(ed, current.no, current.track_file,
                                           std::span<const drivers>(lineup.qual_order.data(), count),
@@ -248,7 +248,7 @@ int engine::patch_slots(file_id saved, std::size_t count, std::int32_t slots_end
     journal::slots_record record{
         paths.bin_path, ed.slot_base,
         std::string(slot_area(simulator_game, ed.slot_base, std::size_t(slots_end)))};
-    if (journal_append(journal::encode(record)) != 0) return outcome_write_failed;
+    if (files.journal_append(journal::encode(record)) != 0) return outcome_write_failed;
 
     bool ok = true;
     std::string patched(on_disk);
@@ -257,7 +257,7 @@ int engine::patch_slots(file_id saved, std::size_t count, std::int32_t slots_end
         ok = write_slot(hs, saved, scores.drivers_data[k].offset, scores.drivers_data[k].qual_time);
         put_slot(patched, scores.drivers_data[k].offset, scores.drivers_data[k].qual_time);
     }
-    int r = ok && hs.sync(saved) == 0 ? 0 : write_failed(paths.bin_path);
+    int r = ok && hs.sync(saved) == 0 ? 0 : files.write_failed(paths.bin_path);
     // The grid is remembered while the journal still holds the simulator's slots: whether a
     // crash leaves the grid or the simulator's slots in the saved game, the next evaluation
     // finds the simulator's values.
@@ -283,8 +283,8 @@ int engine::remember_grid(std::size_t count, std::string_view simulator_game,
     // rewrite syncs the util directory). Until then a cut can keep the removal without the new
     // name; the qualifying report is not written yet either, so qualifying is run again and the
     // simulator stores its own slots anew.
-    return replace_file(util_file(grid_memory::file_name), grid_memory::encode(*memory),
-                        name_sync::later);
+    return files.replace_file(util_file(grid_memory::file_name), grid_memory::encode(*memory),
+                              name_sync::later);
 }
 
 // A bubble sort followed step by step: in speed mode the order of equal speeds depends on it.

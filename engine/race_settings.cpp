@@ -90,13 +90,13 @@ int engine::randomize_grid() {
     // This record holds from now on (the later of two): no rewrite may take it for one whose
     // values are back.
     lineup.cars_put_back = false;
-    if (journal_append(journal::encode(record)) != 0) return outcome_write_failed;
+    if (files.journal_append(journal::encode(record)) != 0) return outcome_write_failed;
 
     for (std::size_t i = 0; i < n; ++i) {
         car_file_io::write_result written = car_file_io::write_values(
             hs, path_safety::child(dir, lineup.car[i].CAR_name), lineup.car[i]);
         if (!car_file_io::write_failed(written)) continue;
-        int r = write_failed(dir + lineup.car[i].CAR_name);
+        int r = files.write_failed(dir + lineup.car[i].CAR_name);
         // The trucks written so far get their own values back where the disk lets them; the
         // journal keeps them for the next start otherwise. A truck that refused the open was not
         // changed, one whose write failed may have been.
@@ -110,7 +110,7 @@ void engine::take_backup_from_journal(std::size_t n) {
     // A race left unfinished leaves the race's values in the car files, and read_drivers2 has
     // just read them as the trucks' own: the journal knows the real ones. A car file that someone
     // else changed since is taken as it is.
-    std::optional<journal::cars_record> earlier = journal_read().cars;
+    std::optional<journal::cars_record> earlier = files.journal_read().cars;
     if (!earlier || earlier->trucks_dir != trucks_dir()) return;
     for (std::size_t i = 0; i < n; ++i) {
         auto path = path_safety::child(trucks_dir(), lineup.car[i].CAR_name);
@@ -149,7 +149,7 @@ int engine::put_back_journaled_cars() {
     // on; a qualifying session run again is the trucks' own, which only the journal keeps. Every
     // file goes back and is synced before the record goes: a cut in between leaves the record
     // over files that hold its originals, which put back the same again.
-    std::optional<journal::cars_record> earlier = journal_read().cars;
+    std::optional<journal::cars_record> earlier = files.journal_read().cars;
     const std::string dir = trucks_dir();
     if (!earlier || earlier->trucks_dir != dir) return 0;
     std::string refused_path;
@@ -157,7 +157,7 @@ int engine::put_back_journaled_cars() {
             refused_path = path;
             return false;
         }))
-        return write_failed(refused_path);
+        return files.write_failed(refused_path);
     return journal_drop(journal::record_kind::cars);
 }
 

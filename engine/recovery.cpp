@@ -49,7 +49,7 @@ int engine::remove_leftovers() {
     const std::string pts = util_file(season_file::name);
     const std::string tmp = util_file(season_file::temp_name);
     if (!hs.exists(pts) && hs.exists(tmp)) {
-        std::optional<journal::merge_record> mark = journal_read().merge;
+        std::optional<journal::merge_record> mark = files.journal_read().merge;
         std::string season;
         bool half_written =
             mark && (read_whole_file(hs, tmp, season, mark->season_size) != whole_read::done ||
@@ -59,43 +59,44 @@ int engine::remove_leftovers() {
             bool ok = f != no_file && hs.sync(f) == 0;
             if (f != no_file) hs.close(f);
             if (!ok || hs.rename(tmp, pts) != 0 || hs.sync_directory(ws.current_dir) != 0)
-                return write_failed(pts);
+                return files.write_failed(pts);
         }
     }
     std::vector<std::string> temps = {
         tmp,
-        temp_name(util_file(nn + std::string(qual_report::file_ending))),
-        temp_name(util_file(nn + std::string(race_report::file_ending))),
-        temp_name(util_file(nn + std::string(standings_report::file_ending))),
-        temp_name(util_file(nn + std::string(season_tools::kept_ending))),
+        files.temp_name(util_file(nn + std::string(qual_report::file_ending))),
+        files.temp_name(util_file(nn + std::string(race_report::file_ending))),
+        files.temp_name(util_file(nn + std::string(standings_report::file_ending))),
+        files.temp_name(util_file(nn + std::string(season_tools::kept_ending))),
         // The redo copy an undo was writing: of the race before this one until the state file
         // goes back.
-        temp_name(
+        files.temp_name(
             util_file(race_text(current.race_number - 1) + std::string(season_tools::redo_ending))),
-        temp_name(util_file(field_notices::missing_file_name)),
-        temp_name(journal_path()),
-        temp_name(util_file(grid_memory::file_name)),
+        files.temp_name(util_file(field_notices::missing_file_name)),
+        files.temp_name(files.journal_path()),
+        files.temp_name(util_file(grid_memory::file_name)),
         util_file(season::page_temp_name),
         util_file(season::csv_temp_name),
-        temp_name(trucks_dir_of(ws.simulator_dir) + std::string(entry_list::file_name)),
+        files.temp_name(trucks_dir_of(ws.simulator_dir) + std::string(entry_list::file_name)),
     };
     for (const std::string& t : temps)
-        if (hs.exists(t) && hs.remove(t) != 0 && result == 0) result = write_failed(t);
+        if (hs.exists(t) && hs.remove(t) != 0 && result == 0) result = files.write_failed(t);
     return result;
 }
 
 outcome engine::recover() {
     int result = remove_leftovers();
-    if (!hs.exists(journal_path())) return outcome_of(result, outcome::refused);
+    if (!hs.exists(files.journal_path())) return outcome_of(result, outcome::refused);
     // A journal that cannot be read, or is too long to be one, holds no record: it goes as one
     // with no whole record does.
     std::string on_disk;
-    if (read_whole_file(hs, journal_path(), on_disk, journal::max_file_size) != whole_read::done)
+    if (read_whole_file(hs, files.journal_path(), on_disk, journal::max_file_size) !=
+        whole_read::done)
         on_disk.clear();
     journal::contents j = journal::parse(on_disk);
     bool interrupted = false;
     auto failed = [&](const std::string& path) {
-        if (result == 0) result = write_failed(path);
+        if (result == 0) result = files.write_failed(path);
     };
 
     // Only the paths that the state file and the calendar give are ever written; the journal's
@@ -153,7 +154,7 @@ outcome engine::recover() {
 
     // A journal left with no whole record (its first append cut short) goes too.
     if (journal::encode(j) != on_disk || j.empty())
-        if (int r = journal_rewrite(j); r != 0 && result == 0) result = r;
+        if (int r = files.journal_rewrite(j); r != 0 && result == 0) result = r;
     // The car files keep the race's values while the race is unfinished: the notice says so.
     if (interrupted)
         show(j.cars ? trust_notice::session_interrupted_race_kept()
@@ -165,7 +166,7 @@ outcome engine::recover() {
         // process crash can fall before it, and the page's own sync is not made when its write
         // fails. The name must be on the disk before the race number moves on.
         if (result == 0 && hs.sync_directory(ws.current_dir) != 0)
-            result = write_failed(ws.current_dir);
+            result = files.write_failed(ws.current_dir);
         if (result == 0 && store_next_race() != outcome::done) result = outcome_write_failed;
     }
     // An undo or a new season under way is finished.

@@ -19,7 +19,7 @@ int engine::next_archive() {
 
 outcome engine::new_season() {
     hs.operation_starts();
-    if (journal_read().session_open()) {
+    if (files.journal_read().session_open()) {
         show(season_tools_notice::session_open(race_text(current.race_number)));
         return outcome::refused;
     }
@@ -37,7 +37,8 @@ outcome engine::new_season() {
         show(season_tools_notice::archive_refused(blocked->first, blocked->second));
         return outcome::refused;
     }
-    if (int r = journal_append(journal::encode(journal::archive_record{std::uint32_t(k)})); r != 0)
+    if (int r = files.journal_append(journal::encode(journal::archive_record{std::uint32_t(k)}));
+        r != 0)
         return outcome_of(r, outcome::refused);
     if (int r = finish_archive(std::uint32_t(k)); r != 0) return outcome_of(r, outcome::refused);
     show(season_tools_notice::archived(season_tools::archive_path(ws.current_dir, k) + "\\"));
@@ -78,11 +79,11 @@ int engine::drop_archive(std::uint32_t season, const std::string& path, std::str
         for (const std::string& name : season_tools::season_files(hs, dir)) {
             if (hs.kind_of(util_file(name)) != entry_kind::missing) continue;
             if (hs.rename(dir + "\\" + name, util_file(name)) != 0)
-                return write_failed(dir + "\\" + name);
+                return files.write_failed(dir + "\\" + name);
             moved = true;
         }
         if (moved && (hs.sync_directory(ws.current_dir) != 0 || hs.sync_directory(dir) != 0))
-            return write_failed(ws.current_dir);
+            return files.write_failed(ws.current_dir);
     }
     show(season_tools_notice::step_dropped("The new season", path, what));
     scores.season_step_dropped = true;
@@ -97,13 +98,14 @@ int engine::finish_archive(std::uint32_t season) {
         return drop_archive(season, blocked->first, blocked->second);
     // Each new name is on the disk before anything moves into it.
     if (hs.make_directory(seasons) != 0 || hs.sync_directory(ws.current_dir) != 0)
-        return write_failed(seasons);
-    if (hs.make_directory(dir) != 0 || hs.sync_directory(seasons) != 0) return write_failed(dir);
+        return files.write_failed(seasons);
+    if (hs.make_directory(dir) != 0 || hs.sync_directory(seasons) != 0)
+        return files.write_failed(dir);
     for (const std::string& name : season_tools::season_files(hs, ws.current_dir))
         if (hs.rename(util_file(name), dir + "\\" + name) != 0)
-            return write_failed(util_file(name));
-    if (hs.sync_directory(dir) != 0) return write_failed(dir);
-    if (hs.sync_directory(ws.current_dir) != 0) return write_failed(ws.current_dir);
+            return files.write_failed(util_file(name));
+    if (hs.sync_directory(dir) != 0) return files.write_failed(dir);
+    if (hs.sync_directory(ws.current_dir) != 0) return files.write_failed(ws.current_dir);
     if (int r = write_race_number(1); r != 0) return r;
     return journal_drop(journal::record_kind::archive);
 }

@@ -71,14 +71,14 @@ int engine::keep_season_before_merge(std::string_view season_before, bool had_se
             const std::string path = util_file(name);
             if (hs.kind_of(path) == entry_kind::missing) continue;
             any = true;
-            if (hs.remove(path) != 0) return write_failed(path);
+            if (hs.remove(path) != 0) return files.write_failed(path);
         }
         if (!any) break;
     }
-    return replace_file(util_file(kept_name(current.race_number)),
-                        undo_copy::encode(undo_copy::copy_kind::undo, current.race_number,
-                                          had_season, season_before),
-                        name_sync::later);
+    return files.replace_file(util_file(kept_name(current.race_number)),
+                              undo_copy::encode(undo_copy::copy_kind::undo, current.race_number,
+                                                had_season, season_before),
+                              name_sync::later);
 }
 
 std::string engine::standings_event(int race) {
@@ -90,25 +90,26 @@ std::string engine::standings_event(int race) {
 int engine::write_race_number(std::uint8_t race) {
     const std::string state = state_path();
     file_id f = hs.open(state, open_mode::read_write);
-    if (f == no_file) return write_failed(state);
+    if (f == no_file) return files.write_failed(state);
     bool ok = binary_field::write_u8(hs, f, state_file::race_number,
                                      std::uint8_t(race + state_file::race_bias)) &&
               hs.sync(f) == 0;
     hs.close(f);
-    if (!ok) return write_failed(state);
+    if (!ok) return files.write_failed(state);
     current.race_number = race;
     return 0;
 }
 
 int engine::remove_season_file(const std::string& path) {
     if (hs.kind_of(path) == entry_kind::missing) return 0;
-    if (hs.remove(path) != 0 || hs.sync_directory(ws.current_dir) != 0) return write_failed(path);
+    if (hs.remove(path) != 0 || hs.sync_directory(ws.current_dir) != 0)
+        return files.write_failed(path);
     return 0;
 }
 
 outcome engine::undo_standings() {
     hs.operation_starts();
-    if (journal_read().session_open()) {
+    if (files.journal_read().session_open()) {
         show(season_tools_notice::session_open(race_text(current.race_number)));
         return outcome::refused;
     }
@@ -140,9 +141,9 @@ outcome engine::undo_standings() {
     const std::string redo = util_file(redo_name(int(race)));
     if (hs.kind_of(redo) != entry_kind::missing &&
         (hs.remove(redo) != 0 || hs.sync_directory(ws.current_dir) != 0))
-        return outcome_of(write_failed(redo), outcome::refused);
+        return outcome_of(files.write_failed(redo), outcome::refused);
     const std::string event = standings_event(int(race));
-    if (int r = journal_append(journal::encode(journal::undo_record{race})); r != 0)
+    if (int r = files.journal_append(journal::encode(journal::undo_record{race})); r != 0)
         return outcome_of(r, outcome::refused);
     if (int r = finish_undo(race); r != 0) return outcome_of(r, outcome::refused);
     show(season_tools_notice::undone(nn, event));
@@ -154,8 +155,8 @@ int engine::keep_season_before_undo(std::uint32_t race) {
     const std::string pts = util_file(season_file::name);
     if (auto p = not_keepable(hs, pts)) return drop_undo(race, pts, undo_copy::problem_text(*p));
     if (hs.kind_of(pts) == entry_kind::missing)
-        return replace_file(redo, undo_copy::encode(undo_copy::copy_kind::redo, int(race), false,
-                                                    std::string_view()));
+        return files.replace_file(redo, undo_copy::encode(undo_copy::copy_kind::redo, int(race),
+                                                          false, std::string_view()));
     file_id f = hs.open(pts, open_mode::read_only);
     const std::int64_t size = f == no_file ? -1 : hs.length(f);
     if (size < 0) {
@@ -170,9 +171,9 @@ int engine::keep_season_before_undo(std::uint32_t race) {
             {undo_copy::copy_kind::redo, std::uint8_t(race), true, std::uint32_t(size), crc});
         return true;
     };
-    const bool ok = replace_with_part(hs, redo, temp_name(redo), part);
+    const bool ok = replace_with_part(hs, redo, files.temp_name(redo), part);
     hs.close(f);
-    return ok ? 0 : write_failed(redo);
+    return ok ? 0 : files.write_failed(redo);
 }
 
 int engine::finish_undo(std::uint32_t race) {
@@ -210,7 +211,7 @@ int engine::season_from_copy(file_id f, const undo_copy::checked& c) {
     std::uint32_t crc = 0;
     part_copy part = crc_part(f, c.payload_at, c.h.length, crc);
     part.finish = [&](std::string&) { return crc == c.h.crc; };
-    return replace_with_part(hs, pts, temp_name(pts), part) ? 0 : write_failed(pts);
+    return replace_with_part(hs, pts, files.temp_name(pts), part) ? 0 : files.write_failed(pts);
 }
 
 int engine::finish_undo_after_season(std::uint32_t race) {
@@ -221,7 +222,7 @@ int engine::finish_undo_after_season(std::uint32_t race) {
     if (hs.kind_of(report) != entry_kind::missing) {
         const std::string kept = util_file(redo_report_name(int(race)));
         if (hs.rename(report, kept) != 0 || hs.sync_directory(ws.current_dir) != 0)
-            return write_failed(report);
+            return files.write_failed(report);
     }
     // The page is a view of the season: made again up to the race before, or gone with the
     // season's last standings; a failure here is as silent as after the standings.
@@ -259,10 +260,10 @@ int engine::complete_season_tools() {
     const auto unless_dropped = [this](int r) {
         return r == refused && scores.season_step_dropped ? 0 : r;
     };
-    journal::contents j = journal_read();
+    journal::contents j = files.journal_read();
     if (j.archive) {
         if (int r = unless_dropped(finish_archive(j.archive->season)); r != 0) return r;
-        j = journal_read();
+        j = files.journal_read();
     }
     if (j.redo) {
         int r = 0;
@@ -273,7 +274,7 @@ int engine::complete_season_tools() {
             r = journal_drop(journal::record_kind::redo);
         }
         if (r != 0) return r;
-        j = journal_read();
+        j = files.journal_read();
     }
     if (!j.undo) return 0;
     // The undo took the state file back to its race, or was about to.
@@ -284,7 +285,7 @@ int engine::complete_season_tools() {
 
 outcome engine::redo_standings() {
     hs.operation_starts();
-    if (journal_read().session_open()) {
+    if (files.journal_read().session_open()) {
         show(season_tools_notice::session_open(race_text(current.race_number)));
         return outcome::refused;
     }
@@ -311,7 +312,7 @@ outcome engine::redo_standings() {
                                         : undo_copy::problem::not_a_file)));
         return outcome::refused;
     }
-    if (int r = journal_append(journal::encode(journal::redo_record{race})); r != 0)
+    if (int r = files.journal_append(journal::encode(journal::redo_record{race})); r != 0)
         return outcome_of(r, outcome::refused);
     if (int r = finish_redo(race); r != 0) return outcome_of(r, outcome::refused);
     show(season_tools_notice::redone(nn, standings_event(int(race))));
@@ -340,7 +341,7 @@ int engine::finish_redo_after_season(std::uint32_t race) {
     if (hs.kind_of(kept) != entry_kind::missing) {
         const std::string report = util_file(nn + std::string(standings_report::file_ending));
         if (hs.rename(kept, report) != 0 || hs.sync_directory(ws.current_dir) != 0)
-            return write_failed(kept);
+            return files.write_failed(kept);
     }
     // The page as the standings of the race made it; its failure is as silent as theirs.
     season::write_season_files(hs, ws.current_dir, int(race), trucks_dir_of(ws.simulator_dir));

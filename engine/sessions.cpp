@@ -138,9 +138,10 @@ int engine::copy_file(const std::string& file_to_copy) {
         current.no + " at '" + current.event_name + "' ('" + current.track_file + "' track)\n\r";
     // The results are copied in chunks behind the header, however long the file: a read of them
     // that fails is told like a failed write, rather than filing the part read as the report.
-    if (replace_with_copy(hs, paths.new_path, temp_name(paths.new_path), header, file_to_copy))
+    if (replace_with_copy(hs, paths.new_path, files.temp_name(paths.new_path), header,
+                          file_to_copy))
         return 0;
-    return write_failed(paths.new_path);
+    return files.write_failed(paths.new_path);
 }
 
 outcome engine::qualifying_session() {

@@ -218,11 +218,11 @@ int engine::standings() {
         return dos_text_encode(standings_report::text(ed, no, event, track, table));
     };
     auto write_report = [this](const std::string& bytes, name_sync names) {
-        return replace_file(util_file(paths.standing_res), bytes, names);
+        return files.replace_file(util_file(paths.standing_res), bytes, names);
     };
     const std::string pts_path = util_file(season_file::name);
     std::string season;
-    if (race_in_season(journal_read())) {
+    if (race_in_season(files.journal_read())) {
         // The race was merged already (a later write of the standings failed): the season file
         // holds it, and merging it again would count it twice. The report is made from it.
         std::string bytes;
@@ -286,8 +286,8 @@ int engine::standings() {
     const encoded_season out = season_out.get();
     const std::string& season_bytes = out.bytes;
     journal::merge_record mark{current.race_number, std::uint32_t(season_bytes.size()), out.crc};
-    if (int r = journal_append(journal::encode(mark), true); r != 0) return r;
-    if (int r = replace_file(pts_path, season_bytes, name_sync::later); r != 0) {
+    if (int r = files.journal_append(journal::encode(mark), true); r != 0) return r;
+    if (int r = files.replace_file(pts_path, season_bytes, name_sync::later); r != 0) {
         // The old season file stands: the mark names a file that is not there and is harmless.
         return r;
     }
@@ -299,7 +299,7 @@ int engine::standings() {
     // page could be written). Until then a cut leaves the old season file or the new one, each
     // whole, with the merge mark: the race is merged once, by the standings again or by the
     // next start.
-    if (hs.sync_directory(ws.current_dir) != 0) return write_failed(pts_path);
+    if (hs.sync_directory(ws.current_dir) != 0) return files.write_failed(pts_path);
     return 0;
 }
 

@@ -150,7 +150,7 @@ outcome engine::load_state() {
         ws.ini_file = hs.open(state, open_mode::create_truncate);
         // A state file that cannot be written would start every later run wrongly.
         auto give_up_writing = [&] {
-            int r = write_failed(state);
+            int r = files.write_failed(state);
             close_state_file();
             hs.remove(state);
             return outcome_of(r, outcome::refused);
@@ -247,12 +247,12 @@ outcome engine::store_next_race() {
     const std::uint8_t next = std::uint8_t(current.race_number + 1);
     const std::string state = state_path();
     file_id f = hs.open(state, open_mode::read_write);
-    if (f == no_file) return outcome_of(write_failed(state), outcome::refused);
+    if (f == no_file) return outcome_of(files.write_failed(state), outcome::refused);
     bool ok =
         write_byte(hs, f, state_file::race_number, std::uint8_t(next + state_file::race_bias)) &&
         hs.sync(f) == 0;
     hs.close(f);
-    if (!ok) return outcome_of(write_failed(state), outcome::refused);
+    if (!ok) return outcome_of(files.write_failed(state), outcome::refused);
     current.race_number = next;
     // The season has moved on: the merge mark of the race just finished has done its work.
     return outcome_of(journal_drop(journal::record_kind::merge), outcome::refused);

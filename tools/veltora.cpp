@@ -188,7 +188,7 @@ std::string race_and_event(engine& e, int race) {
 // An undo or a new season that a crash cut short is completed, as the next start of a program
 // would, and the command stops there: it was what the user had asked for. Nothing when none was.
 std::optional<int> finish_interrupted(engine& e) {
-    journal::contents j = e.journal_read();
+    journal::contents j = e.files.journal_read();
     if (j.session_open() || (!j.undo && !j.archive && !j.redo)) return std::nullopt;
     if (e.complete_season_tools() != 0) return status_not_done;
     // One that could not be completed was told and undone instead.
@@ -205,7 +205,7 @@ int run_undo(host& h, const command_line& c, const edition& ed) {
     engine e(ed, fe, h);
     if (!start(e, h)) return status_not_done;
     if (auto done = finish_interrupted(e)) return *done;
-    if (e.current.race_number >= 2 && !e.journal_read().session_open() && !c.yes &&
+    if (e.current.race_number >= 2 && !e.files.journal_read().session_open() && !c.yes &&
         !cli::confirm("Take back the standings of " + race_and_event(e, e.current.race_number - 1) +
                       "? The season goes back to before them; the race report stays.")) {
         std::printf("Nothing was changed.\n");
@@ -221,7 +221,7 @@ int run_redo(host& h, const command_line& c, const edition& ed) {
     if (auto done = finish_interrupted(e)) return *done;
     const std::string kept =
         e.util_file(race_text(e.current.race_number) + std::string(season_tools::redo_ending));
-    if (h.exists(kept) && !e.journal_read().session_open() && !c.yes &&
+    if (h.exists(kept) && !e.files.journal_read().session_open() && !c.yes &&
         !cli::confirm("Put back the standings of race " + race_text(e.current.race_number) +
                       " that the last undo took back?")) {
         std::printf("Nothing was changed.\n");
@@ -236,7 +236,7 @@ int run_new_season(host& h, const command_line& c, const edition& ed) {
     if (!start(e, h)) return status_not_done;
     if (auto done = finish_interrupted(e)) return *done;
     const int scored = e.current.race_number - 1;
-    if (!e.journal_read().session_open() && !c.yes &&
+    if (!e.files.journal_read().session_open() && !c.yes &&
         !season_tools::season_files(h, e.ws.current_dir).empty()) {
         std::string last = scored >= 1 ? ", last " + race_and_event(e, scored) : "";
         std::string into = e.shown(season_tools::archive_path(e.ws.current_dir, e.next_archive()));

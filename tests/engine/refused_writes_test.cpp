@@ -281,10 +281,10 @@ TEST_P(refused_writes_test, a_journal_too_large_to_be_one_is_replaced_not_read) 
                 ASSERT_EQ(start(e), 0);
                 EXPECT_FALSE(ws.exists(journal_rel));
             }
-            EXPECT_EQ(e.journal_append(journal::encode(mark)), 0);
+            EXPECT_EQ(e.files.journal_append(journal::encode(mark)), 0);
             EXPECT_EQ(ws.read(journal_rel), journal::encode(mark));
-            ASSERT_TRUE(e.journal_read().merge.has_value());
-            EXPECT_EQ(e.journal_read().merge->season_crc, mark.season_crc);
+            ASSERT_TRUE(e.files.journal_read().merge.has_value());
+            EXPECT_EQ(e.files.journal_read().merge->season_crc, mark.season_crc);
             e.close_state_file();
         });
     }
@@ -315,14 +315,14 @@ TEST_P(refused_writes_test, links_that_point_outside_are_refused) {
     EXPECT_EQ(e.lineup.missing_cars, missing);
 
     fs::create_symlink(outside / "victim.jnl", ws.util / std::string(journal::file_name));
-    EXPECT_EQ(e.journal_append(journal::encode(journal::merge_record{1, 2, 3})),
+    EXPECT_EQ(e.files.journal_append(journal::encode(journal::merge_record{1, 2, 3})),
               outcome_write_failed);
     ASSERT_FALSE(fe.notices.empty());
     expect_write_failed(fe.notices.back(), ed(), util() + "\\" + std::string(journal::file_name));
     EXPECT_NE(reason(fe.notices.back()).find("a link that points outside"), std::string::npos);
 
     fs::create_symlink(outside / "victim.stn", ws.util / "01stand.stn");
-    EXPECT_EQ(e.replace_file(util() + "\\01stand.stn", "report"), 0);
+    EXPECT_EQ(e.files.replace_file(util() + "\\01stand.stn", "report"), 0);
     EXPECT_FALSE(fs::is_symlink(ws.util / "01stand.stn"));
     EXPECT_EQ(ws.read("util/01stand.stn"), "report");
     e.close_state_file();

@@ -202,7 +202,7 @@ TEST_P(sessions_test, qualifying_again_after_an_unfinished_race_gets_the_trucks_
     ASSERT_EQ(next_run.load_state(), outcome::done);
     ASSERT_EQ(next_run.recover(), outcome::done);
     ASSERT_EQ(next_run.check_race_start(), outcome::done);
-    ASSERT_TRUE(next_run.journal_read().cars);  // the race may still be continued
+    ASSERT_TRUE(next_run.files.journal_read().cars);  // the race may still be continued
     hs.on_spawn = [&](const std::string&, const std::vector<std::string>&) {
         seen = car_files();
         ws.write(saved_game_rel(), std::string(400, '\0'));
@@ -212,7 +212,7 @@ TEST_P(sessions_test, qualifying_again_after_an_unfinished_race_gets_the_trucks_
     ASSERT_EQ(next_run.qualify(), 0);
     EXPECT_EQ(seen, own);
     EXPECT_EQ(car_files(), own);
-    EXPECT_FALSE(next_run.journal_read().cars);
+    EXPECT_FALSE(next_run.files.journal_read().cars);
     EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
 }
 

@@ -314,7 +314,7 @@ TEST_P(power_cut, a_weekend_makes_only_the_syncs_its_promises_need) {
             ++got[what.substr(std::string_view("sync of ").size())];
         else if (what.ends_with(".trk"))
             ++got["car file"];
-        else if (what.ends_with(engine::temp_name(journal::file_name)))
+        else if (what.ends_with(trust::safe_disk::temp_name(journal::file_name)))
             ++got["journal rewrite"];
         else
             ++got["other file"];
