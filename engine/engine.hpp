@@ -65,11 +65,8 @@ class engine final : public teller {
 
     // ---- Workspace and season state (state.cpp) ----
     // Path helpers, the same in every edition.
-    static void add_path(std::string& destination, std::string_view source,
-                         std::string_view addition);
     void get_util_path();
     int change_path(std::string& path);
-    std::string add_name(int race, std::string_view file_name) const;
     static std::size_t find_string(std::string_view s, std::string_view pattern);
 
     // Takes the util folder's lock (season_lock.hpp) for this engine's life, before anything of

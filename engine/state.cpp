@@ -26,11 +26,6 @@ bool write_byte(host& h, file_id f, std::size_t at, std::uint8_t v) {
 
 }  // namespace
 
-void engine::add_path(std::string& destination, std::string_view source,
-                      std::string_view addition) {
-    destination = std::string(source) + std::string(addition);
-}
-
 // The util directory by the name the system gives it: two folders whose names differ only in
 // letter case are two folders, and the program works in the one it was started in.
 void engine::get_util_path() {
@@ -39,11 +34,6 @@ void engine::get_util_path() {
 
 int engine::change_path(std::string& path) {
     return hs.change_directory(path);
-}
-
-std::string engine::add_name(int race, std::string_view file_name) const {
-    std::string nn = race_text(race);
-    return ws.start_path + lower("\\races\\" + nn + "\\" + nn + std::string(file_name));
 }
 
 std::size_t engine::find_string(std::string_view s, std::string_view pattern) {

@@ -171,7 +171,7 @@ TEST_P(state_test, a_typed_host_path_takes_its_dos_form) {
 
 VELTORA_EDITIONS(state_test);
 
-TEST(path_helpers, find_string_and_add_name) {
+TEST(path_helpers, find_string_and_the_race_files) {
     std::string p = "c:\\nascar\\nascar.exe";
     std::size_t tail = engine::find_string(p, "\\");
     EXPECT_EQ(p.substr(tail), "nascar.exe");
@@ -187,16 +187,14 @@ TEST(path_helpers, find_string_and_add_name) {
     // The race files are found below the folder by its real name; the texts name it in lower
     // case, as they always have.
     eng.ws.start_path = "D:\\Util\\N";
-    EXPECT_EQ(eng.add_name(9, "grid.txt"), "D:\\Util\\N\\races\\09\\09grid.txt");
-    EXPECT_EQ(eng.shown(eng.add_name(9, "grid.txt")), "d:\\util\\n\\races\\09\\09grid.txt");
+    const std::string grid9 = race_paths_of(eng.ws, 9).grid_path;
+    EXPECT_EQ(grid9, "D:\\Util\\N\\races\\09\\09grid.txt");
+    EXPECT_EQ(eng.shown(grid9), "d:\\util\\n\\races\\09\\09grid.txt");
     eng.ws.start_path = "C:\\UTIL";
-    EXPECT_EQ(eng.shown(eng.add_name(5, "qual.txt")), "c:\\util\\races\\05\\05qual.txt");
-    EXPECT_EQ(eng.shown(eng.add_name(12, "qual.txt")), "c:\\util\\races\\12\\12qual.txt");
+    EXPECT_EQ(eng.shown(race_paths_of(eng.ws, 5).qual_path), "c:\\util\\races\\05\\05qual.txt");
+    EXPECT_EQ(eng.shown(race_paths_of(eng.ws, 12).qual_path), "c:\\util\\races\\12\\12qual.txt");
     EXPECT_EQ(eng.shown("C:\\UTILITY\\A.TXT"), "C:\\UTILITY\\A.TXT");  // another folder
     EXPECT_EQ(eng.shown("C:\\UTIL"), "c:\\util");
-    std::string dst;
-    engine::add_path(dst, "c:\\a\\", "b.cfg");
-    EXPECT_EQ(dst, "c:\\a\\b.cfg");
     for (int race : {1, 9, 10, 99, 100}) {
         eng.current.race_number = std::uint8_t(race);
         eng.make_race_number_text();
