@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine.hpp"
+#include "formats/dos_join.hpp"
 #include "formats/race_text.hpp"
 #include "formats/trucks_dir.hpp"
 #include "notices/notices.hpp"
@@ -11,14 +12,6 @@
 
 namespace velt {
 namespace {
-
-// A directory and a name joined with one "\" (the root "z:\" already ends with one).
-std::string join(const std::string& dir, std::string_view name) {
-    std::string out = dir;
-    if (out.empty() || out.back() != '\\') out += '\\';
-    out += name;
-    return out;
-}
 
 bool write_byte(host& h, file_id f, std::size_t at, std::uint8_t v) {
     return h.write_at(f, at, std::span<const std::uint8_t>(&v, 1)) == 1;
@@ -47,11 +40,11 @@ std::size_t engine::find_string(std::string_view s, std::string_view pattern) {
 }
 
 std::string engine::state_path() const {
-    return join(ws.current_dir, ed.state_file);
+    return dos_join(ws.current_dir, ed.state_file);
 }
 
 std::string workspace_state::util_file(std::string_view name) const {
-    return join(current_dir, name);
+    return dos_join(current_dir, name);
 }
 
 std::string engine::util_file(std::string_view name) const {

@@ -21,6 +21,7 @@
 #include "command_line.hpp"
 #include "console.hpp"
 #include "engine.hpp"
+#include "formats/dos_join.hpp"
 #include "formats/edition.hpp"
 #include "formats/race_text.hpp"
 #include "formats/standings_report.hpp"
@@ -93,14 +94,10 @@ std::optional<edition> edition_named(std::string_view name) {
     return std::nullopt;
 }
 
-std::string join(const std::string& dir, std::string_view name) {
-    return dir + (dir.empty() || dir.back() != '\\' ? "\\" : "") + std::string(name);
-}
-
 // The edition whose state file the folder holds.
 edition edition_of(host& h, const std::string& util) {
-    if (!h.exists(join(util, edition::veltwin().state_file)) &&
-        h.exists(join(util, edition::veltdos().state_file)))
+    if (!h.exists(dos_join(util, edition::veltwin().state_file)) &&
+        h.exists(dos_join(util, edition::veltdos().state_file)))
         return edition::veltdos();
     return edition::veltwin();
 }
@@ -113,9 +110,9 @@ std::string native(const std::string& dos) {
 
 // Whether the folder holds the state file of the edition chosen, or else of any edition.
 bool holds_state_file(host& h, const std::string& util, const std::optional<edition>& chosen) {
-    if (chosen) return h.exists(join(util, chosen->state_file));
+    if (chosen) return h.exists(dos_join(util, chosen->state_file));
     for (const edition& e : all_editions())
-        if (h.exists(join(util, e.state_file))) return true;
+        if (h.exists(dos_join(util, e.state_file))) return true;
     return false;
 }
 

@@ -1,5 +1,6 @@
 // Gathers the season's reports, finds the player, and writes the season page and its CSV file.
 #include "page/season_page.hpp"
+#include "formats/dos_join.hpp"
 
 #include <charconv>
 #include <cstdint>
@@ -31,14 +32,6 @@ inline constexpr std::size_t csv_row_chars = 64;  // a CSV row's length, about
 inline constexpr std::size_t csv_numbers = 11;
 inline constexpr std::size_t csv_row_chars_besides_texts =
     csv_numbers * row_writer::number_chars + (csv_numbers + 1) + 2;
-
-// A directory and a name joined with one "\" (a root such as "z:\" already ends with one).
-std::string join(std::string_view dir, std::string_view name) {
-    std::string out(dir);
-    if (out.empty() || out.back() != '\\') out += '\\';
-    out += name;
-    return out;
-}
 
 // Entry 0 of the entry list at `path`: the name of the player's car file, or empty when the list
 // cannot be read or the name could not be a file of the TRUCKS directory.
@@ -81,8 +74,8 @@ season_view read_season_before(host& h, std::string_view util_dir, int last_race
     for (int race = 1; race <= last_race; ++race) {
         race_reports& r = s.races.emplace_back();
         r.race = race;
-        r.qual = read_qual_report(h, join(util_dir, report_name(race, qual_suffix)));
-        r.result = read_race_report(h, join(util_dir, report_name(race, race_suffix)));
+        r.qual = read_qual_report(h, dos_join(util_dir, report_name(race, qual_suffix)));
+        r.result = read_race_report(h, dos_join(util_dir, report_name(race, race_suffix)));
     }
     // The sets hold views of `leaders`, of the keys of the rows in `s` and of player_key.
     const std::string player_key = name_key(s.player);
@@ -94,7 +87,7 @@ season_view read_season_before(host& h, std::string_view util_dir, int last_race
             for (const race_row& row : s.races[std::size_t(around - 1)].result.rows)
                 these.insert(row.key());
         s.races[std::size_t(race - 1)].stand =
-            read_stand_report(h, join(util_dir, report_name(race, stand_suffix)), &these);
+            read_stand_report(h, dos_join(util_dir, report_name(race, stand_suffix)), &these);
     }
     s.archived = season_tools::archived_pages(h, util_dir);
     return s;
@@ -115,7 +108,7 @@ season_view read_season(host& h, std::string_view util_dir, int last_race, std::
     stand_report now =
         just_scored != nullptr
             ? std::move(*just_scored)
-            : read_stand_report(h, join(util_dir, report_name(last_race, stand_suffix)));
+            : read_stand_report(h, dos_join(util_dir, report_name(last_race, stand_suffix)));
     season_view s = read_season_before(h, util_dir, last_race, std::move(player), leaders_of(now));
     s.races.back().stand = std::move(now);
     return s;
@@ -151,8 +144,8 @@ stand_report scored_standings(std::span<const drivers> table, std::string_view e
 
 std::string player_name(host& h, std::string_view util_dir, int race, std::string_view trucks_dir) {
     if (trucks_dir.empty()) return {};
-    std::string list =
-        join(join(join(util_dir, "races"), report_name(race, "")), entry_list::file_name);
+    std::string list = dos_join(dos_join(dos_join(util_dir, "races"), report_name(race, "")),
+                                entry_list::file_name);
     std::string entry = first_entry(h, list);
     if (entry.empty()) return {};
     // Only the name is used: the car number, whose width differs by edition, plays no part.
@@ -235,12 +228,12 @@ bool page_build::write(host& h, std::string* failed_path, name_sync names) {
     const texts t = texts_.get();
     // Either page file is whole under its old or its new name; the page's one directory sync is
     // the last rename's.
-    bool csv_ok = replace_whole_file(h, join(util_dir_, csv_name), join(util_dir_, csv_temp_name),
-                                     t.csv, name_sync::later);
-    if (!csv_ok && failed_path != nullptr) *failed_path = join(util_dir_, csv_name);
-    bool page_ok = replace_whole_file(h, join(util_dir_, page_name),
-                                      join(util_dir_, page_temp_name), t.html, names);
-    if (!page_ok && csv_ok && failed_path != nullptr) *failed_path = join(util_dir_, page_name);
+    bool csv_ok = replace_whole_file(h, dos_join(util_dir_, csv_name),
+                                     dos_join(util_dir_, csv_temp_name), t.csv, name_sync::later);
+    if (!csv_ok && failed_path != nullptr) *failed_path = dos_join(util_dir_, csv_name);
+    bool page_ok = replace_whole_file(h, dos_join(util_dir_, page_name),
+                                      dos_join(util_dir_, page_temp_name), t.html, names);
+    if (!page_ok && csv_ok && failed_path != nullptr) *failed_path = dos_join(util_dir_, page_name);
     return csv_ok && page_ok;
 }
 

@@ -1,5 +1,6 @@
 // Where the season's own files are: in the util directory, and archived below it.
 #include "page/season_tools.hpp"
+#include "formats/dos_join.hpp"
 
 #include "formats/qual_report.hpp"
 #include "formats/race_report.hpp"
@@ -11,16 +12,6 @@
 namespace velt {
 
 namespace season_tools {
-
-namespace {
-
-std::string join(std::string_view dir, std::string_view name) {
-    std::string out(dir);
-    if (out.empty() || out.back() != '\\') out += '\\';
-    return out + std::string(name);
-}
-
-}  // namespace
 
 std::vector<std::string> season_files(host& h, std::string_view util_dir) {
     std::vector<std::string> names = {std::string(season_file::name),
@@ -37,18 +28,18 @@ std::vector<std::string> season_files(host& h, std::string_view util_dir) {
             names.push_back(race_text(race) + std::string(ending));
     std::vector<std::string> present;
     for (const std::string& n : names)
-        if (h.exists(join(util_dir, n))) present.push_back(n);
+        if (h.exists(dos_join(util_dir, n))) present.push_back(n);
     return present;
 }
 
 std::string archive_path(std::string_view util_dir, int season) {
-    return join(join(util_dir, archive_dir), std::to_string(season));
+    return dos_join(dos_join(util_dir, archive_dir), std::to_string(season));
 }
 
 std::vector<int> archived_pages(host& h, std::string_view util_dir) {
     std::vector<int> out;
     for (int k = 1; k <= max_archives && h.exists(archive_path(util_dir, k)); ++k)
-        if (h.exists(join(archive_path(util_dir, k), season::page_name))) out.push_back(k);
+        if (h.exists(dos_join(archive_path(util_dir, k), season::page_name))) out.push_back(k);
     return out;
 }
 

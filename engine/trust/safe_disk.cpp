@@ -2,23 +2,13 @@
 // through a synced temporary file, the journal appended and synced before the change it guards,
 // and every failed write told to the user as outcome 3.
 #include "trust/safe_disk.hpp"
+#include "formats/dos_join.hpp"
 
 #include "formats/ascii.hpp"
 #include "formats/season_file.hpp"
 #include "notices/trust_notices.hpp"
 
 namespace velt::trust {
-
-namespace {
-
-// A directory and a name joined with one "\".
-std::string join(std::string_view dir, std::string_view name) {
-    std::string out(dir);
-    if (out.empty() || out.back() != '\\') out += '\\';
-    return out + std::string(name);
-}
-
-}  // namespace
 
 std::string safe_disk::temp_name(std::string_view path) {
     std::string out(path);
@@ -44,7 +34,7 @@ int safe_disk::replace_file(const std::string& path, std::string_view bytes, nam
 }
 
 std::string safe_disk::journal_path() const {
-    return join(util_dir_, journal::file_name);
+    return dos_join(util_dir_, journal::file_name);
 }
 
 namespace {
