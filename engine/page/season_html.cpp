@@ -72,7 +72,10 @@ details{border-top:1px solid #e2e5ea;padding:8px 0}
 details:first-of-type{border-top:0}
 summary{cursor:pointer;font-weight:600}
 summary span{font-weight:400;color:#5b6475}
-div.pair{display:grid;grid-template-columns:repeat(auto-fit,minmax(380px,1fr));gap:0 24px}
+div.pair{display:flex;flex-wrap:wrap;gap:0 24px}
+div.pair>div{flex:1 1 320px;min-width:0}
+div.pair>div+div{flex:2 1 560px}
+main p.note a{color:#2f5d9b}
 td.name a{color:inherit;text-decoration:none}
 td.name a:hover{text-decoration:underline}
 div.cd{display:none}
