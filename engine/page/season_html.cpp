@@ -412,6 +412,10 @@ void drivers_section(const season_view& s, const std::string& player, std::strin
     for (std::size_t k = 0; k < now.rows.size(); ++k) {
         const stand_row& d = now.rows[k];
         const std::string_view key = d.key();
+        // A name that stands twice in the standings (a report edited by hand) is one driver,
+        // with one card: the first row's, which every link to the name leads to.
+        const stand_row* first = find_row(now, key);
+        if (first != nullptr && first != &d) continue;
         const bool me = !player.empty() && key == player;
         id.assign(card_id_prefix);
         web_text::append_id(id, key);

@@ -514,6 +514,21 @@ TEST_P(season_page_test, a_hostile_name_is_escaped_in_the_table_and_in_its_cards
     }
 }
 
+// A name that stands twice in the standings (a report edited by hand) is one driver: one card,
+// with his races, so that the page's ids stay one per element.
+TEST_P(season_page_test, a_name_twice_in_the_standings_has_one_card) {
+    std::vector<test::standing_line> last = standings.back();
+    last.push_back(last.front());
+    ws.write("util/03stand.stn",
+             test::stand_report_bytes(ed(), 3, plans[2].event, plans[2].track, last));
+    run_season_page();
+    const std::string p = page();
+    const std::string& name = last.front().name;
+    EXPECT_EQ(count_of(p, "id=\"" + card_id(name) + "\""), 1u);
+    EXPECT_EQ(count_of(p, "<div class=\"cd\" id=\""), last.size() - 1);
+    EXPECT_EQ(table_rows(card_of(p, name), "cr").size(), plans.size());
+}
+
 // Totals of any size side by side: a race's points are their difference, which may pass what
 // a total can hold.
 TEST_P(season_page_test, race_points_between_extreme_totals_are_shown_whole) {
