@@ -22,7 +22,7 @@ inline constexpr std::array<std::string_view, chart_drivers> palette = {
     "#edc948", "#b07aa1", "#ff9da7", "#9c755f", "#8c8c8c"};
 
 // A row of the standings table's length, about.
-inline constexpr std::size_t standings_row_chars = 200;
+inline constexpr std::size_t standings_row_chars = 256;
 // The page's length without the standings table, about: its style, chart and player's season,
 // and each race's two tables.
 inline constexpr std::size_t page_head_chars = 64 * 1024;
