@@ -1,10 +1,13 @@
-// The season page itself: the standings, the points chart, the player's season and every race's
-// qualifying order and result, as one HTML file with its CSS and SVG inline and no script.
+// The season page itself: the standings, the points chart, the player's season, every race's
+// qualifying order and result and a card of each driver's races, as one HTML file with its CSS
+// and SVG inline and no script.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <optional>
 
+#include "formats/race_points.hpp"
 #include "formats/text_format.hpp"
 #include "page/season_chart.hpp"
 #include "page/season_page.hpp"
@@ -19,17 +22,22 @@ inline constexpr std::array<std::string_view, chart_drivers> palette = {
     "#edc948", "#b07aa1", "#ff9da7", "#9c755f", "#8c8c8c"};
 
 // A row of the standings table's length, about.
-inline constexpr std::size_t standings_row_chars = 200;
+inline constexpr std::size_t standings_row_chars = 256;
 // The page's length without the standings table, about: its style, chart and player's season,
 // and each race's two tables.
 inline constexpr std::size_t page_head_chars = 64 * 1024;
 inline constexpr std::size_t race_chars = 16 * 1024;
+// A driver's card without its rows, and one row of it, about.
+inline constexpr std::size_t card_chars = 512;
+inline constexpr std::size_t card_row_chars = 64;
 
 inline constexpr std::string_view style =
     R"(body{margin:0;background:#eef0f3;color:#1c2230;font:15px/1.45 "Segoe UI",system-ui,-apple-system,Roboto,"Helvetica Neue",Arial,sans-serif}
 header{background:#1c2230;color:#fff;padding:22px 32px 20px}
 header h1{margin:0;font-size:26px;font-weight:650}
 header p{margin:4px 0 0;color:#c5ccd8}
+header nav{margin:10px 0 0;font-size:14px}
+header nav a{color:#fff;margin-right:18px}
 main{max-width:1060px;margin:0 auto;padding:4px 20px 32px}
 section{background:#fff;border-radius:8px;box-shadow:0 1px 3px rgba(20,30,50,.14);padding:16px 20px;margin:18px 0;overflow-x:auto}
 h2{font-size:19px;margin:0 0 10px}
@@ -64,7 +72,17 @@ details{border-top:1px solid #e2e5ea;padding:8px 0}
 details:first-of-type{border-top:0}
 summary{cursor:pointer;font-weight:600}
 summary span{font-weight:400;color:#5b6475}
-div.pair{display:grid;grid-template-columns:repeat(auto-fit,minmax(380px,1fr));gap:0 24px}
+div.pair{display:flex;flex-wrap:wrap;gap:0 24px}
+div.pair>div{flex:1 1 320px;min-width:0}
+div.pair>div+div{flex:2 1 560px}
+main p.note a{color:#2f5d9b}
+td.name a{color:inherit;text-decoration:none}
+td.name a:hover{text-decoration:underline}
+div.cd{display:none}
+div.cd:target{display:block}
+div.cd h3{font-size:17px;margin:6px 0 8px}
+div.cd h3 small{font-weight:400;font-size:14px;color:#5b6475;margin-left:8px}
+table.cr{width:auto;min-width:360px}
 footer{text-align:center;color:#7a8394;font-size:12px;padding:0 0 24px}
 )";
 
@@ -90,9 +108,21 @@ std::string th_row(std::initializer_list<std::string_view> heads,
     return out + "</tr></thead>\n";
 }
 
-// The name cell, with the player's badge.
-std::string name_cell(std::string_view name, bool player) {
-    return td(esc(name_key(name)) + (player ? "<span class=\"you\">you</span>" : ""), "name");
+// The id of a driver's card, for the card and the links to it: no name can clash with the
+// page's other ids, which have no "d-" in front.
+inline constexpr std::string_view card_id_prefix = "d-";
+
+std::string card_id(std::string_view key) {
+    return std::string(card_id_prefix) + web_text::id(key);
+}
+
+// The name cell, with the player's badge; a driver of the standings has a card, which his name
+// links to.
+std::string name_cell(std::string_view name, bool player, const stand_report& now) {
+    const std::string key = name_key(name);
+    std::string text = esc(key);
+    if (find_row(now, key) != nullptr) text = "<a href=\"#" + card_id(key) + "\">" + text + "</a>";
+    return td(text + (player ? "<span class=\"you\">you</span>" : ""), "name");
 }
 
 std::string row_open(bool player) {
@@ -140,12 +170,14 @@ std::string race_title(const race_reports& r) {
 inline constexpr std::string_view row_open_cell = "<tr><td>";
 inline constexpr std::string_view player_row_open = "<tr class=\"player\"><td>";
 inline constexpr std::string_view next_cell = "</td><td>";
-inline constexpr std::string_view name_cell_open = "</td><td class=\"name\">";
-inline constexpr std::string_view player_name_close = "<span class=\"you\">you</span></td><td>";
+inline constexpr std::string_view name_cell_open = "</td><td class=\"name\"><a href=\"#";
+inline constexpr std::string_view link_end = "\">";
+inline constexpr std::string_view name_close = "</a></td><td>";
+inline constexpr std::string_view player_name_close = "</a><span class=\"you\">you</span></td><td>";
 inline constexpr std::string_view row_close = "</td></tr>\n";
 inline constexpr std::size_t standings_numbers = 11;
 inline constexpr std::size_t standings_row_chars_besides_texts =
-    player_row_open.size() + name_cell_open.size() + player_name_close.size() +
+    player_row_open.size() + name_cell_open.size() + link_end.size() + player_name_close.size() +
     (standings_numbers - 1) * next_cell.size() + row_close.size() +
     standings_numbers * row_writer::number_chars;
 
@@ -161,27 +193,33 @@ void standings_section(const season_view& s, const std::string& player, std::str
     out.reserve(out.size() + now.rows.size() * standings_row_chars);
     line_writer w(out);
     std::string number_html, name_html;  // a text that needs references, with them
+    std::string id;                      // the id of the driver's card
     // Each cell's closing tag and the next one's opening tag go in as one piece.
     for (const stand_row& r : now.rows) {
         bool me = !player.empty() && r.key() == player;
         const std::string_view number = web_text::html_view(r.number, number_html);
         const std::string_view name = web_text::html_view(r.key(), name_html);
-        w.row(standings_row_chars_besides_texts + number.size() + name.size(), [&](row_writer& rw) {
-            rw.text(me ? player_row_open : row_open_cell);
-            rw.right(r.position);
-            rw.text(next_cell);
-            rw.text(number);
-            rw.text(name_cell_open);
-            rw.text(name);
-            rw.text(me ? player_name_close : next_cell);
-            rw.right(r.points);
-            for (int v : {r.starts, r.wins, r.poles, r.top_5, r.top_10, r.best, r.worst,
-                          r.laps_completed, r.laps_led}) {
-                rw.text(next_cell);
-                rw.right(v);
-            }
-            rw.text(row_close);
-        });
+        id.assign(card_id_prefix);
+        web_text::append_id(id, r.key());
+        w.row(standings_row_chars_besides_texts + number.size() + id.size() + name.size(),
+              [&](row_writer& rw) {
+                  rw.text(me ? player_row_open : row_open_cell);
+                  rw.right(r.position);
+                  rw.text(next_cell);
+                  rw.text(number);
+                  rw.text(name_cell_open);
+                  rw.text(id);
+                  rw.text(link_end);
+                  rw.text(name);
+                  rw.text(me ? player_name_close : name_close);
+                  rw.right(r.points);
+                  for (int v : {r.starts, r.wins, r.poles, r.top_5, r.top_10, r.best, r.worst,
+                                r.laps_completed, r.laps_led}) {
+                      rw.text(next_cell);
+                      rw.right(v);
+                  }
+                  rw.text(row_close);
+              });
     }
     w.out();
     out += "</tbody>\n</table>\n</section>\n";
@@ -250,7 +288,7 @@ std::string player_section(const season_view& s, const std::string& player) {
     return out + "<tbody>\n" + rows + "</tbody>\n</table>\n</section>\n";
 }
 
-std::string qual_table(const qual_report& q, const std::string& player) {
+std::string qual_table(const qual_report& q, const std::string& player, const stand_report& now) {
     if (!q.found) return "<p class=\"note\">No qualifying order report for this race.</p>\n";
     std::string out = "<table class=\"qualifying\">\n";
     out += q.speed_mode ? th_row({"Pos", "Driver", "Speed", "Time"})
@@ -258,25 +296,41 @@ std::string qual_table(const qual_report& q, const std::string& player) {
     out += "<tbody>\n";
     for (const qual_row& r : q.rows) {
         bool me = !player.empty() && r.key() == player;
-        out += row_open(me) + td(num(r.position)) + name_cell(r.name, me);
+        out += row_open(me) + td(num(r.position)) + name_cell(r.name, me, now);
         if (q.speed_mode) out += td(esc(r.speed));
         out += td(esc(r.time)) + "</tr>\n";
     }
     return out + "</tbody>\n</table>\n";
 }
 
+// The most laps any row of a race led, as the standings find it for their bonus.
+int most_laps_led(const race_report& res) {
+    int most = 0;
+    for (const race_row& r : res.rows) most = std::max(most, r.laps_led);
+    return res.rows.empty() ? 0 : most;
+}
+
+// The result in finishing order, with each driver's place in the qualifying order, his points
+// (the difference of the standings around the race, so as the standings scored it) and the part
+// of them that leading earned.
 std::string result_table(const season_view& s, std::size_t index, const std::string& player) {
-    const race_report& res = s.races[index].result;
+    const race_reports& race = s.races[index];
+    const race_report& res = race.result;
     if (!res.found) return "<p class=\"note\">No race report for this race.</p>\n";
+    const stand_report& now = s.races.back().stand;
+    const int most = most_laps_led(res);
     std::string out = "<table class=\"result\">\n";
-    out += th_row({"Pos", "Start", "#", "Driver", "Laps", "Led", "Points"});
+    out += th_row({"Pos", "#", "Driver", "Qual", "Start", "Laps", "Led", "Points", "Bonus"});
     out += "<tbody>\n";
     for (const race_row& r : res.rows) {
         std::string_view key = r.key();
         bool me = !player.empty() && key == player;
-        out += row_open(me) + td(num(r.finish)) + td(num(r.start)) + td(esc(r.number)) +
-               name_cell(r.name, me) + td(num(r.laps_completed)) + td(num(r.laps_led)) +
-               td(maybe(race_points(s, index, key))) + "</tr>\n";
+        const qual_row* q = find_row(race.qual, key);
+        out += row_open(me) + td(num(r.finish)) + td(esc(r.number)) + name_cell(r.name, me, now) +
+               td(maybe(q ? std::optional<int>(q->position) : std::nullopt)) + td(num(r.start)) +
+               td(num(r.laps_completed)) + td(num(r.laps_led)) +
+               td(maybe(race_points(s, index, key))) +
+               td(num(velt::race_points::bonus(r.laps_led, most))) + "</tr>\n";
     }
     return out + "</tbody>\n</table>\n";
 }
@@ -290,10 +344,134 @@ std::string races_section(const season_view& s, const std::string& player) {
         if (r.result.found && !r.result.rows.empty())
             out += " <span>&#8211; won by " + esc(name_key(r.result.rows.front().name)) + "</span>";
         out += "</summary>\n<div class=\"pair\">\n<div>\n<h3>Qualifying</h3>\n" +
-               qual_table(r.qual, player) + "</div>\n<div>\n<h3>Result</h3>\n" +
-               result_table(s, i, player) + "</div>\n</div>\n</details>\n";
+               qual_table(r.qual, player, s.races.back().stand) +
+               "</div>\n<div>\n<h3>Result</h3>\n" + result_table(s, i, player) +
+               "</div>\n</div>\n</details>\n";
     }
     return out + "</section>\n";
+}
+
+// The pieces of a card's row, and the most characters a row takes (five numbers or dashes).
+inline constexpr std::string_view card_row_open = "<tr><td>";
+inline constexpr std::string_view card_row_close = "</td></tr>\n";
+inline constexpr std::string_view dash = "&#8211;";
+inline constexpr std::size_t card_numbers = 5;
+inline constexpr std::size_t card_row_most_chars =
+    card_row_open.size() + (card_numbers - 1) * next_cell.size() + card_row_close.size() +
+    card_numbers * row_writer::number_chars;
+
+// Where a driver raced: a race of the season and his row in its result.
+struct start_at {
+    std::uint32_t race = 0, row = 0;
+};
+
+// Every result row of the season that has a card, grouped by driver in standings order and by
+// race within each: driver k's are starts[first[k]] to starts[first[k + 1] - 1]. One look-up by
+// name per row of a result, whatever the season's length.
+struct season_starts {
+    std::vector<std::uint32_t> first;
+    std::vector<start_at> starts;
+};
+
+season_starts starts_by_driver(const season_view& s) {
+    const stand_report& now = s.races.back().stand;
+    season_starts out;
+    out.first.assign(now.rows.size() + 1, 0);
+    std::vector<std::uint32_t> card_of;  // each result row's driver in `now`, or none
+    constexpr std::uint32_t none = ~std::uint32_t(0);
+    for (const race_reports& r : s.races)
+        for (const race_row& row : r.result.rows) {
+            const stand_row* at = find_row(now, row.key());
+            card_of.push_back(at ? std::uint32_t(at - now.rows.data()) : none);
+            if (at) ++out.first[std::size_t(at - now.rows.data()) + 1];
+        }
+    for (std::size_t k = 1; k < out.first.size(); ++k) out.first[k] += out.first[k - 1];
+    out.starts.resize(out.first.back());
+    std::vector<std::uint32_t> next(out.first.begin(), out.first.end() - 1);
+    std::size_t i = 0;
+    for (std::size_t race = 0; race < s.races.size(); ++race)
+        for (std::size_t row = 0; row < s.races[race].result.rows.size(); ++row, ++i)
+            if (card_of[i] != none)
+                out.starts[next[card_of[i]]++] = {std::uint32_t(race), std::uint32_t(row)};
+    return out;
+}
+
+// A card for each driver of the standings, in their order: his race by race start, finish,
+// points and standing after the race. Only the card a link leads to is shown (:target), so that
+// a season of a thousand drivers reads as one of ten. Appended to the page in place.
+void drivers_section(const season_view& s, const std::string& player, std::string& out) {
+    const stand_report& now = s.races.back().stand;
+    const season_starts all = starts_by_driver(s);
+    out +=
+        "<section id=\"drivers\">\n<h2>Drivers</h2>\n<p class=\"note\">A driver's name in the "
+        "standings or in a race's result opens his card here: his start, finish, points and "
+        "standing after each race he ran.</p>\n";
+    out.reserve(out.size() + now.rows.size() * card_chars + all.starts.size() * card_row_chars);
+    line_writer w(out);
+    std::string id, name_html;
+    for (std::size_t k = 0; k < now.rows.size(); ++k) {
+        const stand_row& d = now.rows[k];
+        const std::string_view key = d.key();
+        // A name that stands twice in the standings (a report edited by hand) is one driver,
+        // with one card: the first row's, which every link to the name leads to.
+        const stand_row* first = find_row(now, key);
+        if (first != nullptr && first != &d) continue;
+        const bool me = !player.empty() && key == player;
+        id.assign(card_id_prefix);
+        web_text::append_id(id, key);
+        w.text("<div class=\"cd\" id=\"");
+        w.text(id);
+        w.text("\">\n<h3>");
+        w.right(d.position);
+        w.text(". ");
+        w.text(web_text::html_view(key, name_html));
+        if (me) w.text("<span class=\"you\">you</span>");
+        w.text("<small>#");
+        w.text(web_text::html_view(d.number, name_html));
+        w.text(" &#183; ");
+        w.right(d.points);
+        w.text(" points</small></h3>\n");
+        const std::uint32_t from = all.first[k], to = all.first[k + 1];
+        if (from == to) {
+            w.text("<p class=\"note\">No race report of races 1 to ");
+            w.right(s.last_race);
+            w.text(" has this driver in its result.</p>\n");
+        } else {
+            w.text(
+                "<table class=\"cr\">\n<thead><tr><th>Race</th><th>Started</th><th>Finished</th>"
+                "<th>Points</th><th>Standing</th></tr></thead>\n<tbody>\n");
+            for (std::uint32_t i = from; i < to; ++i) {
+                const start_at at = all.starts[i];
+                const race_reports& r = s.races[at.race];
+                const race_row& row = r.result.rows[at.row];
+                const std::optional<std::int64_t> points = race_points(s, at.race, key);
+                const stand_row* standing = r.stand.found ? find_row(r.stand, key) : nullptr;
+                w.row(card_row_most_chars, [&](row_writer& rw) {
+                    rw.text(card_row_open);
+                    rw.right(r.race);
+                    rw.text(next_cell);
+                    rw.right(row.start);
+                    rw.text(next_cell);
+                    rw.right(row.finish);
+                    rw.text(next_cell);
+                    if (points)
+                        rw.right(*points);
+                    else
+                        rw.text(dash);
+                    rw.text(next_cell);
+                    if (standing)
+                        rw.right(standing->position);
+                    else
+                        rw.text(dash);
+                    rw.text(card_row_close);
+                });
+            }
+            w.text("</tbody>\n</table>\n");
+        }
+        w.text("<p class=\"note\"><a href=\"#standings\">Back to the standings</a></p>\n</div>\n");
+    }
+    w.out();
+    out += "</section>\n";
 }
 
 // Links to the pages of the seasons archived below the util folder.
@@ -333,11 +511,15 @@ std::string season_html(const season_view& s) {
     out += "<header>\n<h1>Season standings after race " + num(s.last_race) + "</h1>\n<p>" +
            race_title(last);
     if (!player.empty()) out += " &#183; Player: " + esc(player);
-    out += "</p>\n</header>\n<main>\n";
+    out +=
+        "</p>\n<nav><a href=\"#standings\">Standings</a><a href=\"#races\">Races</a>"
+        "<a href=\"#drivers\">Drivers</a><a href=\"career.html\">Careers</a></nav>\n"
+        "</header>\n<main>\n";
     standings_section(s, player, out);
     out += chart_section(s, player);
     out += player_section(s, player);
     out += races_section(s, player);
+    drivers_section(s, player, out);
     out += archive_section(s);
     out += "</main>\n<footer>Made by Veltora from the reports of races 1 to " + num(s.last_race) +
            " in the util folder.</footer>\n</body>\n</html>\n";

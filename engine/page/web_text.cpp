@@ -147,6 +147,28 @@ bool csv_as_is(std::string_view bytes) {
     return all_plain(bytes, plain_in_csv);
 }
 
+std::string id(std::string_view bytes) {
+    std::string out;
+    append_id(out, bytes);
+    return out;
+}
+
+void append_id(std::string& out, std::string_view bytes) {
+    static constexpr std::string_view hex = "0123456789abcdef";
+    for (char b : bytes) {
+        const bool as_is =
+            (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-';
+        if (as_is) {
+            out += b;
+            continue;
+        }
+        const auto u = std::uint8_t(b);
+        out += '_';
+        out += hex[u >> 4];
+        out += hex[u & 0xf];
+    }
+}
+
 std::string_view html_view(std::string_view bytes, std::string& scratch) {
     if (html_as_is(bytes)) return bytes;
     scratch.clear();

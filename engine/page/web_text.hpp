@@ -3,6 +3,7 @@
 // characters, and the page and the CSV are UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,14 @@ void append_csv(std::string& out, std::string_view bytes);
 // Whether html or csv gives the bytes as they are (printable ASCII that needs no reference, no
 // quotes): most names do, and are written without either.
 bool html_as_is(std::string_view bytes);
+
+// The bytes as a name of the page's own for an element's id and the #fragment of a link to it:
+// ASCII letters, digits and hyphens as they stand, every other byte as "_" and two hex digits.
+// It needs no reference or escape anywhere, and two texts never share one.
+std::string id(std::string_view bytes);
+void append_id(std::string& out, std::string_view bytes);
+// At most this many characters of id per byte of text.
+inline constexpr std::size_t id_chars_per_byte = 3;
 bool csv_as_is(std::string_view bytes);
 
 // html and csv as a view: the bytes themselves when they are as is, else `scratch`, made anew

@@ -5,6 +5,7 @@
 #include "trust_expect.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -369,12 +370,164 @@ TEST_P(season_page_test, the_players_races_show_his_start_and_finish) {
             for (const html_row& r : table_rows(p.substr(at), table))
                 if (r.player) {
                     ++marked;
-                    EXPECT_NE(r.cells[table == "result" ? 3 : 1].find("Pat Player"),
+                    EXPECT_NE(r.cells[table == "result" ? 2 : 1].find("Pat Player"),
                               std::string::npos);
                 }
         }
         EXPECT_EQ(marked, plans.size()) << table;
     }
+}
+
+// The place of driver `d` in `order` (1-based), or 0.
+int place_in(const std::vector<int>& order, int d) {
+    auto it = std::find(order.begin(), order.end(), d);
+    return it == order.end() ? 0 : int(it - order.begin()) + 1;
+}
+
+// The id of a driver's card, as its links name it.
+std::string card_id(const std::string& name) {
+    return "d-" + web_text::id(name);
+}
+
+std::string card_of(const std::string& page, const std::string& name) {
+    return between(page, "<div class=\"cd\" id=\"" + card_id(name) + "\">", "</div>");
+}
+
+std::string race_section(const std::string& page, int race) {
+    return between(page, "<details id=\"race-" + std::to_string(race) + "\"", "</details>");
+}
+
+std::size_t count_of(const std::string& s, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Each race's result, row by row as its reports give it: the finishing order, truck, driver (a
+// link to his card), his place in the qualifying order, start, laps, laps led, the points the
+// standings gave him and the bonuses among them.
+TEST_P(season_page_test, each_races_result_shows_qualifying_places_points_and_bonuses) {
+    run_season_page();
+    const std::string p = page();
+    for (std::size_t race = 0; race < plans.size(); ++race) {
+        SCOPED_TRACE("race " + std::to_string(race + 1));
+        const race_plan& plan = plans[race];
+        const std::string section = race_section(p, int(race) + 1);
+        std::vector<html_row> rows = table_rows(section, "result");
+        ASSERT_EQ(rows.size(), plan.finish.size());
+        int most = 0;
+        for (auto [place, laps] : plan.led) most = std::max(most, laps);
+        for (std::size_t place = 0; place < plan.finish.size(); ++place) {
+            const driver& d = drivers_list[std::size_t(plan.finish[place])];
+            const bool player = d.name == "Pat Player";
+            const int led = plan.led.count(int(place)) ? plan.led.at(int(place)) : 0;
+            const int bonus = (led > 0 ? 5 : 0) + (led == most ? 5 : 0);
+            const int grid = place_in(plan.grid, plan.finish[place]);
+            const std::vector<std::string> want = {std::to_string(place + 1),
+                                                   std::to_string(d.number % 100),
+                                                   html_of(d.name) + (player ? "you" : ""),
+                                                   std::to_string(grid),
+                                                   std::to_string(grid),
+                                                   place + 1 == plan.finish.size() ? "140" : "150",
+                                                   std::to_string(led),
+                                                   std::to_string(table_points[place] + bonus),
+                                                   std::to_string(bonus)};
+            EXPECT_EQ(rows[place].cells, want) << "place " << place + 1;
+            EXPECT_EQ(rows[place].player, player) << "place " << place + 1;
+            EXPECT_NE(
+                section.find("<a href=\"#" + card_id(d.name) + "\">" + html_of(d.name) + "</a>"),
+                std::string::npos)
+                << d.name;
+        }
+    }
+}
+
+// A card for each driver of the standings, which his name there links to: his start, finish,
+// points and standing after each race he ran, as the reports give them.
+TEST_P(season_page_test, each_driver_has_a_card_of_his_races_linked_from_the_standings) {
+    run_season_page();
+    const std::string p = page();
+    const std::string table = between(p, "<table class=\"standings\">", "</table>");
+    const auto& last = standings.back();
+    ASSERT_EQ(count_of(p, "<div class=\"cd\" id=\""), last.size());
+    for (std::size_t k = 0; k < last.size(); ++k) {
+        const std::string& name = last[k].name;
+        SCOPED_TRACE(name);
+        const int d = int(std::find_if(drivers_list.begin(), drivers_list.end(),
+                                       [&](const driver& x) { return x.name == name; }) -
+                          drivers_list.begin());
+        EXPECT_EQ(count_of(p, "id=\"" + card_id(name) + "\""), 1u);
+        EXPECT_NE(table.find("<td class=\"name\"><a href=\"#" + card_id(name) + "\">" +
+                             html_of(name) + "</a>"),
+                  std::string::npos);
+        const std::string card = card_of(p, name);
+        const bool player = name == "Pat Player";
+        EXPECT_NE(card.find("<h3>" + std::to_string(k + 1) + ". " + html_of(name) +
+                            (player ? "<span class=\"you\">you</span>" : "") + "<small>"),
+                  std::string::npos)
+            << card;
+        std::vector<std::vector<std::string>> want;
+        for (std::size_t race = 0; race < plans.size(); ++race) {
+            const race_plan& plan = plans[race];
+            const int finish = place_in(plan.finish, d);
+            if (finish == 0) continue;
+            const auto& after = standings[race];
+            const int standing = int(std::find_if(after.begin(), after.end(),
+                                                  [&](const auto& s) { return s.name == name; }) -
+                                     after.begin()) +
+                                 1;
+            const int before = race == 0 ? 0 : points_after(standings[race - 1], name);
+            want.push_back({std::to_string(race + 1), std::to_string(place_in(plan.grid, d)),
+                            std::to_string(finish),
+                            std::to_string(points_after(after, name) - before),
+                            std::to_string(standing)});
+        }
+        std::vector<std::vector<std::string>> got;
+        for (const html_row& r : table_rows(card, "cr")) got.push_back(r.cells);
+        EXPECT_EQ(got, want);
+    }
+    // Gus Grant ran only race 3.
+    EXPECT_EQ(table_rows(card_of(p, "Gus Grant"), "cr").size(), 1u);
+    // The page leads to the career page beside it.
+    EXPECT_NE(between(p, "<header>", "</header>").find("<a href=\"career.html\">"),
+              std::string::npos);
+}
+
+// A name with markup, quotes and an ampersand is text in the standings and the card, and its id
+// is letters, digits, hyphens and "_" with hex digits, the same in the link and the card.
+TEST_P(season_page_test, a_hostile_name_is_escaped_in_the_table_and_in_its_cards_id) {
+    run_season_page();
+    const std::string p = page();
+    const std::string id = "d-Tom_20_26_20_22Jerry_22_20O_27Neil";
+    const std::string text = "Tom &amp; &quot;Jerry&quot; O&#39;Neil";
+    EXPECT_EQ(card_id("Tom & \"Jerry\" O'Neil"), id);
+    EXPECT_NE(p.find("<td class=\"name\"><a href=\"#" + id + "\">" + text + "</a></td>"),
+              std::string::npos);
+    EXPECT_NE(p.find("<div class=\"cd\" id=\"" + id + "\">\n<h3>1. " + text + "<small>"),
+              std::string::npos);
+    EXPECT_NE(p.find("<div class=\"cd\" id=\"d-_3cscript_3ealert_281_29_3c_2fscript_3e\">"),
+              std::string::npos);
+    for (const std::string& each : all_between(p, " id=\"", "\"")) {
+        EXPECT_FALSE(each.empty());
+        for (char c : each)
+            EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
+                << each;
+    }
+}
+
+// A name that stands twice in the standings (a report edited by hand) is one driver: one card,
+// with his races, so that the page's ids stay one per element.
+TEST_P(season_page_test, a_name_twice_in_the_standings_has_one_card) {
+    std::vector<test::standing_line> last = standings.back();
+    last.push_back(last.front());
+    ws.write("util/03stand.stn",
+             test::stand_report_bytes(ed(), 3, plans[2].event, plans[2].track, last));
+    run_season_page();
+    const std::string p = page();
+    const std::string& name = last.front().name;
+    EXPECT_EQ(count_of(p, "id=\"" + card_id(name) + "\""), 1u);
+    EXPECT_EQ(count_of(p, "<div class=\"cd\" id=\""), last.size() - 1);
+    EXPECT_EQ(table_rows(card_of(p, name), "cr").size(), plans.size());
 }
 
 // Totals of any size side by side: a race's points are their difference, which may pass what
@@ -414,9 +567,12 @@ TEST_P(season_page_test, hostile_names_are_shown_as_text) {
     EXPECT_NE(p.find("Caf\xc3\xa9 300"), std::string::npos);
     // Nothing of the Windows-1252 bytes is left as it was: the page is UTF-8 throughout.
     EXPECT_EQ(p.find("Jos\xe9"), std::string::npos);
-    // Nothing is fetched and nothing runs.
-    for (const char* outside : {"<script", "src=", "href=", "@import", "url("})
+    // Nothing is fetched and nothing runs; the links lead within the page or to the career page
+    // beside it.
+    for (const char* outside : {"<script", "src=", "@import", "url("})
         EXPECT_EQ(p.find(outside), std::string::npos) << outside;
+    for (const std::string& link : all_between(p, "href=\"", "\""))
+        EXPECT_TRUE(link.starts_with("#") || link == "career.html") << link;
 }
 
 TEST_P(season_page_test, the_csv_is_the_standings_with_rfc_4180_quoting) {
@@ -657,6 +813,56 @@ TEST_P(season_after_standings_test, the_page_and_csv_follow_each_standings) {
     EXPECT_TRUE(fe.notices.empty());
 }
 
+// The points and bonuses the page shows are those the engine's own standings gave: the points of
+// the place and the bonuses for leading, also in a race where nobody led a lap (then every
+// driver has the bonus for the most laps led). The card's standing is the engine's order.
+TEST_P(season_after_standings_test, the_results_show_the_bonuses_the_standings_gave) {
+    const std::vector<std::vector<test::result_row>> races = {
+        {{1, 2, 3, "Ann & \"Archie\"", 200, 120},
+         {2, 1, 105, "Pat Player", 200, 80},
+         {3, 3, 12, "Z\xfc\x9arich, Cy", 199, 0}},
+        {{1, 1, 12, "Z\xfc\x9arich, Cy", 200, 0},
+         {2, 3, 44, "Dee Dalton", 200, 0},
+         {3, 2, 3, "Ann & \"Archie\"", 190, 0}}};
+    const std::vector<std::vector<int>> bonuses = {{10, 5, 0}, {5, 5, 5}};
+    std::vector<std::map<std::string, int>> points(races.size() + 1), standing(races.size());
+    for (std::size_t race = 0; race < races.size(); ++race) {
+        score(int(race) + 1, races[race]);
+        for (int k = 0; k < eng.counter; ++k) {
+            const drivers& d = eng.drivers_data[std::size_t(k)];
+            points[race + 1][d.driver_name] = d.points;
+            standing[race][d.driver_name] = k + 1;
+        }
+    }
+    const std::string page = ws.read("util/season.html");
+    for (std::size_t race = 0; race < races.size(); ++race) {
+        SCOPED_TRACE("race " + std::to_string(race + 1));
+        std::vector<html_row> rows = table_rows(race_section(page, int(race) + 1), "result");
+        ASSERT_EQ(rows.size(), races[race].size());
+        for (std::size_t place = 0; place < rows.size(); ++place) {
+            const std::string& name = races[race][place].name;
+            const int scored = points[race + 1][name] - points[race][name];
+            ASSERT_EQ(rows[place].cells.size(), 9u);
+            EXPECT_EQ(rows[place].cells[7], std::to_string(scored)) << name;
+            EXPECT_EQ(rows[place].cells[8], std::to_string(bonuses[race][place])) << name;
+            EXPECT_EQ(scored - bonuses[race][place], engine::points_table[place]) << name;
+            // The same race in the driver's card, with his standing after it.
+            bool in_card = false;
+            for (const html_row& r : table_rows(card_of(page, name), "cr"))
+                if (r.cells.at(0) == std::to_string(race + 1)) {
+                    in_card = true;
+                    EXPECT_EQ(r.cells, (std::vector<std::string>{
+                                           std::to_string(race + 1),
+                                           std::to_string(races[race][place].start),
+                                           std::to_string(place + 1), std::to_string(scored),
+                                           std::to_string(standing[race][name])}))
+                        << name;
+                }
+            EXPECT_TRUE(in_card) << name;
+        }
+    }
+}
+
 // A season of 10,000 drivers: the standings report's position column widens at 100, 1,000 and
 // 10,000, and every row still reaches the page and the CSV, whether the page is made right after
 // the standings or rebuilt from the reports.
@@ -818,6 +1024,18 @@ TEST(web_text, html_text_cannot_open_a_tag_or_end_an_attribute) {
               "a\xef\xbf\xbd"
               "b\xef\xbf\xbd\xef\xbf\xbd");
     EXPECT_EQ(web_text::html("\x93quoted\x94"), "\xe2\x80\x9cquoted\xe2\x80\x9d");
+}
+
+TEST(web_text, ids_keep_letters_digits_and_hyphens_and_write_every_other_byte_in_hex) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Ann Archer", "Ann_20Archer"},
+        {"a-b_c", "a-b_5fc"},
+        {"a_20b", "a_5f20b"},  // not the id of "a b"
+        {"<\"&'>", "_3c_22_26_27_3e"},
+        {"Jos\xe9 M\x80ller", "Jos_e9_20M_80ller"},
+        {std::string("\0\x7f\xff", 3), "_00_7f_ff"},
+        {"", ""}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(web_text::id(in), out) << in;
 }
 
 TEST(web_text, csv_fields_are_quoted_only_when_they_must_be) {
