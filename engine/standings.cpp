@@ -10,6 +10,7 @@
 #include "engine.hpp"
 #include "formats/checksum.hpp"
 #include "formats/columns.hpp"
+#include "formats/race_points.hpp"
 #include "formats/race_report.hpp"
 #include "formats/season_file.hpp"
 #include "formats/standings_report.hpp"
@@ -22,8 +23,8 @@
 namespace velt {
 namespace {
 
-constexpr std::int32_t lap_leader_bonus = 5;  // for every driver who led a lap
-constexpr std::int32_t most_laps_bonus = 5;   // for the drivers who led the most laps
+using race_points::lap_leader_bonus;
+using race_points::most_laps_bonus;
 constexpr std::int32_t top_5 = 5;
 constexpr std::int32_t top_10 = 10;
 

@@ -828,8 +828,8 @@ TEST_P(season_after_standings_test, the_results_show_the_bonuses_the_standings_g
     std::vector<std::map<std::string, int>> points(races.size() + 1), standing(races.size());
     for (std::size_t race = 0; race < races.size(); ++race) {
         score(int(race) + 1, races[race]);
-        for (int k = 0; k < eng.counter; ++k) {
-            const drivers& d = eng.drivers_data[std::size_t(k)];
+        for (int k = 0; k < eng.lineup.counter; ++k) {
+            const drivers& d = eng.scores.drivers_data[std::size_t(k)];
             points[race + 1][d.driver_name] = d.points;
             standing[race][d.driver_name] = k + 1;
         }
@@ -845,7 +845,7 @@ TEST_P(season_after_standings_test, the_results_show_the_bonuses_the_standings_g
             ASSERT_EQ(rows[place].cells.size(), 9u);
             EXPECT_EQ(rows[place].cells[7], std::to_string(scored)) << name;
             EXPECT_EQ(rows[place].cells[8], std::to_string(bonuses[race][place])) << name;
-            EXPECT_EQ(scored - bonuses[race][place], engine::points_table[place]) << name;
+            EXPECT_EQ(scored - bonuses[race][place], season_records::points_table[place]) << name;
             // The same race in the driver's card, with his standing after it.
             bool in_card = false;
             for (const html_row& r : table_rows(card_of(page, name), "cr"))
