@@ -25,7 +25,8 @@ enum class call {
     rename,             // rename `path` to `to`
     set_read_only,      // stat and chmod
     sync_directory,     // open the directory, fsync, close
-    spawn               // the simulator: not part of the engine's work, never replayed
+    spawn,              // the simulator: not part of the engine's work, never replayed
+    link                // link `path` to the new name `to` (only the least-I/O floor makes one)
 };
 
 // One call. `file` is the trace's own number of the file an open gave (the calls on an open file
@@ -63,5 +64,14 @@ const char* call_name(call c);
 // new file in it. Existence tests, lengths and directory changes are left out: the floor knows
 // its paths and sizes beforehand.
 trace physical_floor(const trace& t);
+
+// The least-I/O floor of a weekend's trace (least_io_floor.cpp): the disk work the weekend's
+// files need at the least, whatever the engine does today. `setup` is done, untimed, before
+// each run of `work`: it makes the journal the floor writes in place.
+struct least_io {
+    trace setup;
+    trace work;
+};
+least_io least_io_floor(const trace& t);
 
 }  // namespace velt::bench
