@@ -394,7 +394,6 @@ int weekend_main(const std::string& out_path, int rounds, const std::string& fil
                 times[which].push_back(t);
             }
         }
-        std::fprintf(stderr, "weekend row %s: %d rounds\n", row.key.c_str(), rounds);
         json += std::string(first ? "" : ",") + "\n  {\"key\": \"" + row.key +
                 "\", \"engine\": " + times_json(times[0]) + ", \"least\": " + times_json(times[1]) +
                 ", \"overhead\": " + times_json(times[2]) +
