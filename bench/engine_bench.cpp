@@ -283,6 +283,15 @@ void register_all() {
 struct weekend_row {
     std::string key;  // as table.py names the row
     std::function<season_workspace&()> workspace;
+    bool waste = false;  // also the least-I/O floor with each of the engine's ways put back
+};
+
+// The engine's ways of today that the least-I/O floor does without, each put back on its own.
+const std::vector<std::pair<std::string, least_io_options>> waste_variants = {
+    {"with_engine_directory_syncs", {.engine_directory_syncs = true}},
+    {"with_engine_journal", {.journal_as_engine = true}},
+    {"with_undo_copy", {.undo_as_copy = true}},
+    {"with_engine_calls", {.calls_as_engine = true}},
 };
 
 // The weekend late in a season: race `race` of a season of races_season_drivers.
@@ -291,7 +300,7 @@ constexpr int late_races[] = {100, 250};
 std::vector<weekend_row> weekend_rows() {
     fixture& f = *the_fixture;
     std::vector<weekend_row> rows = {
-        {"weekend", [&f]() -> season_workspace& { return f.weekend_ws; }}};
+        {"weekend", [&f]() -> season_workspace& { return f.weekend_ws; }, true}};
     for (int drivers : {40, 1000, 10000, 100000})
         rows.push_back(
             {"weekend_season/" + std::to_string(drivers), [&f, drivers]() -> season_workspace& {
@@ -304,7 +313,8 @@ std::vector<weekend_row> weekend_rows() {
                     }});
     for (int race : late_races)
         rows.push_back({"weekend_race/" + std::to_string(race),
-                        [&f, race]() -> season_workspace& { return f.late_in_season(race); }});
+                        [&f, race]() -> season_workspace& { return f.late_in_season(race); },
+                        race == late_races[std::size(late_races) - 1]});
     return rows;
 }
 
@@ -380,27 +390,49 @@ int weekend_main(const std::string& out_path, int rounds, const std::string& fil
         const trace recorded = record(w, op, nullptr);
         const trace physical = physical_floor(recorded);
         const least_io least = least_io_floor(recorded);
-        replayer overhead_floor(recorded, true), physical_replay(physical, false),
-            least_replay(least.work, false), least_setup(least.setup, true);
-        std::vector<double> times[4];  // engine, least-I/O, overhead, physical
+        // The runs of a round: the engine (no replay), then the floors. Rows with `waste` also
+        // run the least-I/O floor with each of the engine's ways put back.
+        struct kind {
+            std::string name;
+            std::unique_ptr<replayer> floor, setup;
+            std::vector<double> times;
+        };
+        std::vector<least_io> kept;  // the variants' traces, alive while replayed
+        kept.reserve(waste_variants.size());
+        std::vector<kind> run;
+        run.push_back({"engine", nullptr, nullptr, {}});
+        auto add = [&](const std::string& name, const trace& work, const trace* setup, bool exact) {
+            run.push_back({name,
+                           std::make_unique<replayer>(work, exact),
+                           setup ? std::make_unique<replayer>(*setup, true) : nullptr,
+                           {}});
+        };
+        add("least", least.work, &least.setup, false);
+        add("overhead", recorded, nullptr, true);
+        add("physical", physical, nullptr, false);
+        if (row.waste)
+            for (const auto& [name, options] : waste_variants) {
+                const least_io& v = kept.emplace_back(least_io_floor(recorded, options));
+                add(name, v.work, &v.setup, false);
+            }
+        const std::size_t count = run.size();
         for (int round = 0; round < rounds && failures == 0; ++round) {
-            for (int step = 0; step < 4; ++step) {
-                const int which = round % 2 == 0 ? step : 3 - step;
-                double t = which == 0   ? time_engine(w, op)
-                           : which == 1 ? time_floor(w, op, least_replay, &least_setup)
-                           : which == 2 ? time_floor(w, op, overhead_floor, nullptr)
-                                        : time_floor(w, op, physical_replay, nullptr);
+            for (std::size_t step = 0; step < count; ++step) {
+                kind& k = run[round % 2 == 0 ? step : count - 1 - step];
+                double t =
+                    k.floor ? time_floor(w, op, *k.floor, k.setup.get()) : time_engine(w, op);
                 if (t < 0) break;
-                times[which].push_back(t);
+                k.times.push_back(t);
             }
         }
-        json += std::string(first ? "" : ",") + "\n  {\"key\": \"" + row.key +
-                "\", \"engine\": " + times_json(times[0]) + ", \"least\": " + times_json(times[1]) +
-                ", \"overhead\": " + times_json(times[2]) +
-                ", \"physical\": " + times_json(times[3]) +
-                ",\n   \"calls\": {\"engine\": " + counts_json(recorded) +
+        json += std::string(first ? "" : ",") + "\n  {\"key\": \"" + row.key + "\"";
+        for (const kind& k : run) json += ", \"" + k.name + "\": " + times_json(k.times);
+        json += ",\n   \"calls\": {\"engine\": " + counts_json(recorded) +
                 ", \"least\": " + counts_json(least.work) +
-                ", \"physical\": " + counts_json(physical) + "}}";
+                ", \"physical\": " + counts_json(physical);
+        for (std::size_t k = 0; k < kept.size(); ++k)
+            json += ", \"" + waste_variants[k].first + "\": " + counts_json(kept[k].work);
+        json += "}}";
         first = false;
     }
     json += "\n]}\n";

@@ -109,6 +109,7 @@ struct image {
 struct write_epoch {
     int spawns = 0;  // simulator runs before it
     image bytes;
+    std::vector<std::pair<std::uint64_t, std::string>> writes;  // as the engine made them
     std::size_t last = 0;  // the trace's index of its last write
     bool synced = false;
 };
@@ -119,6 +120,7 @@ struct file_group {
     call mode = call::open_read;
     std::size_t first_open = 0, first_read = SIZE_MAX, last = 0;
     std::uint64_t read_from = UINT64_MAX, read_to = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> reads;  // as the engine made them
     std::vector<write_epoch> epochs;
     image known;  // bytes the floor wrote itself under another name (a file renamed in place)
     bool undo_copy = false;  // the temporary file of the undo copy: a link instead
@@ -181,8 +183,13 @@ std::string done_record(const std::string& closes) {
 
 }  // namespace
 
-least_io least_io_floor(const trace& t) {
+least_io least_io_floor(const trace& t, const least_io_options& options) {
     const std::size_t n = t.events.size();
+    // The journal as the floor writes it (in place), unless it is to be written as the engine
+    // writes it, as files like the others.
+    auto journal_in_place = [&](const std::string& path) {
+        return !options.journal_as_engine && is_journal(path);
+    };
     // The journal's directory (util), and the phase that renames a new season file in place: the
     // standings.
     std::string util;
@@ -245,7 +252,7 @@ least_io least_io_floor(const trace& t) {
             case call::open_read:
             case call::open_create: {
                 if (e.file < 0) break;
-                if (is_journal(e.path)) {
+                if (journal_in_place(e.path)) {
                     journal_open[std::size_t(e.file)].emplace();
                     journal_opened_at[std::size_t(e.file)] = i;
                     break;
@@ -281,6 +288,7 @@ least_io least_io_floor(const trace& t) {
                 g.read_from = std::min(g.read_from, e.offset);
                 g.read_to = std::max(g.read_to, to);
                 g.first_read = std::min(g.first_read, i);
+                g.reads.emplace_back(e.offset, std::uint64_t(e.result));
                 break;
             }
             case call::write: {
@@ -294,6 +302,7 @@ least_io least_io_floor(const trace& t) {
                 if (g.epochs.empty() || g.epochs.back().spawns != spawns || g.epochs.back().synced)
                     g.epochs.emplace_back().spawns = spawns;
                 g.epochs.back().bytes.put(e.offset, e.data);
+                g.epochs.back().writes.emplace_back(e.offset, e.data);
                 g.epochs.back().last = i;
                 if (g.mode == call::open_read) g.mode = call::open_existing;
                 g.last = i;
@@ -338,7 +347,7 @@ least_io least_io_floor(const trace& t) {
                 break;
             }
             case call::remove:
-                if (is_journal(e.path)) {
+                if (journal_in_place(e.path)) {
                     close_records(i);
                     break;
                 }
@@ -346,8 +355,8 @@ least_io least_io_floor(const trace& t) {
                 renamed.erase(e.path);
                 break;
             case call::rename:
-                if (is_journal(e.to)) break;
-                if (ends_with(e.to, undo_copy::undo_ending)) {
+                if (journal_in_place(e.to)) break;
+                if (!options.undo_as_copy && ends_with(e.to, undo_copy::undo_ending)) {
                     auto it = current.find(e.path);
                     if (it != current.end()) groups[std::size_t(it->second)].undo_copy = true;
                     event link;
@@ -410,15 +419,20 @@ least_io least_io_floor(const trace& t) {
         open.file = file;
         calls.push_back({g.first_open, opening, open});
         if (reads) {
-            event r = make(call::read, g.path, t.events[g.first_read].phase);
-            r.file = file;
-            r.offset = g.read_from;
-            r.size = g.read_to - g.read_from;
-            r.result = std::int64_t(r.size);
-            calls.push_back({g.first_read, reading, r});
+            auto extents = options.calls_as_engine
+                               ? g.reads
+                               : decltype(g.reads){{g.read_from, g.read_to - g.read_from}};
+            for (auto& [offset, size] : extents) {
+                event r = make(call::read, g.path, t.events[g.first_read].phase);
+                r.file = file;
+                r.offset = offset;
+                r.size = size;
+                r.result = std::int64_t(r.size);
+                calls.push_back({g.first_read, reading, r});
+            }
         }
         for (const write_epoch& w : g.epochs) {
-            for (auto& [offset, bytes] : w.bytes.stretches()) {
+            for (auto& [offset, bytes] : options.calls_as_engine ? w.writes : w.bytes.stretches()) {
                 event wr = make(call::write, g.path, t.events[w.last].phase);
                 wr.file = file;
                 wr.offset = offset;
@@ -455,7 +469,7 @@ least_io least_io_floor(const trace& t) {
         std::uint64_t offset = 0;
         for (const journal_action& a : actions) {
             const int p = t.events[a.at].phase;
-            if (a.directory_first) {
+            if (a.directory_first && !options.engine_directory_syncs) {
                 event d = make(call::sync_directory, util, p);
                 calls.push_back({a.at, directory, d});
             }
@@ -504,7 +518,7 @@ least_io least_io_floor(const trace& t) {
                 if (e.file >= 0) changed.insert(directory_of(e.path));
                 break;
             case call::rename:
-                if (is_journal(e.to)) break;
+                if (journal_in_place(e.to)) break;
                 changed.insert(directory_of(e.to));
                 changed.insert(directory_of(e.path));
                 if (auto l = links.find(i); l != links.end()) {
@@ -515,7 +529,7 @@ least_io least_io_floor(const trace& t) {
                 calls.back().e.file = -1;
                 break;
             case call::remove:
-                if (is_journal(e.path)) break;
+                if (journal_in_place(e.path)) break;
                 changed.insert(directory_of(e.path));
                 calls.push_back({i, opening, e});
                 calls.back().e.file = -1;
@@ -525,8 +539,10 @@ least_io least_io_floor(const trace& t) {
                 calls.back().e.file = -1;
                 break;
             case call::sync_directory: {
-                bool keep = e.path == util ? !journal_sync[i] && standings_end_sync == i
+                bool keep = e.path == util ? (!journal_sync[i] && standings_end_sync == i) ||
+                                                 (options.journal_as_engine && journal_sync[i])
                                            : changed.count(e.path) != 0;
+                keep = keep || options.engine_directory_syncs;
                 changed.erase(e.path);
                 if (keep) calls.push_back({i, directory, e});
                 break;

@@ -195,6 +195,13 @@ def main():
         print("times: median (interquartile range, ms) of the rounds; ratios: median "
               "(interquartile range) of each round's own ratio")
         print()
+        waste = waste_table(out)
+        if waste:
+            print_table(*waste)
+            print("each: the least-I/O floor with that one of the engine's ways put back; what it "
+                  "adds to the floor (median of the rounds' own differences) and its share of "
+                  "the engine's distance to the floor")
+            print()
     # Engine rows: the overhead replay and the physical floor. Start-up rows: the floor that
     # does what the program must (same imports, or the start's disk work) and the plain one;
     # the main-window rows also the window that shows what the main window must show.
@@ -227,6 +234,42 @@ def print_table(head, rows):
         print(line(r))
 
 
+WASTE = [("with_engine_directory_syncs", "every directory sync the engine makes"),
+         ("with_engine_journal", "the journal as new files, renamed, removed"),
+         ("with_undo_copy", "the undo copy written and synced, not linked"),
+         ("with_engine_calls", "reads and writes split as the engine splits them")]
+
+
+def waste_table(out):
+    """What each of the engine's ways costs: the least-I/O floor with it put back, against
+    the floor itself, round by round."""
+    path = os.path.join(out, "weekends.json")
+    if not os.path.exists(path):
+        return None
+    data = [r for r in json.load(open(path))["rows"] if WASTE[0][0] in r]
+    if not data:
+        return None
+    labels = dict((key, label) for label, key in WEEKENDS)
+    head = ["the engine's way put back"]
+    for r in data:
+        head += [labels.get(r["key"], r["key"]) + ": adds", "share"]
+    rows = []
+    for key, what in WASTE:
+        row = [what]
+        for r in data:
+            rounds = min(len(r["least"]), len(r[key]), len(r["engine"]))
+            if rounds == 0:
+                row += ["", ""]
+                continue
+            added, lo, hi = quartiles([r[key][i] - r["least"][i] for i in range(rounds)])
+            gap = quartiles([r["engine"][i] - r["least"][i] for i in range(rounds)])[0]
+            spread = f" ({lo / 1000:.2f}–{hi / 1000:.2f})" if rounds > 1 else ""
+            row += [f"{added / 1000:.2f} ms{spread}",
+                    f"{100 * added / gap:.0f} %" if gap > 0 else ""]
+        rows.append(tuple(row))
+    return tuple(head), rows
+
+
 def weekends(out, memory):
     """The weekend rows and their goals: each against the least-I/O floor (judged), the
     overhead replay and the physical floor (informative). Each round ran the engine and the
@@ -254,12 +297,14 @@ def weekends(out, memory):
                      ms_range(r["overhead"]), overhead_text, ms_range(r["physical"]),
                      physical_text, peak))
         verdict = "noise" if least < NOISE else ("met" if least <= LEAST_GOAL else "MISSED")
-        goals.append((f"{label} within {LEAST_GOAL}x of the least-I/O floor",
-                      f"{least_text}x", verdict))
+        shown = lambda text: text.replace(" (", "x (interquartile ", 1) if "(" in text \
+            else text + "x"
+        goals.append((f"{label} within {LEAST_GOAL}x of the least-I/O floor", shown(least_text),
+                      verdict))
         goals.append((f"{label} against the overhead replay (informative)",
-                      f"{overhead_text}x", True))
+                      shown(overhead_text), "info"))
         goals.append((f"{label} against the physical floor (informative)",
-                      f"{physical_text}x", True))
+                      shown(physical_text), "info"))
     return rows, goals
 
 
