@@ -23,10 +23,13 @@
 #include <regex>
 
 #include "bench_season.hpp"
+#include "file_tree.hpp"
+#include "formats/undo_copy.hpp"
 #include "peak_memory.hpp"
 #include "replay.hpp"
 #include "trace_file.hpp"
 #include "tracing_host.hpp"
+#include "trust/journal.hpp"
 
 using namespace velt;
 using namespace velt::bench;
@@ -352,6 +355,37 @@ double time_floor(season_workspace& w, const operation& op, replayer& floor, rep
     return seconds(t1 - t0).count() * 1e6;
 }
 
+// The least-I/O floor must do the weekend's work: every file it leaves must hold what the
+// engine's weekend left, but the journal (the engine's is gone at the end, the floor's stays)
+// and the undo copy (a link to the season file, without the copy's header). A floor that fails
+// this has gone stale with the engine.
+void leaves_the_same_files(season_workspace& w, const operation& op, const least_io& floor,
+                           const std::map<std::string, std::string>& engine_files,
+                           const std::string& row) {
+    auto p = prepared(w, op, nullptr);
+    if (!p) return;
+    replayer setup(floor.setup, true), work(floor.work, false);
+    if (setup.run() != 0 || work.run() != 0) return;  // told by the timed runs
+    auto own = [](const std::string& path) {
+        std::string_view name(path);
+        name.remove_prefix(std::min(name.size(), name.rfind('/') + 1));
+        return name == journal::file_name || name.ends_with(undo_copy::undo_ending);
+    };
+    const auto floor_files = test::file_tree(w.ws.root);
+    std::vector<std::string> differing;
+    for (const auto& [path, bytes] : engine_files) {
+        if (own(path)) continue;
+        auto it = floor_files.find(path);
+        if (it == floor_files.end() || it->second != bytes) differing.push_back(path);
+    }
+    for (const auto& [path, bytes] : floor_files)
+        if (!own(path) && engine_files.count(path) == 0) differing.push_back(path);
+    if (!differing.empty())
+        fail(nullptr, "the least-I/O floor of " + row + " leaves " +
+                          std::to_string(differing.size()) + " files otherwise than the engine, " +
+                          differing.front() + " first");
+}
+
 // A trace's calls by kind, as docs/benchmarks.md counts them.
 std::string counts_json(const trace& t) {
     auto n = [&](call c) { return std::to_string(t.count(c)); };
@@ -388,8 +422,10 @@ int weekend_main(const std::string& out_path, int rounds, const std::string& fil
         if (std::regex_search(row.key, pattern) == negate) continue;
         season_workspace& w = row.workspace();
         const trace recorded = record(w, op, nullptr);
+        const auto engine_files = test::file_tree(w.ws.root);
         const trace physical = physical_floor(recorded);
         const least_io least = least_io_floor(recorded);
+        leaves_the_same_files(w, op, least, engine_files, row.key);
         // The runs of a round: the engine (no replay), then the floors. Rows with `waste` also
         // run the least-I/O floor with each of the engine's ways put back.
         struct kind {
