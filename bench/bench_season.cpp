@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "formats/formats.hpp"
+#include "formats/qual_report.hpp"
+#include "formats/race_report.hpp"
+#include "formats/standings_report.hpp"
 #include "result_files.hpp"
 
 namespace velt::bench {
@@ -14,6 +18,8 @@ constexpr double speed_step = 0.05;
 constexpr std::uint32_t base_lap_ms = 35000;
 constexpr std::uint32_t lap_step_ms = 20;
 constexpr int season_points_range = 50;  // totals of the extra drivers: few values, many ties
+// A season whose earlier races are written drives this many first (earlier_races::written).
+constexpr int written_from_races = benchmark_race - 1;
 
 // The finishing order of race `race`: a rotation of the field, so that every race has another
 // winner and the season totals differ.
@@ -46,8 +52,13 @@ int silent_frontend::message(const notice& n) {
     return answer_ok;
 }
 
-season_workspace::season_workspace(const edition& ed, int benchmarked, int drivers)
+season_workspace::season_workspace(const edition& ed, int benchmarked, int drivers,
+                                   earlier_races earlier)
     : ws(ed), race(benchmarked) {
+    // With the earlier races written, the first few are driven and the rest copy their reports.
+    const int driven =
+        earlier == earlier_races::driven ? race - 1 : std::min(race - 1, written_from_races);
+    auto has_files = [&](int each) { return each <= driven || each >= race; };
     // The calendar goes on after the benchmarked race, as a season in its middle does.
     const int calendar_races = std::max(races_in_calendar, race + 1);
     trucks = test::workspace::field(field_size);
@@ -69,6 +80,7 @@ season_workspace::season_workspace(const edition& ed, int benchmarked, int drive
     }
     test::saved_game(ws, track_name, slots);
     for (int each = 1; each <= calendar_races; ++each) {
+        if (!has_files(each)) continue;  // a race never started needs none of its files
         ws.race_entry_list(each, names);
         std::vector<std::string> real, settings;
         for (int i = 1; i < field_size; ++i) {
@@ -94,13 +106,14 @@ season_workspace::season_workspace(const edition& ed, int benchmarked, int drive
     // The races before, as the user drove them.
     ws.enter();
     if (drivers > 0) season_of(drivers);
-    for (int earlier = 1; earlier < race; ++earlier) {
+    for (int each = 1; each <= driven; ++each) {
         silent_frontend f;
         engine e(ed, f, native_host());
         if (weekend(e) != 0 || f.errors != 0)
-            throw std::runtime_error("race " + std::to_string(earlier) +
+            throw std::runtime_error("race " + std::to_string(each) +
                                      " of the bench season failed");
     }
+    if (driven < race - 1) write_earlier_races(driven);
     // The races of a real season have fields of their own: TRUCKS holds the race before's list
     // (here the same trucks in another order), and the benchmarked start, the race's first, puts
     // the race's own list in place.
@@ -109,6 +122,30 @@ season_workspace::season_workspace(const edition& ed, int benchmarked, int drive
     season_bytes_ = ws.read("util/veltora.pts");
     saved_game_bytes_ = test::saved_game_bytes(ws, track_name);
     trucks_list_bytes_ = ws.read(trucks_list);
+}
+
+void season_workspace::write_earlier_races(int driven) {
+    // The reports of races driven + 1 to race - 1: those of the driven races in turn, each
+    // under its own race's name and title (the reports name their race after "Race No "), as
+    // the engine wrote them. The season file stays as the last driven race left it: its drivers
+    // have fewer starts than races were run, which no step checks against.
+    constexpr std::string_view title = "Race No ";
+    for (int each = driven + 1; each < race; ++each) {
+        const int from = (each - 1) % driven + 1;
+        for (std::string_view ending :
+             {qual_report::file_ending, race_report::file_ending, standings_report::file_ending}) {
+            std::string bytes = ws.read("util/" + test::two_digits(from) + std::string(ending));
+            const std::string was = std::string(title) + test::two_digits(from);
+            if (std::size_t at = bytes.find(was); at != std::string::npos)
+                bytes.replace(at, was.size(), std::string(title) + test::two_digits(each));
+            ws.write("util/" + test::two_digits(each) + std::string(ending), bytes);
+        }
+    }
+    // The state file says the race: its first byte, biased (formats.hpp).
+    const std::string state = "util/" + std::string(ws.ed.state_file);
+    std::string bytes = ws.read(state);
+    bytes[state_file::race_number] = char(std::uint8_t(race + state_file::race_bias));
+    ws.write(state, bytes);
 }
 
 void season_workspace::reset() {

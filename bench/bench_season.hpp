@@ -30,12 +30,18 @@ class silent_frontend final : public notices_only_frontend {
     int errors = 0;  // notices with the error icon: an operation that should not have failed
 };
 
+// How the races before the benchmarked one come about: each driven by the engine, or the first
+// few driven and the others' reports written from theirs (a race late in a long season: driving
+// 249 races, each standings reading every earlier race's reports, would take minutes).
+enum class earlier_races { driven, written };
+
 class season_workspace {
   public:
     // The season at the start of race `race` (races 1 to race - 1 driven); with `drivers` (at
     // least 40) the season file holds that many drivers from before race 1 (season_of), so that
     // the reports of every earlier race list them all.
-    explicit season_workspace(const edition& ed, int race = benchmark_race, int drivers = 0);
+    explicit season_workspace(const edition& ed, int race = benchmark_race, int drivers = 0,
+                              earlier_races earlier = earlier_races::driven);
 
     test::workspace ws;
     std::vector<test::truck> trucks;
@@ -54,6 +60,7 @@ class season_workspace {
     void long_results(int lines);
 
   private:
+    void write_earlier_races(int driven);
     static constexpr const char* trucks_list = "sim/trucks/veltora.lst";
     std::string state_bytes_, season_bytes_, saved_game_bytes_, trucks_list_bytes_;
 };

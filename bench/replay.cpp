@@ -97,6 +97,9 @@ bool replayer::step(const event& e) {
         case call::rename:
             now = ::rename(e.path.c_str(), e.to.c_str());
             break;
+        case call::link:
+            now = ::link(e.path.c_str(), e.to.c_str());
+            break;
         case call::set_read_only: {
             struct stat st {};
             now = ::stat(e.path.c_str(), &st);

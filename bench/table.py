@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
-"""Prints the benchmark table from the files scripts/bench leaves in build/bench/: operation,
-Veltora time, floor time, ratio, peak memory; then each goal, met or missed. The main-window
+"""Prints the benchmark tables from the files scripts/bench leaves in build/bench/: first the
+whole weekends (weekends.json: the engine and its three floors in turn, round after round),
+each against the least-I/O floor it is judged by, with the overhead replay and the physical
+floor beside it; then every other row: operation, Veltora time, floor time, ratio, peak memory;
+then each goal, met, missed, or noise (a ratio below 0.9, which no floor allows). The main-window
 start-up rows have a third floor, a window of the same imports with the main window's controls:
 a window that must show 19 child windows is judged against the window that shows them, and its
 ratios to the two empty windows are printed beside, marked informative."""
@@ -8,14 +11,23 @@ import glob
 import json
 import os
 import re
+import statistics
 import sys
 
 OPERATIONS = ["check_race_start", "make_car_patches", "qualifying evaluation",
-              "race patch and restore", "copy_file", "weekend"]
-WEEKENDS = [("weekend, season of 40", "weekend_season/40"),
+              "race patch and restore", "copy_file"]
+WEEKENDS = [("weekend", "weekend"),
+            ("weekend, season of 40", "weekend_season/40"),
             ("weekend, season of 1000", "weekend_season/1000"),
             ("weekend, season of 10000", "weekend_season/10000"),
-            ("weekend, 100k-line results", "weekend_long_results")]
+            ("weekend, season of 100000", "weekend_season/100000"),
+            ("weekend, 100k-line results", "weekend_long_results"),
+            ("weekend, race 100 of 1000 drivers", "weekend_race/100"),
+            ("weekend, race 250 of 1000 drivers", "weekend_race/250")]
+# A weekend is judged against the least-I/O floor; a ratio below NOISE says the run measured
+# the machine, not the engine: the floor does less of the same work.
+LEAST_GOAL = 1.3
+NOISE = 0.9
 SEASONS = [40, 100, 400, 1000, 10000]
 # The standings at these races of a 1,000-driver season (the page shows every race so far).
 RACES = [5, 10, 30]
@@ -43,6 +55,28 @@ def engine_times(path):
     return times, spread, fits
 
 
+def quartiles(values):
+    """Median and the lower and upper quartiles."""
+    v = sorted(values)
+    if len(v) < 2:
+        return v[0], v[0], v[0]
+    q1, q2, q3 = statistics.quantiles(v, n=4, method="inclusive")
+    return q2, q1, q3
+
+
+def ms_range(values):
+    m, lo, hi = quartiles(values)
+    if len(values) < 2:
+        return ms(m)
+    return f"{ms(m)} ({lo / 1000:.1f}–{hi / 1000:.1f})" if m >= 100 else \
+        f"{ms(m)} ({lo:.0f}–{hi:.0f})"
+
+
+def ratio_range(values):
+    m, lo, hi = quartiles(values)
+    return m, (f"{m:.2f} ({lo:.2f}–{hi:.2f})" if len(values) > 1 else f"{m:.2f}")
+
+
 def ms(us):
     return f"{us / 1000:.3f} ms" if us >= 100 else f"{us:.1f} us"
 
@@ -68,33 +102,21 @@ def main():
     if os.path.exists(os.path.join(out, "memory.json")):
         memory = json.load(open(os.path.join(out, "memory.json")))
 
-    def engine_row(label, key, weekend_goal):
+    def engine_row(label, key):
         v, vt = timed("engine/" + key)
         f, ft = timed("floor/" + key)
         p, pt = timed("physical/" + key)
         if v is None or f is None:
             return
-        peak = ""
-        if key == "weekend" and "weekend" in memory:
-            m = memory["weekend"]
-            peak = f"{mem(m['veltora_kb'])} / {mem(m['floor_kb'])}"
-        rows.append((label, vt, ft, f"{v / f:.2f}", pt, f"{v / p:.2f}" if p else "", "", "",
-                     peak))
-        if weekend_goal:
-            goals.append((label + " within 1.3x of the overhead replay", f"{v / f:.2f}x",
-                          v / f <= 1.3))
-            if p:
-                goals.append((label + " within 2x of the physical floor", f"{v / p:.2f}x",
-                              v / p <= 2.0))
+        rows.append((label, vt, ft, f"{v / f:.2f}", pt, f"{v / p:.2f}" if p else "", "", "", ""))
 
     for op in OPERATIONS:
-        engine_row(op, op, op == "weekend")
-    for label, key in WEEKENDS:
-        engine_row(label, key, True)
+        engine_row(op, op)
+    weekend_rows, weekend_goals = weekends(out, memory)
     for n in SEASONS:
-        engine_row(f"standings, season of {n}", f"standings/{n}", False)
+        engine_row(f"standings, season of {n}", f"standings/{n}")
     for n in RACES:
-        engine_row(f"standings at race {n}, 1000 drivers", f"standings_races/{n}", False)
+        engine_row(f"standings at race {n}, 1000 drivers", f"standings_races/{n}")
     if "weekend" in memory:
         m = memory["weekend"]
         r = m["veltora_kb"] / m["floor_kb"]
@@ -166,22 +188,32 @@ def main():
                               pratio <= 1.3))
             goals.append((name + ": peak memory within 1.4x", f"{mratio:.2f}x", mratio <= 1.4))
 
+    if weekend_rows:
+        whead = ("weekend", "Veltora", "least-I/O floor", "ratio (judged)", "overhead replay",
+                 "ratio", "physical floor", "ratio", "peak memory (Veltora / replay)")
+        print_table(whead, weekend_rows)
+        print("times: median (interquartile range, ms) of the rounds; ratios: median "
+              "(interquartile range) of each round's own ratio")
+        print()
+        waste = waste_table(out)
+        if waste:
+            print_table(*waste)
+            print("each: the least-I/O floor with that one of the engine's ways put back; what it "
+                  "adds to the floor (median of the rounds' own differences) and its share of "
+                  "the engine's distance to the floor")
+            print()
     # Engine rows: the overhead replay and the physical floor. Start-up rows: the floor that
     # does what the program must (same imports, or the start's disk work) and the plain one;
     # the main-window rows also the window that shows what the main window must show.
     head = ("operation", "Veltora", "floor 1: replay / same imports", "ratio",
             "floor 2: physical / plain", "ratio", "floor 3: controls", "ratio",
             "peak memory (Veltora / floor 1 / floor 2 / floor 3)")
-    widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(len(head))]
-    line = lambda r: "| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |"
-    print(line(head))
-    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-    for r in rows:
-        print(line(r))
+    print_table(head, rows)
     for path in sorted(glob.glob(os.path.join(out, "*.skip"))):
         name, reason = open(path).read().rstrip("\n").split("\t", 1)
         print(f"skipped: {name}: {reason}")
     print()
+    goals = weekend_goals + goals
     if smoke:
         # One run of each row says that everything runs, not how fast: no goal is judged.
         print("smoke run: every row ran once; the figures are not judged against the goals")
@@ -189,7 +221,91 @@ def main():
             print(f"not judged  {what}: {figure}")
         return
     for what, figure, ok in goals:
-        print(f"{'met   ' if ok else 'MISSED'}  {what}: {figure}")
+        verdict = ok if isinstance(ok, str) else ("met" if ok else "MISSED")
+        print(f"{verdict:<6}  {what}: {figure}")
+
+
+def print_table(head, rows):
+    widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(len(head))]
+    line = lambda r: "| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |"
+    print(line(head))
+    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    for r in rows:
+        print(line(r))
+
+
+WASTE = [("with_engine_directory_syncs", "every directory sync the engine makes"),
+         ("with_engine_journal", "the journal as new files, renamed, removed"),
+         ("with_undo_copy", "the undo copy written and synced, not linked"),
+         ("with_engine_calls", "reads and writes split as the engine splits them")]
+
+
+def waste_table(out):
+    """What each of the engine's ways costs: the least-I/O floor with it put back, against
+    the floor itself, round by round."""
+    path = os.path.join(out, "weekends.json")
+    if not os.path.exists(path):
+        return None
+    data = [r for r in json.load(open(path))["rows"] if WASTE[0][0] in r]
+    if not data:
+        return None
+    labels = dict((key, label) for label, key in WEEKENDS)
+    head = ["the engine's way put back"]
+    for r in data:
+        head += [labels.get(r["key"], r["key"]) + ": adds", "share"]
+    rows = []
+    for key, what in WASTE:
+        row = [what]
+        for r in data:
+            rounds = min(len(r["least"]), len(r[key]), len(r["engine"]))
+            if rounds == 0:
+                row += ["", ""]
+                continue
+            added, lo, hi = quartiles([r[key][i] - r["least"][i] for i in range(rounds)])
+            gap = quartiles([r["engine"][i] - r["least"][i] for i in range(rounds)])[0]
+            spread = f" ({lo / 1000:.2f}–{hi / 1000:.2f})" if rounds > 1 else ""
+            row += [f"{added / 1000:.2f} ms{spread}",
+                    f"{100 * added / gap:.0f} %" if gap > 0 else ""]
+        rows.append(tuple(row))
+    return tuple(head), rows
+
+
+def weekends(out, memory):
+    """The weekend rows and their goals: each against the least-I/O floor (judged), the
+    overhead replay and the physical floor (informative). Each round ran the engine and the
+    three floors one after another, so a round's ratio compares runs under the same load."""
+    path = os.path.join(out, "weekends.json")
+    if not os.path.exists(path):
+        return [], []
+    data = {r["key"]: r for r in json.load(open(path))["rows"]}
+    rows, goals = [], []
+    for label, key in WEEKENDS:
+        r = data.get(key)
+        if not r or not r["engine"]:
+            continue
+        rounds = min(len(r[k]) for k in ("engine", "least", "overhead", "physical"))
+        per = {k: [r["engine"][i] / r[k][i] for i in range(rounds)]
+               for k in ("least", "overhead", "physical")}
+        least, least_text = ratio_range(per["least"])
+        _, overhead_text = ratio_range(per["overhead"])
+        _, physical_text = ratio_range(per["physical"])
+        peak = ""
+        if key == "weekend" and "weekend" in memory:
+            m = memory["weekend"]
+            peak = f"{mem(m['veltora_kb'])} / {mem(m['floor_kb'])}"
+        rows.append((label, ms_range(r["engine"]), ms_range(r["least"]), least_text,
+                     ms_range(r["overhead"]), overhead_text, ms_range(r["physical"]),
+                     physical_text, peak))
+        verdict = "noise" if least < NOISE else ("met" if least <= LEAST_GOAL else "MISSED")
+        shown = lambda text: text.replace(" (", "x (interquartile ", 1) if "(" in text \
+            else text + "x"
+        goals.append((f"{label} within {LEAST_GOAL}x of the least-I/O floor", shown(least_text),
+                      verdict))
+        goals.append((f"{label} against the overhead replay (informative)",
+                      shown(overhead_text), "info"))
+        goals.append((f"{label} against the physical floor (informative)",
+                      shown(physical_text), "info"))
+    return rows, goals
 
 
 if __name__ == "__main__":

@@ -34,6 +34,8 @@ const char* call_name(call c) {
             return "fsync-dir";
         case call::spawn:
             return "spawn";
+        case call::link:
+            return "link";
     }
     return "?";
 }
@@ -59,6 +61,7 @@ std::string trace::summary() const {
                               call::sync,
                               call::sync_directory,
                               call::rename,
+                              call::link,
                               call::remove,
                               call::set_read_only,
                               call::change_directory,

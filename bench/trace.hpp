@@ -25,7 +25,8 @@ enum class call {
     rename,             // rename `path` to `to`
     set_read_only,      // stat and chmod
     sync_directory,     // open the directory, fsync, close
-    spawn               // the simulator: not part of the engine's work, never replayed
+    spawn,              // the simulator: not part of the engine's work, never replayed
+    link                // link `path` to the new name `to` (only the least-I/O floor makes one)
 };
 
 // One call. `file` is the trace's own number of the file an open gave (the calls on an open file
@@ -63,5 +64,21 @@ const char* call_name(call c);
 // new file in it. Existence tests, lengths and directory changes are left out: the floor knows
 // its paths and sizes beforehand.
 trace physical_floor(const trace& t);
+
+// The least-I/O floor of a weekend's trace (least_io_floor.cpp): the disk work the weekend's
+// files need at the least, whatever the engine does today. `setup` is done, untimed, before
+// each run of `work`: it makes the journal the floor writes in place.
+struct least_io {
+    trace setup;
+    trace work;
+};
+// The floor with one of the engine's ways of today put back, to see what each costs.
+struct least_io_options {
+    bool engine_directory_syncs = false;  // every directory sync the engine makes
+    bool journal_as_engine = false;       // the journal's new files, renames and removals
+    bool undo_as_copy = false;            // the undo copy written and synced, then renamed
+    bool calls_as_engine = false;         // the reads and writes split as the engine splits them
+};
+least_io least_io_floor(const trace& t, const least_io_options& options = {});
 
 }  // namespace velt::bench
