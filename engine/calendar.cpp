@@ -1,5 +1,6 @@
 // The race-start checks: the season can go on with the current race only when the simulator's
 // carset, the entry list, the calendar, the track and the race's update files are all in place.
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -70,6 +71,15 @@ std::optional<std::string> engine::calendar_track(int race) {
     std::string track(track_column.substr(0, pair));
     if (!path_safety::plain_name(track, path_safety::name_kind::directory)) return std::nullopt;
     return track;
+}
+
+int engine::calendar_races() {
+    text_reader cal(hs, util_file("veltora.cal"));
+    std::string line;
+    if (!cal.next_line(line, calendar_line_chars)) return 0;
+    // The count is held in eight bits: unsigned in the Windows editions, signed in the DOS one.
+    std::uint8_t count_byte = std::uint8_t(columns::number(line, 0));
+    return std::max(ed.dos_frontend ? int(std::int8_t(count_byte)) : int(count_byte), 0);
 }
 
 int engine::check_race_start() {

@@ -124,6 +124,8 @@ class engine final : public teller {
     // The track name of `race` in the calendar, without a notice; nothing when the calendar has
     // no such race or its track name is no plain directory name.
     std::optional<std::string> calendar_track(int race);
+    // The races of the calendar, as its count line gives them; 0 when it cannot be read.
+    int calendar_races();
 
     // ---- Journal, recovery and durable writes (recovery.cpp, durable.cpp) ----
     // Called by the front-ends right after load_state and before check_race_start: puts back
@@ -274,6 +276,9 @@ class engine final : public teller {
     // on threads of their own: at 40 records a thread cost more than it saved, at 1,000 the two
     // ways took the same. Tests move it to take either way.
     std::size_t background_rows = 1000;
+    // Writes career.html and career.csv (page/career.hpp) with `scored` races of this season
+    // scored; as silent as the season page whatever happens.
+    void career_page(int scored, name_sync names);
 
     // ---- Season tools (season_undo.cpp, season_archive.cpp, season_check.cpp) ----
     // Keeps veltora.pts as it is before race_number's merge (NNundo.pts, undo_copy.hpp), for

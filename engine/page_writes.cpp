@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine.hpp"
+#include "page/career.hpp"
 #include "page/season_page.hpp"
 
 namespace velt {
@@ -30,9 +31,24 @@ std::unique_ptr<season::page_build> engine::start_season_page(bool season_in_tab
 }
 
 void engine::finish_season_page(std::unique_ptr<season::page_build> page, name_sync names) {
-    if (!page) return;
+    if (page) {
+        try {
+            page->write(hs, nullptr, names);
+        } catch (const std::exception&) {
+        }
+    }
+    // The career counts the race just scored.
+    career_page(race_number, names);
+}
+
+void engine::career_page(int scored, name_sync names) {
+    // A season tool has no entry list path: the trucks are where the simulator keeps them.
+    std::string trucks = !drivers_path.empty()   ? trucks_dir()
+                         : simulator_dir.empty() ? std::string()
+                                                 : simulator_dir + "\\trucks\\";
+    // As silent as the season page: a view of the seasons, never a reason to stop.
     try {
-        page->write(hs, nullptr, names);
+        career::write_career(hs, current_dir, ed, scored, calendar_races(), trucks, names);
     } catch (const std::exception&) {
     }
 }

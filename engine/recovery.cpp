@@ -12,6 +12,7 @@
 #include "formats/standings_report.hpp"
 #include "notices/field_notices.hpp"
 #include "notices/trust_notices.hpp"
+#include "page/career.hpp"
 #include "page/season_page.hpp"
 #include "page/season_tools.hpp"
 #include "text_file.hpp"
@@ -78,6 +79,8 @@ int engine::remove_leftovers() {
         temp_name(util_file(grid_memory::file_name)),
         util_file(season::page_temp_name),
         util_file(season::csv_temp_name),
+        util_file(career::page_temp_name),
+        util_file(career::csv_temp_name),
         temp_name(game_path + "trucks\\" + std::string(entry_list::file_name)),
     };
     for (const std::string& t : temps)
