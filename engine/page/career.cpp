@@ -118,8 +118,9 @@ std::string read_lines(host& h, const edition& ed, season_record& s) {
 // The season's standings as the standings make them: the season file's order sorted by points,
 // greater first, equal totals in the file's order.
 void standings_order(season_record& s) {
-    std::stable_sort(s.lines.begin(), s.lines.end(),
-                     [](const season_line& a, const season_line& b) { return a.points > b.points; });
+    std::stable_sort(
+        s.lines.begin(), s.lines.end(),
+        [](const season_line& a, const season_line& b) { return a.points > b.points; });
     for (std::size_t i = 0; i < s.lines.size(); ++i) {
         s.lines[i].position = int(i) + 1;
         s.lines[i].tied = (i > 0 && s.lines[i - 1].points == s.lines[i].points) ||
@@ -151,8 +152,8 @@ std::string read_races(host& h, season_record& s) {
             int start = row.start;
             if (start < 1) {
                 if (!qual)
-                    qual = season::read_qual_report(h,
-                                                    join(s.dir, season::report_name(race, qual_suffix)));
+                    qual = season::read_qual_report(
+                        h, join(s.dir, season::report_name(race, qual_suffix)));
                 const season::qual_row* q = season::find_row(*qual, row.key());
                 start = q ? q->position : 0;
             }
@@ -171,7 +172,8 @@ std::string read_races(host& h, season_record& s) {
 int archived_races(host& h, std::string_view dir) {
     int races = 0;
     while (races < season_tools::max_race &&
-           h.kind_of(join(dir, season::report_name(races + 1, stand_suffix))) != entry_kind::missing)
+           h.kind_of(join(dir, season::report_name(races + 1, stand_suffix))) !=
+               entry_kind::missing)
         ++races;
     return races;
 }
@@ -254,7 +256,7 @@ career_view read_career(host& h, std::string_view util_dir, const edition& ed, i
         if (seasons_kind != entry_kind::directory)
             s.problem = std::string(season_tools::archive_dir) + " is a link or not a folder";
         else if (kind != entry_kind::directory)
-            s.problem = "the season's folder is a link or not a folder";
+            s.problem = "its folder is a link or not a folder";
         else {
             s.races = archived_races(h, dir);
             read_season(h, ed, s);
@@ -279,9 +281,9 @@ std::string career_csv(const career_view& c) {
     std::string name_field;  // a name that needs quoting, quoted
     for (const driver_record& d : c.drivers) {
         out += web_text::csv_view(d.name, name_field);
-        for (std::int64_t v : {std::int64_t(d.seasons.size()), std::int64_t(d.titles), d.starts,
-                               d.wins, d.poles, d.top_5, d.top_10, d.points, d.laps_led,
-                               std::int64_t(d.best_finish)}) {
+        for (std::int64_t v :
+             {std::int64_t(d.seasons.size()), std::int64_t(d.titles), d.starts, d.wins, d.poles,
+              d.top_5, d.top_10, d.points, d.laps_led, std::int64_t(d.best_finish)}) {
             out += ',';
             append_number(out, v);
         }
@@ -299,12 +301,11 @@ bool write_career_files(host& h, std::string_view util_dir, const career_view& c
     const std::string csv = career_csv(c), html = career_html(c);
     // Either file is whole under its old or its new name; the one directory sync is the last
     // rename's.
-    bool csv_ok =
-        replace_whole_file(h, join(util_dir, csv_name), join(util_dir, csv_temp_name), csv,
-                           name_sync::later);
+    bool csv_ok = replace_whole_file(h, join(util_dir, csv_name), join(util_dir, csv_temp_name),
+                                     csv, name_sync::later);
     if (!csv_ok && failed_path != nullptr) *failed_path = join(util_dir, csv_name);
-    bool page_ok = replace_whole_file(h, join(util_dir, page_name),
-                                      join(util_dir, page_temp_name), html, names);
+    bool page_ok = replace_whole_file(h, join(util_dir, page_name), join(util_dir, page_temp_name),
+                                      html, names);
     if (!page_ok && csv_ok && failed_path != nullptr) *failed_path = join(util_dir, page_name);
     return csv_ok && page_ok;
 }

@@ -50,11 +50,11 @@ struct season_line {
 };
 
 struct season_record {
-    int number = 0;        // K of seasons\K\; the season under way is the one after the last
-    bool current = false;  // the season under way in the util directory
-    std::string dir;       // its directory (DOS path)
-    std::string problem;   // why the season is not readable; empty when it is
-    int races = 0;         // races scored
+    int number = 0;          // K of seasons\K\; the season under way is the one after the last
+    bool current = false;    // the season under way in the util directory
+    std::string dir;         // its directory (DOS path)
+    std::string problem;     // why the season is not readable; empty when it is
+    int races = 0;           // races scored
     int calendar_races = 0;  // the season under way: the calendar's races (0: not known)
     bool has_page = false;   // its season.html is there, for a link
     // The season file's text, which the lines' names view; held apart so that it never moves.
@@ -83,8 +83,8 @@ struct driver_record {
 };
 
 struct career_view {
-    std::vector<season_record> seasons;   // seasons\1\, seasons\2\, ..., then the one under way
-    std::vector<driver_record> drivers;   // in the career table's order
+    std::vector<season_record> seasons;  // seasons\1\, seasons\2\, ..., then the one under way
+    std::vector<driver_record> drivers;  // in the career table's order
     std::string player;  // the player's name as the merge compares it; empty: nobody is marked
 };
 

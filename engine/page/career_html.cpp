@@ -22,7 +22,7 @@ inline constexpr int width = 640;
 inline constexpr int height = 230;
 inline constexpr int left = 48;
 inline constexpr int right = 24;
-inline constexpr int top = 18;
+inline constexpr int top = 30;
 inline constexpr int bottom = 44;
 inline constexpr int position_step = 5;  // the grid's lines below position 1
 inline constexpr int most_lines = 10;    // beyond this, wider steps
@@ -45,6 +45,7 @@ table{border-collapse:collapse;width:100%;font-variant-numeric:tabular-nums}
 th,td{padding:4px 7px;text-align:right;border-bottom:1px solid #e2e5ea;white-space:nowrap}
 th{background:#f1f3f6;font-weight:600;font-size:13px;color:#3b4354}
 th.name,td.name{text-align:left;width:100%}
+th.left,td.left{text-align:left}
 tbody tr:nth-child(even) td{background:#fafbfc}
 tbody tr.player td{background:#fff1bf;font-weight:600}
 tbody tr.total td{background:#f1f3f6;font-weight:600;border-top:2px solid #c9ced6}
@@ -57,6 +58,7 @@ svg.chart text{font-size:13px;fill:#5b6475}
 svg.chart path{fill:none;stroke:#1c2230;stroke-width:3.5;stroke-linejoin:round;stroke-linecap:round}
 svg.chart circle{fill:#1c2230;stroke:#fff;stroke-width:1.5}
 svg.chart circle.title{fill:#d9a514;stroke:#1c2230}
+svg.chart text.value{font-size:12px;font-weight:600;fill:#1c2230}
 details{border-top:1px solid #e2e5ea;padding:8px 0}
 details:first-of-type{border-top:0}
 summary{cursor:pointer;font-weight:600}
@@ -104,11 +106,13 @@ std::string card_id(std::size_t driver) {
     return "driver-" + num(std::int64_t(driver) + 1);
 }
 
-void th_row(std::string& out, std::initializer_list<std::string_view> heads,
-            std::string_view wide) {
+// The header row; the `wide` column takes the room that the numbers leave, the `left` one is
+// a text too.
+void th_row(std::string& out, std::initializer_list<std::string_view> heads, std::string_view wide,
+            std::string_view left = {}) {
     out += "<thead><tr>";
     for (std::string_view h : heads) {
-        out += h == wide ? "<th class=\"name\">" : "<th>";
+        out += h == wide ? "<th class=\"name\">" : h == left ? "<th class=\"left\">" : "<th>";
         out += h;
         out += "</th>";
     }
@@ -162,9 +166,10 @@ class page {
         champions(out);
         player_card(out);
         cards(out);
-        out += "</main>\n<footer>Made by Veltora from the season files and race reports of "
-               "seasons 1 to " +
-               num(last) + " in the util folder.</footer>\n</body>\n</html>\n";
+        out +=
+            "</main>\n<footer>Made by Veltora from the season files and race reports of "
+            "seasons 1 to " +
+            num(last) + " in the util folder.</footer>\n</body>\n</html>\n";
         return out;
     }
 
@@ -192,12 +197,14 @@ class page {
 
     void career_table(std::string& out) const {
         out += "<section id=\"career\">\n<h2>Career standings</h2>\n";
-        out += "<p class=\"note\">In the order of each driver's latest season, its final "
-               "standings first.</p>\n";
+        out +=
+            "<p class=\"note\">In the order of the standings of each driver's latest season "
+            "(Latest: season and standing), that season's drivers first. A T marks a standing "
+            "whose points another driver of that season had too.</p>\n";
         out += "<table class=\"career\">\n";
         th_row(out,
-               {"Driver", "Seasons", "Titles", "Starts", "Wins", "Poles", "Top 5", "Top 10",
-                "Points", "Led", "Best", "Avg start", "Avg finish"},
+               {"Driver", "Latest", "Seasons", "Titles", "Starts", "Wins", "Poles", "Top 5",
+                "Top 10", "Points", "Led", "Best", "Avg start", "Avg finish"},
                "Driver");
         out += "<tbody>\n";
         for (std::size_t i = 0; i < c_.drivers.size(); ++i) {
@@ -207,9 +214,12 @@ class page {
             name_link(out, d);
             if (me) out += "<span class=\"you\">you</span>";
             out += "</td>";
-            for (std::int64_t v : {std::int64_t(d.seasons.size()), std::int64_t(d.titles),
-                                   d.starts, d.wins, d.poles, d.top_5, d.top_10, d.points,
-                                   d.laps_led, std::int64_t(d.best_finish)})
+            // The standing the table is ordered by: of the driver's latest season.
+            const auto [k, line] = d.seasons.back();
+            td(out, "S" + num(c_.seasons[k].number) + ": " + standing(c_.seasons[k].lines[line]));
+            for (std::int64_t v :
+                 {std::int64_t(d.seasons.size()), std::int64_t(d.titles), d.starts, d.wins, d.poles,
+                  d.top_5, d.top_10, d.points, d.laps_led, std::int64_t(d.best_finish)})
                 td(out, v);
             td(out, dash_or(average_text(d.start_sum, d.start_count)));
             td(out, dash_or(average_text(d.finish_sum, d.finish_count)));
@@ -220,18 +230,18 @@ class page {
 
     void champions(std::string& out) const {
         out += "<section id=\"champions\">\n<h2>Champions</h2>\n<table class=\"champions\">\n";
-        th_row(out, {"Season", "Races", "Champion", "Points", "Player"}, "Champion");
+        th_row(out, {"Season", "Races", "Champion", "Points", "Player"}, "Champion", "Season");
         out += "<tbody>\n";
         for (std::size_t k = 0; k < c_.seasons.size(); ++k) {
             const season_record& s = c_.seasons[k];
             if (!s.readable()) {
-                out += "<tr class=\"unreadable\"><td class=\"name\">" + season_label(s) +
+                out += "<tr class=\"unreadable\"><td class=\"left\">" + season_label(s) +
                        "</td><td class=\"name\" colspan=\"4\">not readable: ";
                 add_html(out, s.problem);
                 out += "</td></tr>\n";
                 continue;
             }
-            out += "<tr><td class=\"name\">" + season_link(s) + "</td>";
+            out += "<tr><td class=\"left\">" + season_link(s) + "</td>";
             td(out, s.current && s.calendar_races > 0
                         ? num(s.races) + " of " + num(s.calendar_races)
                         : num(s.races));
@@ -261,8 +271,8 @@ class page {
     void card_table(std::string& out, const driver_record& d) const {
         out += "<table class=\"card\">\n";
         th_row(out,
-               {"Season", "Starts", "Wins", "Top 5", "Top 10", "Poles", "Laps", "Led",
-                "Avg start", "Avg finish", "Points", "Standing"},
+               {"Season", "Starts", "Wins", "Top 5", "Top 10", "Poles", "Laps", "Led", "Avg start",
+                "Avg finish", "Points", "Standing"},
                "Season");
         out += "<tbody>\n";
         for (auto [k, line] : d.seasons) {
@@ -281,14 +291,14 @@ class page {
             out += "</tr>\n";
         }
         out += "<tr class=\"total\"><td class=\"name\">Career</td>";
-        for (std::int64_t v : {d.starts, d.wins, d.top_5, d.top_10, d.poles, d.laps_completed,
-                               d.laps_led})
+        for (std::int64_t v :
+             {d.starts, d.wins, d.top_5, d.top_10, d.poles, d.laps_completed, d.laps_led})
             td(out, v);
         td(out, dash_or(average_text(d.start_sum, d.start_count)));
         td(out, dash_or(average_text(d.finish_sum, d.finish_count)));
         td(out, d.points);
-        td(out, d.titles > 0 ? num(d.titles) + (d.titles == 1 ? " title" : " titles")
-                             : std::string());
+        td(out,
+           d.titles > 0 ? num(d.titles) + (d.titles == 1 ? " title" : " titles") : std::string());
         out += "</tr>\n</tbody>\n</table>\n";
     }
 
@@ -296,8 +306,7 @@ class page {
         add_html(out, d.name);
         const std::size_t n = d.seasons.size();
         out += " <span>&#8211; " + num(std::int64_t(n)) + (n == 1 ? " season" : " seasons");
-        if (d.titles > 0)
-            out += ", " + num(d.titles) + (d.titles == 1 ? " title" : " titles");
+        if (d.titles > 0) out += ", " + num(d.titles) + (d.titles == 1 ? " title" : " titles");
         out += ", " + num(d.wins) + (d.wins == 1 ? " win" : " wins") + "</span>";
     }
 
@@ -305,8 +314,7 @@ class page {
     std::string standing_chart(const driver_record& d) const {
         const int first = c_.seasons.front().number, last = c_.seasons.back().number;
         int most = 1;
-        for (auto [k, line] : d.seasons)
-            most = std::max(most, c_.seasons[k].lines[line].position);
+        for (auto [k, line] : d.seasons) most = std::max(most, c_.seasons[k].lines[line].position);
         int step = chart::position_step;
         while ((most + step - 1) / step > chart::most_lines) step *= 2;
         const int low = std::max(step, (most + step - 1) / step * step);
@@ -332,8 +340,8 @@ class page {
         for (int t = step; t <= low; t += step) ticks.push_back(t);
         for (int t : ticks)
             out += "<line x1=\"" + num(chart::left) + "\" y1=\"" + fixed(y(t)) + "\" x2=\"" +
-                   num(chart::width - chart::right) + "\" y2=\"" + fixed(y(t)) +
-                   "\"/><text x=\"" + num(chart::left - 8) + "\" y=\"" + fixed(y(t)) +
+                   num(chart::width - chart::right) + "\" y2=\"" + fixed(y(t)) + "\"/><text x=\"" +
+                   num(chart::left - 8) + "\" y=\"" + fixed(y(t)) +
                    "\" dy=\"4\" text-anchor=\"end\">" + num(t) + "</text>\n";
         for (int season = first; season <= last; ++season)
             out += "<text x=\"" + fixed(x(season)) + "\" y=\"" +
@@ -354,6 +362,10 @@ class page {
             dots += "<circle" + std::string(title ? " class=\"title\"" : "") + " cx=\"" + px +
                     "\" cy=\"" + py + "\" r=\"" + num(chart::dot_radius) + "\"><title>" +
                     season_label(s) + " &#183; " + standing(l) + "</title></circle>";
+            dots += "<text class=\"value\" x=\"" + px + "\" y=\"" + py +
+                    "\" dy=\"-10\" "
+                    "text-anchor=\"middle\">" +
+                    standing(l) + "</text>";
         }
         out += "<g class=\"standings\" data-values=\"";
         for (std::size_t i = 0; i < d.seasons.size(); ++i) {
