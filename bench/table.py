@@ -19,6 +19,8 @@ WEEKENDS = [("weekend, season of 40", "weekend_season/40"),
 SEASONS = [40, 100, 400, 1000, 10000]
 # The standings at these races of a 1,000-driver season (the page shows every race so far).
 RACES = [5, 10, 30]
+# The career page over these many archived seasons of 1,000 drivers.
+CAREERS = [5, 20]
 
 
 def engine_times(path):
@@ -95,6 +97,8 @@ def main():
         engine_row(f"standings, season of {n}", f"standings/{n}", False)
     for n in RACES:
         engine_row(f"standings at race {n}, 1000 drivers", f"standings_races/{n}", False)
+    for n in CAREERS:
+        engine_row(f"career, {n} seasons of 1000 drivers", f"career/{n}", False)
     if "weekend" in memory:
         m = memory["weekend"]
         r = m["veltora_kb"] / m["floor_kb"]
@@ -120,6 +124,16 @@ def main():
     # whatever a and b; a page that looked every driver up in every earlier race took 14.8x.
     linear_goals("standings_races", "the races of the season", 5, 30,
                  "standings at race 30 within {bound}x of race 5 (linear in races)")
+    # The career reads each season once: a part per season (its files read, its drivers added
+    # up, its rows of the cards) and a part that does not grow with them (the season under way,
+    # the writes and their syncs), so 20 seasons take at most 20 / 5 = 4 times 5.
+    if "engine/career" in fits:
+        fit = fits["engine/career"]
+        goals.append(("career linear in the seasons (fitted)", fit, fit in ("(1)", "lgN", "N")))
+    c_small, c_large = times.get("engine/career/5"), times.get("engine/career/20")
+    if c_small and c_large:
+        goals.append(("career of 20 seasons within 4x of 5 (linear in seasons)",
+                      f"{c_large / c_small:.2f}x", c_large / c_small <= 4))
     for path in sorted(glob.glob(os.path.join(out, "startup_*.json"))):
         s = json.load(open(path))
 
