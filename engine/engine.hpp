@@ -32,6 +32,9 @@ namespace velt {
 namespace season {
 class page_build;  // a season page being put together (season_page.hpp)
 }
+namespace career {
+class career_build;  // a career page being put together (career.hpp)
+}
 
 // Outcome of an operation whose write failed: the *write failed* notice has been shown, and the
 // journal makes the files whole at the next start. Front-ends stop the handler without a further
@@ -277,8 +280,11 @@ class engine final : public teller {
     // ways took the same. Tests move it to take either way.
     std::size_t background_rows = 1000;
     // Writes career.html and career.csv (page/career.hpp) with `scored` races of this season
-    // scored; as silent as the season page whatever happens.
+    // scored; as silent as the season page whatever happens. In two steps, as the season page:
+    // the start reads the seasons and has the texts put together in the background.
     void career_page(int scored, name_sync names);
+    std::unique_ptr<career::career_build> start_career(int scored);
+    void finish_career(std::unique_ptr<career::career_build> career, name_sync names);
 
     // ---- Season tools (season_undo.cpp, season_archive.cpp, season_check.cpp) ----
     // Keeps veltora.pts as it is before race_number's merge (NNundo.pts, undo_copy.hpp), for

@@ -179,7 +179,10 @@ int archived_races(host& h, std::string_view dir) {
 }
 
 void read_season(host& h, const edition& ed, season_record& s) {
-    s.has_page = h.kind_of(join(s.dir, season::page_name)) == entry_kind::regular;
+    // The season under way has its page from its first standings on (which make it just before
+    // or after the career); an archived one has the page it took along.
+    s.has_page =
+        s.current ? s.races > 0 : h.kind_of(join(s.dir, season::page_name)) == entry_kind::regular;
     if (s.problem = read_lines(h, ed, s); !s.problem.empty()) return;
     standings_order(s);
     s.problem = read_races(h, s);
@@ -296,9 +299,10 @@ std::string career_csv(const career_view& c) {
     return out;
 }
 
-bool write_career_files(host& h, std::string_view util_dir, const career_view& c,
-                        std::string* failed_path, name_sync names) {
-    const std::string csv = career_csv(c), html = career_html(c);
+namespace {
+
+bool write_texts(host& h, std::string_view util_dir, const std::string& csv,
+                 const std::string& html, std::string* failed_path, name_sync names) {
     // Either file is whole under its old or its new name; the one directory sync is the last
     // rename's.
     bool csv_ok = replace_whole_file(h, join(util_dir, csv_name), join(util_dir, csv_temp_name),
@@ -310,12 +314,36 @@ bool write_career_files(host& h, std::string_view util_dir, const career_view& c
     return csv_ok && page_ok;
 }
 
-bool write_career(host& h, std::string_view util_dir, const edition& ed, int current_races,
-                  int calendar_races, std::string_view trucks_dir, name_sync names) {
+}  // namespace
+
+bool write_career_files(host& h, std::string_view util_dir, const career_view& c,
+                        std::string* failed_path, name_sync names) {
+    return write_texts(h, util_dir, career_csv(c), career_html(c), failed_path, names);
+}
+
+career_build::career_build(host& h, std::string_view util_dir, const edition& ed, int current_races,
+                           int calendar_races, std::string_view trucks_dir,
+                           std::size_t own_thread_lines)
+    : util_dir_(util_dir) {
     const std::string player =
         season::player_name(h, util_dir, std::max(current_races, 1), trucks_dir);
-    const career_view c = read_career(h, util_dir, ed, current_races, calendar_races, player);
-    return write_career_files(h, util_dir, c, nullptr, names);
+    career_ = std::make_unique<career_view>(
+        read_career(h, util_dir, ed, current_races, calendar_races, player));
+    std::size_t lines = 0;
+    for (const season_record& s : career_->seasons) lines += s.lines.size();
+    texts_ = background<texts>(
+        [c = career_.get()] {
+            return texts{career_csv(*c), career_html(*c)};
+        },
+        lines >= own_thread_lines);
+}
+
+career_build::~career_build() = default;
+
+bool career_build::write(host& h, std::string* failed_path, name_sync names) {
+    if (!texts_.valid()) return false;
+    const texts t = texts_.get();
+    return write_texts(h, util_dir_, t.csv, t.html, failed_path, names);
 }
 
 }  // namespace velt::career

@@ -19,6 +19,7 @@
 
 #include "formats/edition.hpp"
 #include "host.hpp"
+#include "page/background.hpp"
 #include "text_file.hpp"
 
 namespace velt::career {
@@ -110,9 +111,28 @@ std::string average_text(std::int64_t sum, std::int64_t count);
 bool write_career_files(host& h, std::string_view util_dir, const career_view& c,
                         std::string* failed_path = nullptr, name_sync names = name_sync::now);
 
-// read_career and write_career_files, the player found as the season page finds him, in the
-// entry list of the last race scored (of race 1 before any); trucks_dir ends in "\".
-bool write_career(host& h, std::string_view util_dir, const edition& ed, int current_races,
-                  int calendar_races, std::string_view trucks_dir, name_sync names);
+// The career of the util directory, its seasons read, the player found as the season page finds
+// him (in the entry list of the last race scored, of race 1 before any; trucks_dir ends in
+// "\"): its two texts are put together in the background (background.hpp), on a thread of its
+// own when the seasons hold `own_thread_lines` lines or more, and written when the caller asks.
+class career_build {
+  public:
+    career_build(host& h, std::string_view util_dir, const edition& ed, int current_races,
+                 int calendar_races, std::string_view trucks_dir, std::size_t own_thread_lines);
+    ~career_build();
+    career_build(const career_build&) = delete;
+    career_build& operator=(const career_build&) = delete;
+
+    // Writes both files as write_career_files does.
+    bool write(host& h, std::string* failed_path, name_sync names);
+
+  private:
+    struct texts {
+        std::string csv, html;
+    };
+    std::string util_dir_;
+    std::unique_ptr<career_view> career_;  // what the build reads, until it ends
+    background<texts> texts_;              // last: destroyed first, so it waits for the build
+};
 
 }  // namespace velt::career

@@ -14,7 +14,8 @@ namespace {
 // The page's length without its tables, about, and a row of the career table or of a card.
 inline constexpr std::size_t page_head_chars = 16 * 1024;
 inline constexpr std::size_t table_row_chars = 240;
-inline constexpr std::size_t card_row_chars = 200;
+inline constexpr std::size_t card_row_chars = 260;
+inline constexpr std::size_t card_head_chars = 640;  // its details, summary and header row
 
 // The player's chart, in the units of its viewBox.
 namespace chart {
@@ -50,6 +51,7 @@ tbody tr:nth-child(even) td{background:#fafbfc}
 tbody tr.player td{background:#fff1bf;font-weight:600}
 tbody tr.total td{background:#f1f3f6;font-weight:600;border-top:2px solid #c9ced6}
 tbody tr.unreadable td{color:#a23b3b}
+table.card th:first-child,table.card td:first-child{text-align:left;width:100%}
 span.you{display:inline-block;margin-left:6px;padding:0 6px;border-radius:9px;background:#1c2230;color:#fff;font-size:11px;font-weight:600;vertical-align:1px}
 span.title{display:inline-block;margin-left:6px;padding:0 6px;border-radius:9px;background:#d9a514;color:#1c2230;font-size:11px;font-weight:600;vertical-align:1px}
 svg.chart{width:100%;max-width:640px;height:auto;display:block;margin:4px 0 10px}
@@ -125,6 +127,17 @@ void td(std::string& out, std::int64_t v) {
     out += "</td>";
 }
 
+// An average of places with one decimal, or a dash without any.
+void td_average(std::string& out, std::int64_t sum, std::int64_t count) {
+    if (count <= 0) {
+        out += "<td>&#8211;</td>";
+        return;
+    }
+    char text[48];
+    const int n = std::snprintf(text, sizeof text, "<td>%.1f</td>", double(sum) / double(count));
+    out.append(text, std::size_t(std::max(n, 0)));
+}
+
 void td(std::string& out, std::string_view text) {
     out += "<td>";
     out += text;
@@ -134,6 +147,13 @@ void td(std::string& out, std::string_view text) {
 class page {
   public:
     explicit page(const career_view& c) : c_(c) {
+        for (const season_record& s : c.seasons) links_.push_back(season_link(s));
+        card_head_ = "<table class=\"card\">\n";
+        th_row(card_head_,
+               {"Season", "Starts", "Wins", "Top 5", "Top 10", "Poles", "Laps", "Led", "Avg start",
+                "Avg finish", "Points", "Standing"},
+               {});
+        card_head_ += "<tbody>\n";
         by_line_.resize(c.seasons.size());
         for (std::size_t i = 0; i < c.drivers.size(); ++i) {
             if (!c.player.empty() && c.drivers[i].name == c.player) player_ = i;
@@ -148,7 +168,7 @@ class page {
     std::string html() {
         std::string out;
         out.reserve(page_head_chars + c_.drivers.size() * table_row_chars +
-                    rows_of_cards() * card_row_chars);
+                    rows_of_cards() * card_row_chars + c_.drivers.size() * card_head_chars);
         const int last = c_.seasons.back().number;
         out +=
             "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -221,8 +241,8 @@ class page {
                  {std::int64_t(d.seasons.size()), std::int64_t(d.titles), d.starts, d.wins, d.poles,
                   d.top_5, d.top_10, d.points, d.laps_led, std::int64_t(d.best_finish)})
                 td(out, v);
-            td(out, dash_or(average_text(d.start_sum, d.start_count)));
-            td(out, dash_or(average_text(d.finish_sum, d.finish_count)));
+            td_average(out, d.start_sum, d.start_count);
+            td_average(out, d.finish_sum, d.finish_count);
             out += "</tr>\n";
         }
         out += "</tbody>\n</table>\n</section>\n";
@@ -268,34 +288,34 @@ class page {
     }
 
     // A driver's seasons and his career: a row per season and the total.
+    // A page of thousands of cards puts each row together in place: the pieces every card
+    // shares are made once (card_head_, links_).
     void card_table(std::string& out, const driver_record& d) const {
-        out += "<table class=\"card\">\n";
-        th_row(out,
-               {"Season", "Starts", "Wins", "Top 5", "Top 10", "Poles", "Laps", "Led", "Avg start",
-                "Avg finish", "Points", "Standing"},
-               "Season");
-        out += "<tbody>\n";
+        out += card_head_;
         for (auto [k, line] : d.seasons) {
             const season_record& s = c_.seasons[k];
             const season_line& l = s.lines[line];
-            out += "<tr><td class=\"name\">" + season_link(s) + "</td>";
+            out += "<tr><td>";
+            out += links_[k];
+            out += "</td>";
             for (std::int64_t v :
                  {l.starts, l.wins, l.top_5, l.top_10, l.poles, l.laps_completed, l.laps_led})
                 td(out, v);
-            td(out, dash_or(average_text(l.start_sum, l.start_count)));
-            td(out, dash_or(average_text(l.finish_sum, l.finish_count)));
+            td_average(out, l.start_sum, l.start_count);
+            td_average(out, l.finish_sum, l.finish_count);
             td(out, l.points);
-            std::string place = standing(l);
-            if (s.decided() && l.position == 1) place += "<span class=\"title\">champion</span>";
-            td(out, place);
-            out += "</tr>\n";
+            out += "<td>";
+            if (l.tied) out += 'T';
+            add(out, l.position);
+            if (s.decided() && l.position == 1) out += "<span class=\"title\">champion</span>";
+            out += "</td></tr>\n";
         }
-        out += "<tr class=\"total\"><td class=\"name\">Career</td>";
+        out += "<tr class=\"total\"><td>Career</td>";
         for (std::int64_t v :
              {d.starts, d.wins, d.top_5, d.top_10, d.poles, d.laps_completed, d.laps_led})
             td(out, v);
-        td(out, dash_or(average_text(d.start_sum, d.start_count)));
-        td(out, dash_or(average_text(d.finish_sum, d.finish_count)));
+        td_average(out, d.start_sum, d.start_count);
+        td_average(out, d.finish_sum, d.finish_count);
         td(out, d.points);
         td(out,
            d.titles > 0 ? num(d.titles) + (d.titles == 1 ? " title" : " titles") : std::string());
@@ -305,9 +325,17 @@ class page {
     void summary(std::string& out, const driver_record& d) const {
         add_html(out, d.name);
         const std::size_t n = d.seasons.size();
-        out += " <span>&#8211; " + num(std::int64_t(n)) + (n == 1 ? " season" : " seasons");
-        if (d.titles > 0) out += ", " + num(d.titles) + (d.titles == 1 ? " title" : " titles");
-        out += ", " + num(d.wins) + (d.wins == 1 ? " win" : " wins") + "</span>";
+        out += " <span>&#8211; ";
+        add(out, std::int64_t(n));
+        out += n == 1 ? " season" : " seasons";
+        if (d.titles > 0) {
+            out += ", ";
+            add(out, d.titles);
+            out += d.titles == 1 ? " title" : " titles";
+        }
+        out += ", ";
+        add(out, d.wins);
+        out += d.wins == 1 ? " win</span>" : " wins</span>";
     }
 
     // The player's final standing season by season; a season he did not run breaks the line.
@@ -402,7 +430,9 @@ class page {
         for (std::size_t i = 0; i < c_.drivers.size(); ++i) {
             if (i == player_) continue;
             const driver_record& d = c_.drivers[i];
-            out += "<details id=\"" + card_id(i) + "\">\n<summary>";
+            out += "<details id=\"driver-";
+            add(out, std::int64_t(i) + 1);
+            out += "\">\n<summary>";
             summary(out, d);
             out += "</summary>\n";
             card_table(out, d);
@@ -412,6 +442,8 @@ class page {
     }
 
     const career_view& c_;
+    std::vector<std::string> links_;  // each season's label, linking to its page
+    std::string card_head_;           // a card's table up to its rows
     // For each season, the driver of each of its lines.
     std::vector<std::vector<std::uint32_t>> by_line_;
     std::size_t player_ = none;

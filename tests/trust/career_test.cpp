@@ -282,7 +282,7 @@ TEST_P(career_test, the_page_has_the_champions_the_players_card_and_working_link
         card.find("data-values=\"1:" + standing(first, p1) + " 2:" + standing(now, p2) + "\""),
         std::string::npos)
         << card;
-    EXPECT_NE(card.find("<tr class=\"total\"><td class=\"name\">Career</td><td>" +
+    EXPECT_NE(card.find("<tr class=\"total\"><td>Career</td><td>" +
                         std::to_string(p1.starts + p2.starts) + "</td>"),
               std::string::npos);
     EXPECT_NE(card.find("<td>" + std::to_string(p1.points + p2.points) + "</td>"),
