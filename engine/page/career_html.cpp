@@ -35,6 +35,8 @@ inline constexpr std::string_view style =
 header{background:#1c2230;color:#fff;padding:22px 32px 20px}
 header h1{margin:0;font-size:26px;font-weight:650}
 header p{margin:4px 0 0;color:#c5ccd8}
+header nav{margin:8px 0 0;display:flex;flex-wrap:wrap;gap:4px 18px;font-size:14px}
+header nav a{color:#fff;text-decoration:underline;text-decoration-color:#6b7487}
 main{max-width:1060px;margin:0 auto;padding:4px 20px 32px}
 section{background:#fff;border-radius:8px;box-shadow:0 1px 3px rgba(20,30,50,.14);padding:16px 20px;margin:18px 0;overflow-x:auto}
 h2{font-size:19px;margin:0 0 10px}
@@ -181,7 +183,10 @@ class page {
             out += " &#183; Player: ";
             add_html(out, c_.player);
         }
-        out += "</p>\n</header>\n<main>\n";
+        out +=
+            "</p>\n<nav><a href=\"#career\">Career standings</a> <a "
+            "href=\"#champions\">Champions</a> <a href=\"#player\">The player</a> <a "
+            "href=\"#drivers\">Drivers</a></nav>\n</header>\n<main>\n";
         career_table(out);
         champions(out);
         player_card(out);
