@@ -59,13 +59,13 @@ bool holds_control(std::string_view line) {
 }
 
 // The season file's lines into `s` (standings order is made after); the reason when the file is
-// not a whole season file. No season file is a season without races, which only the season
-// under way may be.
+// not a whole season file. No season file is a season without races: the one under way before
+// its first standings, or one archived with every race's standings taken back.
 std::string read_lines(host& h, const edition& ed, season_record& s) {
     const std::string path = join(s.dir, season_file::name);
     const std::string file(season_file::name);
     if (h.kind_of(path) == entry_kind::missing) {
-        if (s.current && s.races == 0) {
+        if (s.races == 0) {
             s.text = std::make_unique<std::string>();
             return {};
         }

@@ -66,7 +66,7 @@ struct season_record {
     // An archived season's standings are final; the season under way has a champion once the
     // calendar's last race is scored.
     bool decided() const {
-        return readable() && !lines.empty() &&
+        return readable() && !lines.empty() && races > 0 &&
                (!current || (calendar_races > 0 && races >= calendar_races));
     }
 };

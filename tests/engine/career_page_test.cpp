@@ -126,6 +126,21 @@ TEST_P(career_page_test, a_season_file_that_is_not_whole_is_told_by_its_line) {
     }
 }
 
+// A season archived with the standings of every race taken back has no season file and no
+// standings report: a season of no races, not a damaged one.
+TEST_P(career_page_test, a_season_archived_without_races_is_read_as_one) {
+    two_seasons();
+    ws.remove("util/seasons/1/veltora.pts");
+    ws.remove("util/seasons/1/01stand.stn");
+    career::career_view c = career::read_career(native_host(), ws.util_dos, ed(), 1, 2, jose);
+    EXPECT_TRUE(c.seasons[0].readable()) << c.seasons[0].problem;
+    EXPECT_EQ(c.seasons[0].races, 0);
+    EXPECT_FALSE(c.seasons[0].decided());
+    EXPECT_NE(career::career_html(c).find("no race scored yet"), std::string::npos);
+    EXPECT_NE(career::career_csv(c).find("Jos\xc3\xa9 M\xe2\x82\xacller,1,0,1,"),
+              std::string::npos);
+}
+
 VELTORA_EDITIONS(career_page_test);
 
 }  // namespace
