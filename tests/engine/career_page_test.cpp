@@ -11,6 +11,8 @@
 
 using namespace velt;
 
+// A namespace of their own: the engine tests are built as one unit, and these names are common.
+namespace career_page_cases {
 namespace {
 
 const std::string jose = "Jos\xe9 M\x80ller";  // Windows-1252: e with acute, the euro sign
@@ -144,3 +146,4 @@ TEST_P(career_page_test, a_season_archived_without_races_is_read_as_one) {
 VELTORA_EDITIONS(career_page_test);
 
 }  // namespace
+}  // namespace career_page_cases

@@ -21,6 +21,8 @@
 namespace fs = std::filesystem;
 
 namespace velt::test {
+// A namespace of their own: the trust tests are built as one unit.
+namespace career_cases {
 namespace {
 
 // The records of an RFC 4180 text: fields split at commas, quoted fields with doubled quotes,
@@ -377,4 +379,5 @@ TEST_P(career_test, a_season_folder_that_is_a_link_is_skipped) {
 VELTORA_EDITIONS(career_test);
 
 }  // namespace
+}  // namespace career_cases
 }  // namespace velt::test
