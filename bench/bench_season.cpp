@@ -154,7 +154,8 @@ void season_workspace::reset() {
     const std::string nn = test::two_digits(race);
     for (const std::string& made :
          {nn + "qual_r.stn", nn + "race.stn", nn + "stand.stn", nn + "undo.pts",
-          std::string("season.html"), std::string("season.csv"), std::string("veltora.jnl")})
+          std::string("season.html"), std::string("season.csv"), std::string("career.html"),
+          std::string("career.csv"), std::string("veltora.jnl")})
         ws.remove("util/" + made);
     ws.write("util/" + std::string(ws.ed.state_file), state_bytes_);
     ws.write("util/veltora.pts", season_bytes_);
@@ -196,6 +197,43 @@ void season_workspace::season_of(int drivers) {
     }
     ws.write_text("util/veltora.pts", text);
     season_bytes_ = ws.read("util/veltora.pts");
+}
+
+void season_workspace::archived_seasons(int seasons, int drivers) {
+    std::filesystem::remove_all(ws.root / "util" / "seasons");
+    for (int k = 1; k <= seasons; ++k) {
+        const std::string dir = "util/seasons/" + std::to_string(k) + "/";
+        std::string text;
+        for (int line = 0; line < drivers; ++line) {
+            char buf[128];
+            const int points = 1000 + 10 * ((line * 7919 + k * 104729) % season_points_range);
+            std::snprintf(buf, sizeof buf,
+                          "%-4d %-2d Career Driver %05d       %-5d %-5d %-2d %-2d %-2d %-2d %-2d "
+                          "%-2d %-2d\n",
+                          points, 1 + line % 99, line, 1200, line % 30, races_in_calendar, line % 2,
+                          line % 3, line % 4, 5, 1 + line % 20, 20 + line % 20);
+            text += buf;
+        }
+        ws.write_text(dir + "veltora.pts", text);
+        for (int each = 1; each <= races_in_calendar; ++each) {
+            std::vector<test::result_row> rows;
+            for (int place = 0; place < field_size; ++place) {
+                char name[32];
+                std::snprintf(name, sizeof name, "Career Driver %05d",
+                              (place * (drivers / field_size) + each + k) % drivers);
+                rows.push_back({.finish = place + 1,
+                                .start = (place + each) % field_size + 1,
+                                .car = 1 + place,
+                                .name = name,
+                                .laps = real_laps - place / 4,
+                                .led = place < 3 ? 60 - 10 * place : 0});
+            }
+            ws.write(dir + test::two_digits(each) + "race.stn",
+                     test::race_report_bytes(ws.ed, each, rows));
+            ws.write_text(dir + test::two_digits(each) + "stand.stn", "standings\n");
+        }
+        ws.write_text(dir + "season.html", "<!DOCTYPE html>\n");
+    }
 }
 
 int start(engine& e) {

@@ -58,6 +58,10 @@ class season_workspace {
     // Results files of `race` (the simulator's qualifying and race results) of `lines` lines:
     // the rows, then lines that no step reads, as a long results file holds.
     void long_results(int lines);
+    // `seasons` seasons archived below the util directory (seasons\1\ on), as the new season
+    // leaves them, each of the same `drivers` drivers (at least 40) with races_in_calendar races
+    // of 40 of them: the career page reads every one. Replaces the ones made before.
+    void archived_seasons(int seasons, int drivers);
 
   private:
     void write_earlier_races(int driven);

@@ -1,7 +1,8 @@
 // The engine's benchmarks, each beside its floor: every operation of a race weekend on a 40-truck
 // workspace (engine/...), and the same host calls replayed with plain POSIX calls (floor/...),
 // in one run. The standings also run over season files of 40 to 10,000 drivers, and at races 5,
-// 10 and 30 of a 1,000-driver season, each with the fitted complexity.
+// 10 and 30 of a 1,000-driver season, each with the fitted complexity, and the career page over
+// 5 and 20 archived seasons of 1,000 drivers.
 //
 // The whole weekends run apart (`--weekends`, weekend_rows below): the engine and its three
 // floors in turn, round after round, each round's ratios taken within the round.
@@ -101,6 +102,7 @@ struct fixture {
     season_workspace weekend_ws{ed};
     season_workspace season_ws{ed};
     season_workspace long_ws{ed};
+    season_workspace career_ws{ed};
     recording_host host{native_host()};
     // A season of races_season_drivers at the start of each race benchmarked, made when first
     // run: driving the races before it takes a while.
@@ -233,6 +235,22 @@ void races_family(benchmark::State& state, std::optional<floor_kind> kind) {
     state.SetComplexityN(race);
 }
 
+// The career page over state.range(0) archived seasons of career_drivers drivers and the season
+// under way, as `veltora career` makes it: every season's files read once, both files written.
+constexpr int career_drivers = 1000;
+
+void career_family(benchmark::State& state, std::optional<floor_kind> kind) {
+    season_workspace& w = the_fixture->career_ws;
+    w.archived_seasons(int(state.range(0)), career_drivers);
+    const operation career = {"career", [](engine& e) { return code(e.load_state()); },
+                              [](engine& e) {
+                                  e.career_page(e.current.race_number - 1, name_sync::now);
+                                  return 0;
+                              }};
+    run_kind(state, w, career, kind);
+    state.SetComplexityN(state.range(0));
+}
+
 constexpr int long_results_lines = 100000;
 
 struct kind_name {
@@ -261,6 +279,13 @@ void register_all() {
             ->Arg(400)
             ->Arg(1000)
             ->Arg(10000)
+            ->Complexity()
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string(k.prefix) + "career").c_str(),
+                                     [kind](benchmark::State& s) { career_family(s, kind); })
+            ->Arg(5)
+            ->Arg(20)
             ->Complexity()
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);

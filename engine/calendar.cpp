@@ -1,5 +1,6 @@
 // The race-start checks: the season can go on with the current race only when the simulator's
 // carset, the entry list, the calendar, the track and the race's update files are all in place.
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -99,6 +100,15 @@ race_paths race_paths_of(const workspace_state& ws, std::uint8_t race) {
     p.standing_res = nn + std::string(standings_report::file_ending);
     p.qual_r2 = nn + std::string(qual_report::file_ending);
     return p;
+}
+
+int engine::calendar_races() {
+    text_reader cal(hs, util_file("veltora.cal"));
+    std::string line;
+    if (!cal.next_line(line, calendar_line_chars)) return 0;
+    // The count is held in eight bits: unsigned in the Windows editions, signed in the DOS one.
+    std::uint8_t count_byte = std::uint8_t(columns::number(line, 0));
+    return std::max(ed.dos_frontend ? int(std::int8_t(count_byte)) : int(count_byte), 0);
 }
 
 outcome engine::check_race_start() {

@@ -36,6 +36,9 @@ namespace velt {
 namespace season {
 class page_build;  // a season page being put together (season_page.hpp)
 }
+namespace career {
+class career_build;  // a career page being put together (career.hpp)
+}
 
 // The code of a step whose write failed (the *write failed* notice has been shown): the steps
 // inside the engine answer with it, and outcome_of makes it outcome::write_failed.
@@ -107,6 +110,8 @@ class engine final : public teller {
     // The track name of `race` in the calendar, without a notice; nothing when the calendar has
     // no such race or its track name is no plain directory name.
     std::optional<std::string> calendar_track(int race);
+    // The races of the calendar, as its count line gives them; 0 when it cannot be read.
+    int calendar_races();
 
     // ---- Journal, recovery and durable writes (recovery.cpp, durable.cpp) ----
     // Called by the front-ends right after load_state and before check_race_start: puts back
@@ -227,6 +232,12 @@ class engine final : public teller {
     // the page. Null when there is no page to make. drivers_data stays as it is in between.
     std::unique_ptr<season::page_build> start_season_page(bool season_in_table);
     void finish_season_page(std::unique_ptr<season::page_build> page, name_sync names);
+    // Writes career.html and career.csv (page/career.hpp) with `scored` races of this season
+    // scored; as silent as the season page whatever happens. In two steps, as the season page:
+    // the start reads the seasons and has the texts put together in the background.
+    void career_page(int scored, name_sync names);
+    std::unique_ptr<career::career_build> start_career(int scored);
+    void finish_career(std::unique_ptr<career::career_build> career, name_sync names);
 
     // ---- Season tools (season_undo.cpp, season_archive.cpp, season_check.cpp) ----
     // Keeps veltora.pts as it is before race_number's merge (NNundo.pts, undo_copy.hpp), for

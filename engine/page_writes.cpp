@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "engine.hpp"
+#include "formats/trucks_dir.hpp"
+#include "page/career.hpp"
 #include "page/season_page.hpp"
 
 namespace velt {
@@ -32,11 +34,42 @@ std::unique_ptr<season::page_build> engine::start_season_page(bool season_in_tab
 }
 
 void engine::finish_season_page(std::unique_ptr<season::page_build> page, name_sync names) {
-    if (!page) return;
+    // The career counts the race just scored; its texts are put together while the page is
+    // written.
+    std::unique_ptr<career::career_build> career = start_career(current.race_number);
+    if (page) {
+        try {
+            page->write(hs, nullptr, names);
+        } catch (const std::exception&) {
+        }
+    }
+    finish_career(std::move(career), names);
+}
+
+std::unique_ptr<career::career_build> engine::start_career(int scored) {
+    // A season tool has no entry list path: the trucks are where the simulator keeps them.
+    std::string trucks = !paths.drivers_path.empty() ? trucks_dir()
+                         : ws.simulator_dir.empty()  ? std::string()
+                                                     : trucks_dir_of(ws.simulator_dir);
+    // As silent as the season page: a view of the seasons, never a reason to stop.
     try {
-        page->write(hs, nullptr, names);
+        return std::make_unique<career::career_build>(
+            hs, ws.current_dir, ed, scored, calendar_races(), trucks, scores.background_rows);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void engine::finish_career(std::unique_ptr<career::career_build> career, name_sync names) {
+    if (!career) return;
+    try {
+        career->write(hs, nullptr, names);
     } catch (const std::exception&) {
     }
+}
+
+void engine::career_page(int scored, name_sync names) {
+    finish_career(start_career(scored), names);
 }
 
 int engine::season_page(bool season_in_table, name_sync names) {

@@ -14,6 +14,7 @@
 #include "formats/trucks_dir.hpp"
 #include "notices/field_notices.hpp"
 #include "notices/trust_notices.hpp"
+#include "page/career.hpp"
 #include "page/season_page.hpp"
 #include "page/season_tools.hpp"
 #include "text_file.hpp"
@@ -77,6 +78,8 @@ int engine::remove_leftovers() {
         files.temp_name(util_file(grid_memory::file_name)),
         util_file(season::page_temp_name),
         util_file(season::csv_temp_name),
+        util_file(career::page_temp_name),
+        util_file(career::csv_temp_name),
         files.temp_name(trucks_dir_of(ws.simulator_dir) + std::string(entry_list::file_name)),
     };
     for (const std::string& t : temps)

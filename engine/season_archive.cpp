@@ -107,6 +107,9 @@ int engine::finish_archive(std::uint32_t season) {
     if (hs.sync_directory(dir) != 0) return files.write_failed(dir);
     if (hs.sync_directory(ws.current_dir) != 0) return files.write_failed(ws.current_dir);
     if (int r = write_race_number(1); r != 0) return r;
+    // The career stays in the util directory and now counts the archived season; made before
+    // the record goes, so that a crash in its write is made good by completing the archive.
+    career_page(0, name_sync::now);
     return journal_drop(journal::record_kind::archive);
 }
 

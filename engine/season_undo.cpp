@@ -233,6 +233,7 @@ int engine::finish_undo_after_season(std::uint32_t race) {
         for (std::string_view page : {season::page_name, season::csv_name})
             if (hs.exists(util_file(page))) hs.remove(util_file(page));
     }
+    career_page(int(race) - 1, name_sync::now);
     return journal_drop(journal::record_kind::undo);
 }
 
@@ -345,6 +346,7 @@ int engine::finish_redo_after_season(std::uint32_t race) {
     }
     // The page as the standings of the race made it; its failure is as silent as theirs.
     season::write_season_files(hs, ws.current_dir, int(race), trucks_dir_of(ws.simulator_dir));
+    career_page(int(race), name_sync::now);
     if (int r = remove_season_file(util_file(redo_name(int(race)))); r != 0) return r;
     return journal_drop(journal::record_kind::redo);
 }

@@ -7,10 +7,12 @@
 // redo         puts back the standings that the last undo took back
 // new-season   archives the season into seasons/K/ and starts again at race 1
 // page         writes season.html and season.csv from the season's reports
+// career       writes career.html and career.csv from every season's files
 //
 // UTIL_FOLDER defaults to the current directory. Exit status 0 when done (check: no problem, or
 // the season is over), 1 when not (check: problems found; a folder that holds no season), 2 for a
 // wrong command line (a folder that is not there among them).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include "formats/standings_report.hpp"
 #include "formats/trucks_dir.hpp"
 #include "notices/trust_notices.hpp"
+#include "page/career.hpp"
 #include "page/season_page.hpp"
 #include "page/season_tools.hpp"
 #include "season_check.hpp"
@@ -57,6 +60,7 @@ constexpr std::string_view help_text =
     "  redo         put back the standings that the last undo took back\n"
     "  new-season   archive the season into seasons/K/ and start again at race 1\n"
     "  page         write season.html and season.csv from the season's reports\n"
+    "  career       write career.html and career.csv from the archived seasons and this one\n"
     "\n"
     "options:\n"
     "  --edition veltwin|veltdos|corvel_t   whose texts and state file (default: veltwin for\n"
@@ -280,6 +284,31 @@ int run_page(host& h, const command_line& c, const edition& ed) {
     return status_done;
 }
 
+int run_career(host& h, const edition& ed) {
+    cli::console_frontend fe;
+    read_only_host ro(h);
+    engine e(ed, fe, ro);
+    if (!start(e, h)) return status_not_done;
+    const int scored = std::max(int(e.current.race_number) - 1, 0);
+    const std::string trucks = e.ws.simulator_dir + "\\trucks\\";
+    const std::string player =
+        season::player_name(h, e.ws.current_dir, std::max(scored, 1), trucks);
+    const career::career_view c =
+        career::read_career(h, e.ws.current_dir, ed, scored, e.calendar_races(), player);
+    for (const career::season_record& s : c.seasons)
+        if (!s.readable())
+            std::printf("season %d (%s) not readable: %s\n", s.number, native(s.dir).c_str(),
+                        cli::native_text(s.problem).c_str());
+    if (!career::write_career_files(h, e.ws.current_dir, c)) {
+        std::fprintf(stderr, "veltora: career.html and career.csv not written in %s: %s\n",
+                     native(e.ws.current_dir).c_str(), h.last_error().c_str());
+        return status_not_done;
+    }
+    std::printf("career.html and career.csv written in %s for seasons 1 to %d\n",
+                native(e.ws.current_dir).c_str(), c.seasons.back().number);
+    return status_done;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -320,7 +349,7 @@ int main(int argc, char** argv) {
     }
     if (c.command.empty()) return usage("no command given");
     if (c.command != "check" && c.command != "undo" && c.command != "redo" &&
-        c.command != "new-season" && c.command != "page")
+        c.command != "new-season" && c.command != "page" && c.command != "career")
         return usage("unknown command '" + c.command + "'");
     if (c.yes && c.command != "undo" && c.command != "redo" && c.command != "new-season")
         return usage("--yes is for undo and new-season");
@@ -355,5 +384,6 @@ int main(int argc, char** argv) {
     if (c.command == "undo") return run_undo(h, c, ed);
     if (c.command == "redo") return run_redo(h, c, ed);
     if (c.command == "new-season") return run_new_season(h, c, ed);
+    if (c.command == "career") return run_career(h, ed);
     return run_page(h, c, ed);
 }

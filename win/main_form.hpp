@@ -76,6 +76,11 @@ class TMainForm : public vcl::TForm, public frontend {
     void SeasonUndoClick();
     void SeasonNewClick();
     void SeasonPageClick();
+    void SeasonCareerClick();
+    // Opens a page of the util directory with the browser, or tells that there is none yet
+    // (`missing`) or that it could not be opened (`not_opened`).
+    void open_page(const std::string& name, std::string (*missing)(const std::string&),
+                   std::string (*not_opened)(const std::string&));
 
     // The engine's front-end services.
     int message(const notice& n) override;

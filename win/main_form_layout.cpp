@@ -199,6 +199,8 @@ void TMainForm::build_menu() {
         .OnClick = [this] { SeasonNewClick(); };
     season.Add("SeasonPageItem", "Season &page", "Open the season page with your browser").OnClick =
         [this] { SeasonPageClick(); };
+    season.Add("SeasonCareerItem", "Ca&reer page", "Open the career page with your browser")
+        .OnClick = [this] { SeasonCareerClick(); };
     vcl::TMenuItem& help = MainMenu.Add("Help1", "&Help", "Help");
     vcl::TMenuItem& about = help.Add("HelpAboutItem", "&About...", "Show program information");
     about.OnClick = [this] { HelpAbout(); };

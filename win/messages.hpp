@@ -99,6 +99,15 @@ inline std::string page_not_opened(const std::string& page) {
            "'\nPlease open it with your browser !\n";
 }
 
+inline std::string no_career_page(const std::string& page) {
+    return "There is no career page yet:\n  '" + page +
+           "'\nIt is made after the standings of each race !\n";
+}
+inline std::string career_not_opened(const std::string& page) {
+    return "The career page could not be opened:\n  '" + page +
+           "'\nPlease open it with your browser !\n";
+}
+
 // *standings made*: the text names the standings report.
 inline constexpr std::string_view standings_made_title = "Info !";
 inline std::string standings_made_text(const std::string& report) {

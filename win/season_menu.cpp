@@ -1,5 +1,6 @@
 // The menu "Season": the season check in the results view, taking back the last standings and a
-// new season (each asked first), and the season page opened with the user's browser.
+// new season (each asked first), and the season page and the career page opened with the user's
+// browser.
 #include "formats/race_text.hpp"
 #include "main_form.hpp"
 
@@ -55,10 +56,19 @@ void TMainForm::SeasonNewClick() {
 }
 
 void TMainForm::SeasonPageClick() {
-    const std::string page = util_file("season.html");
+    open_page("season.html", messages::no_season_page, messages::page_not_opened);
+}
+
+void TMainForm::SeasonCareerClick() {
+    open_page("career.html", messages::no_career_page, messages::career_not_opened);
+}
+
+void TMainForm::open_page(const std::string& name, std::string (*missing)(const std::string&),
+                          std::string (*not_opened)(const std::string&)) {
+    const std::string page = util_file(name);
     if (!engine_->disk().exists(page)) {
         message({"Information !",
-                 messages::no_season_page(engine_->shown(page)),
+                 missing(engine_->shown(page)),
                  notice_icon::information,
                  notice_buttons::ok,
                  {},
@@ -67,7 +77,7 @@ void TMainForm::SeasonPageClick() {
     }
     if (!Application().OpenDocument(page))
         message({"Error !",
-                 messages::page_not_opened(engine_->shown(page)),
+                 not_opened(engine_->shown(page)),
                  notice_icon::error,
                  notice_buttons::ok,
                  {},

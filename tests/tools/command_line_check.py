@@ -37,7 +37,7 @@ EXTRA = {
                 (["check", "a", "b"], 2, "", "usage: veltora"), ([], 2, "", "usage: veltora")] +
                # Each command answers --help and --version as the bare command does.
                [([command, option], 0, start, "")
-                for command in ("check", "undo", "new-season", "page")
+                for command in ("check", "undo", "new-season", "page", "career")
                 for option, start in (("--help", "usage: veltora"),
                                       ("--version", "veltora " + version + "\n"))],
 }

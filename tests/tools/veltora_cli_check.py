@@ -3,11 +3,15 @@
 status 2), `check` on the demo season (clean: status 0; with a problem planted: status 1, one
 line naming the race and the file as a native path; after the season's end: said so, status 0),
 the refusals of `undo`, `new-season` and `page` at the start of a season, which change no file,
-an undo taken back by `redo`,
+`career` at the start of a season, then over a season archived after race 2 and the season under
+way (its CSV read back, a damaged archived season named and left out), an undo taken back by
+`redo`,
 and every command on a folder that is not there (status 2) or holds no season (status 1).
 
 usage: veltora_cli_check.py VELTORA MAKE_DEMO STAND_IN
 """
+import csv
+import io
 import os
 import struct
 import subprocess
@@ -34,7 +38,49 @@ def journal_record(kind, payload):
 
 UNDO_RECORD = 5
 RACE_BIAS = 0x40  # the state file's first byte is the race number plus this
-COMMANDS = ("check", "undo", "redo", "new-season", "page")
+COMMANDS = ("check", "undo", "redo", "new-season", "page", "career")
+
+
+CAREER_HEADER = ["driver", "seasons", "titles", "starts", "wins", "poles", "top_5", "top_10",
+                 "points", "laps_led", "best_finish", "avg_start", "avg_finish"]
+
+
+def read_csv(path):
+    """The records of an RFC 4180 file with CR LF line ends, read by Python's csv module."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data and not data.endswith(b"\r\n"):
+        return None
+    return list(csv.reader(io.StringIO(data.decode("utf-8"), newline="")))
+
+
+def season_line(points, number, name, laps, led, starts, wins, poles, top5, top10, best,
+                worst):
+    """One line of veltora.pts as the standings write it."""
+    return ("%-4d %-2d %-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\r\n"
+            % (points, number, name, laps, led, starts, wins, poles, top5, top10, best,
+               worst)).encode("cp1252")
+
+
+def race_row(finish, start, number, name):
+    """A result row at the race report's columns: finish 0, start 3, number 8, name 13, laps
+    completed 40, laps led 44."""
+    return "%-3d%-5d%-5d%-27s%-4d%-4d\n" % (finish, start, number, name, 150, 0)
+
+
+def write_season(util, lines, races, finishers):
+    """The season file of `lines`, a season page and, for each of `races`, a race report whose
+    rows are `finishers` (finish, start, number, name) and a standings report."""
+    with open(os.path.join(util, "veltora.pts"), "wb") as f:
+        f.write(b"".join(lines))
+    with open(os.path.join(util, "season.html"), "wb") as f:
+        f.write(b"<html></html>\n")
+    rows = "".join(race_row(*r) for r in finishers)
+    for race in range(1, races + 1):
+        with open(os.path.join(util, "%02drace.stn" % race), "wb") as f:
+            f.write(("title\n" * 7 + rows).replace("\n", "\r\n").encode("cp1252"))
+        with open(os.path.join(util, "%02dstand.stn" % race), "wb") as f:
+            f.write(b"standings\r\n")
 
 
 def main():
@@ -106,6 +152,18 @@ def main():
         lock = after.pop(os.path.join("corvel_t", "util", "veltora.lck"), b"")
         check("refusals change no file", after == before)
         check("the lock file names its last holder", lock.startswith(b"veltora "), repr(lock))
+
+        # The career at the start of the first season: nobody has run yet.
+        r = run("career", util)
+        check("career at race 1",
+              r.returncode == 0 and
+              r.stdout == "career.html and career.csv written in %s for seasons 1 to 1\n" % util,
+              r.stdout + r.stderr)
+        rows = read_csv(os.path.join(util, "career.csv"))
+        check("career.csv at race 1: its header alone", rows == [CAREER_HEADER], repr(rows))
+        check("career.html at race 1", os.path.exists(os.path.join(util, "career.html")))
+        for name in ("career.html", "career.csv"):
+            os.remove(os.path.join(util, name))
 
         # An undo of race 1 cut short after the state file went back: the command finishes it
         # (the season file goes, as the copy kept before race 1 is empty) and stops there.
@@ -191,6 +249,56 @@ def main():
                       r.returncode == 1 and want in r.stderr and r.stdout == "",
                       r.stdout + r.stderr)
         check("nothing made in an empty folder", os.listdir(empty) == [])
+
+    # Two seasons of the demo: one archived after two races, one under way after one.
+    with tempfile.TemporaryDirectory() as root:
+        subprocess.run([sys.executable, make_demo, "--dest", root, "--edition", "corvel_t",
+                        "--native-sim", stand_in, "--automatic"], check=True,
+                       stdout=subprocess.DEVNULL)
+        util = os.path.join(root, "corvel_t", "util")
+        # Season 1, two races: Ann Archer wins both from second place, Ben Baker from pole.
+        write_season(util, [season_line(360, 7, "Ann Archer", 300, 100, 2, 2, 0, 2, 2, 1, 1),
+                            season_line(340, 9, "Ben Baker", 300, 0, 2, 0, 2, 2, 2, 2, 2)],
+                     2, [(1, 2, 7, "Ann Archer"), (2, 1, 9, "Ben Baker")])
+        r = run("new-season", util, "--yes")
+        check("new-season of the made-up season", r.returncode == 0, r.stdout + r.stderr)
+        # Season 2 after race 1 of 6: Ben Baker wins from second place, Cid Carter from pole.
+        write_season(util, [season_line(185, 9, "Ben Baker", 150, 10, 1, 1, 0, 1, 1, 1, 1),
+                            season_line(170, 5, "Cid Carter", 150, 0, 1, 0, 1, 1, 1, 2, 2)],
+                     1, [(1, 2, 9, "Ben Baker"), (2, 1, 5, "Cid Carter")])
+        with open(os.path.join(util, "corvel.ini"), "r+b") as f:
+            f.write(bytes([RACE_BIAS + 2]))
+        r = run("career", util)
+        check("career of two seasons",
+              r.returncode == 0 and
+              r.stdout == "career.html and career.csv written in %s for seasons 1 to 2\n" % util,
+              r.stdout + r.stderr)
+        rows = read_csv(os.path.join(util, "career.csv"))
+        want = [CAREER_HEADER,
+                ["Ben Baker", "2", "0", "3", "1", "2", "3", "3", "525", "10", "1", "1.3", "1.7"],
+                ["Cid Carter", "1", "0", "1", "0", "1", "1", "1", "170", "0", "2", "1.0", "2.0"],
+                ["Ann Archer", "1", "1", "2", "2", "0", "2", "2", "360", "100", "1", "2.0",
+                 "1.0"]]
+        check("career.csv of two seasons", rows == want, repr(rows))
+        page = open(os.path.join(util, "career.html"), encoding="utf-8").read()
+        check("career.html links the seasons' pages",
+              'href="seasons/1/season.html"' in page and 'href="season.html"' in page, "")
+
+        # The archived season's file cut short: named, and left out of every total.
+        pts = os.path.join(util, "seasons", "1", "veltora.pts")
+        data = open(pts, "rb").read()
+        with open(pts, "wb") as f:
+            f.write(data[:-5])
+        r = run("career", util)
+        lines = r.stdout.splitlines()
+        check("career with a damaged season",
+              r.returncode == 0 and len(lines) == 2 and
+              lines[0] == "season 1 (%s) not readable: veltora.pts line 2 is cut short"
+              % os.path.join(util, "seasons", "1"), r.stdout + r.stderr)
+        rows = read_csv(os.path.join(util, "career.csv"))
+        check("career.csv without the damaged season",
+              [row[:2] for row in rows[1:]] == [["Ben Baker", "1"], ["Cid Carter", "1"]],
+              repr(rows))
 
     print("%d passed, %d failed" % (passed, failed))
     return 0 if failed == 0 else 1

@@ -62,6 +62,22 @@ bool season_page_point(const Points& points, std::size_t k, bool own_directory_s
     return own_directory_sync && k > 0 && points[k].op == "sync dir" && page(points[k - 1].path);
 }
 
+// A write point of the career page: career.html, career.csv or their temporary files, and the
+// directory sync that closes its replacement when it makes its own. As silent as the season page.
+template <typename Points>
+bool career_point(const Points& points, std::size_t k, bool own_directory_sync) {
+    auto page = [](const std::string& path) {
+        return path.find("career.html") != std::string::npos ||
+               path.find("career.csv") != std::string::npos;
+    };
+    if (page(points[k].path)) return true;
+    return own_directory_sync && k > 0 && points[k].op == "sync dir" && page(points[k - 1].path);
+}
+
+// The season page and the career page: the views of the season, whose failed writes are silent.
+constexpr const char* view_files[] = {"util/season.html", "util/season.csv", "util/career.html",
+                                      "util/career.csv"};
+
 class fault_injection : public trust_test {
   protected:
     // The run without faults: its write points and the trees it leaves.
@@ -238,14 +254,15 @@ TEST_P(fault_injection, every_write_point_killed_and_failed_leaves_nothing_lost)
         const scripted_frontend& fe = run->fe;
         const int outcome = run->outcome;
         ++io_runs;
-        if (season_page_point(points, k, false)) {
-            // The season page is a view of the season: its failed write is silent and the
-            // weekend goes on; everything but the page equals the run without faults.
+        if (season_page_point(points, k, false) || career_point(points, k, false)) {
+            // The season page is a view of the season, and so is the career page: a failed
+            // write is silent and the weekend goes on; everything but the pages equals the run
+            // without faults.
             EXPECT_EQ(outcome, 0) << what;
             ASSERT_TRUE(h.injected) << what << ": not reached";
             for (const notice& n : fe.notices) EXPECT_FALSE(write_failed_notice(n)) << what;
             snapshot got = take_snapshot(tree.root), want = expected;
-            for (const char* page : {"util/season.html", "util/season.csv"}) {
+            for (const char* page : view_files) {
                 got.erase(page);
                 want.erase(page);
             }
@@ -272,7 +289,7 @@ TEST_P(fault_injection, every_write_point_killed_and_failed_leaves_nothing_lost)
     // the one handler that ends the run, so a restart is its "again"): the second try goes
     // through, the weekend goes on in that run, and it never counts anything twice.
     for (std::size_t k = 0; k < points.size(); k += stride) {
-        if (season_page_point(points, k, false)) continue;
+        if (season_page_point(points, k, false) || career_point(points, k, false)) continue;
         std::string what = "I/O error and the handler again at point " + std::to_string(k) + " (" +
                            points[k].op + " " + points[k].path + ")";
         auto run = play_broken(
@@ -401,8 +418,7 @@ TEST_P(fault_injection, undo_and_new_season_killed_and_failed_leave_the_season_b
         std::filesystem::copy(two_races, tree.root, std::filesystem::copy_options::recursive);
     };
     auto without_page = [](snapshot s) {
-        s.erase("util/season.html");
-        s.erase("util/season.csv");
+        for (const char* page : view_files) s.erase(page);
         return s;
     };
 
@@ -488,7 +504,9 @@ TEST_P(fault_injection, undo_and_new_season_killed_and_failed_leave_the_season_b
             int outcome = run_tool(h, fe, ed(), tree, t.op);
             ++tool_errors;
             ASSERT_TRUE(h.injected) << t.name << ", " << what << ": not reached";
-            const bool page = t.writes_page && season_page_point(tool_points, k, true);
+            // Every tool writes the career page again.
+            const bool page = (t.writes_page && season_page_point(tool_points, k, true)) ||
+                              career_point(tool_points, k, true);
             if (page) {
                 EXPECT_EQ(outcome, 0) << t.name << ", " << what;
             } else {

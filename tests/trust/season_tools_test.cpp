@@ -304,6 +304,13 @@ TEST_P(season_tools_test, new_season_then_the_first_race_of_the_new_season) {
     want.erase("util/season.html");
     std::string page = got["util/season.html"];
     got.erase("util/season.html");
+    // The career spans the seasons: it stays in the util directory and counts both.
+    EXPECT_FALSE(now.count("util/seasons/1/career.html"));
+    EXPECT_TRUE(now.count("util/career.html"));
+    for (const char* career : {"util/career.html", "util/career.csv"}) {
+        want.erase(career);
+        got.erase(career);
+    }
     tree_diff d = compare(want, got);
     EXPECT_EQ(d.bytes, 0u) << (d.differing.empty() ? "" : d.differing[0]);
     EXPECT_NE(page.find("href=\"seasons/1/season.html\""), std::string::npos);

@@ -191,7 +191,8 @@ TEST_P(layout_test, the_menu_has_file_exit_season_and_help_about_with_hints) {
         {"&Check the season...", "Check the race updates of this and every later race"},
         {"&Undo the last standings...", "Take back the standings of the last race"},
         {"&New season...", "Archive this season and start a new one"},
-        {"Season &page", "Open the season page with your browser"}};
+        {"Season &page", "Open the season page with your browser"},
+        {"Ca&reer page", "Open the career page with your browser"}};
     ASSERT_EQ(bar[1]->Items().size(), items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(bar[1]->Items()[i]->Caption, items[i].first);

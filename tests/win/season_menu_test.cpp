@@ -121,32 +121,46 @@ TEST_P(season_menu_test, a_refused_undo_or_new_season_leaves_the_sessions_as_the
     EXPECT_FALSE(form().season_changed);
 }
 
-TEST_P(season_menu_test, the_season_page_opens_with_the_browser_or_is_told_missing) {
+// The season page and the career page, each by its own item.
+TEST_P(season_menu_test, the_season_and_career_pages_open_with_the_browser_or_are_told_missing) {
+    struct page_item {
+        const char* item;
+        std::string file, missing, not_opened;
+    };
     ASSERT_TRUE(start());
-    click("SeasonPageItem");
-    EXPECT_TRUE(ui.documents.empty());
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].caption, "Information !");
-    EXPECT_NE(ui.boxes[0].text.find("There is no season page yet"), std::string::npos);
+    for (const page_item& p :
+         {page_item{"SeasonPageItem", "season.html", "There is no season page yet",
+                    "The season page could not be opened"},
+          page_item{"SeasonCareerItem", "career.html", "There is no career page yet",
+                    "The career page could not be opened"}}) {
+        ui.boxes.clear();
+        ui.documents.clear();
+        ui.document_opens = true;
+        click(p.item);
+        EXPECT_TRUE(ui.documents.empty()) << p.item;
+        ASSERT_EQ(ui.boxes.size(), 1u) << p.item;
+        EXPECT_EQ(ui.boxes[0].caption, "Information !");
+        EXPECT_NE(ui.boxes[0].text.find(p.missing), std::string::npos) << ui.boxes[0].text;
 
-    report("season.html", "<html></html>\n");
-    ui.boxes.clear();
-    click("SeasonPageItem");
-    ASSERT_EQ(ui.documents.size(), 1u);
-    EXPECT_TRUE(ui.documents[0].ends_with("season.html"));
-    EXPECT_TRUE(ui.boxes.empty());
+        report(p.file, "<html></html>\n");
+        ui.boxes.clear();
+        click(p.item);
+        ASSERT_EQ(ui.documents.size(), 1u) << p.item;
+        EXPECT_TRUE(ui.documents[0].ends_with(p.file)) << ui.documents[0];
+        EXPECT_TRUE(ui.boxes.empty()) << p.item;
 
-    ui.document_opens = false;
-    click("SeasonPageItem");
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].caption, "Error !");
-    EXPECT_NE(ui.boxes[0].text.find("could not be opened"), std::string::npos);
+        ui.document_opens = false;
+        click(p.item);
+        ASSERT_EQ(ui.boxes.size(), 1u) << p.item;
+        EXPECT_EQ(ui.boxes[0].caption, "Error !");
+        EXPECT_NE(ui.boxes[0].text.find(p.not_opened), std::string::npos) << ui.boxes[0].text;
+    }
 }
 
 TEST_P(season_menu_test, the_status_line_shows_the_hints_of_the_season_items) {
     ASSERT_TRUE(start());
-    for (const char* item :
-         {"SeasonCheckItem", "SeasonUndoItem", "SeasonNewItem", "SeasonPageItem"}) {
+    for (const char* item : {"SeasonCheckItem", "SeasonUndoItem", "SeasonNewItem", "SeasonPageItem",
+                             "SeasonCareerItem"}) {
         ui.hover_menu(form().MainMenu.Find(item), prog->Application);
         EXPECT_EQ(form().StatusLine->SimpleText(), form().MainMenu.Find(item)->Hint) << item;
     }

@@ -1,0 +1,149 @@
+// The career page's records from season files and race reports written in the engine's layouts:
+// names that need quoting or references, Windows-1252 bytes, tied points, the title of the
+// season under way only after the calendar's last race, and the edition's integer width.
+#include <gtest/gtest.h>
+
+#include "edition_param.hpp"
+#include "formats/season_file.hpp"
+#include "page/career.hpp"
+#include "result_files.hpp"
+#include "workspace.hpp"
+
+using namespace velt;
+
+// A namespace of their own: the engine tests are built as one unit, and these names are common.
+namespace career_page_cases {
+namespace {
+
+const std::string jose = "Jos\xe9 M\x80ller";  // Windows-1252: e with acute, the euro sign
+const std::string smith = "Smith, Jr.";
+const std::string tom = "Tom & \"Jerry\"";
+const std::string ann = "Ann Archer";
+
+drivers line_of(const std::string& name, int number, int points, int starts, int wins,
+                int laps_led = 0) {
+    drivers d;
+    d.laps_led = laps_led;
+    d.driver_name = name;
+    d.driver_number = number;
+    d.points = points;
+    d.starts = starts;
+    d.wins = wins;
+    d.laps_completed = 150 * starts;
+    d.best = 1;
+    d.worst = 3;
+    return d;
+}
+
+class career_page_test : public ::testing::TestWithParam<edition> {
+  protected:
+    test::workspace ws{GetParam()};
+    const edition& ed() { return GetParam(); }
+
+    // A season's files in `dir` ("util/" or "util/seasons/1/"): its season file and `races`
+    // races of the same result.
+    void season(const std::string& dir, const std::vector<drivers>& lines, int races,
+                const std::vector<test::result_row>& result) {
+        std::string text;
+        for (const drivers& d : lines) text += season_file::line(d);
+        ws.write_text(dir + "veltora.pts", text);
+        for (int race = 1; race <= races; ++race) {
+            ws.write(dir + test::two_digits(race) + "race.stn",
+                     test::race_report_bytes(ed(), race, result));
+            ws.write_text(dir + test::two_digits(race) + "stand.stn", "standings\n");
+        }
+    }
+
+    void two_seasons() {
+        // Season 1: Jose leads, with more laps led than a 16-bit count holds; Smith and Tom tie
+        // on points.
+        season("util/seasons/1/",
+               {line_of(jose, 7, 200, 1, 1, 40000), line_of(smith, 9, 170, 1, 0),
+                line_of(tom, 3, 170, 1, 0)},
+               1, {{1, 2, 7, jose, 150, 10}, {2, 1, 9, smith, 150, 0}, {3, 3, 3, tom, 150, 0}});
+        // Season 2 under way after race 1: Ann leads, Jose second.
+        season("util/", {line_of(jose, 7, 170, 1, 0), line_of(ann, 5, 180, 1, 1)}, 1,
+               {{1, 2, 5, ann, 150, 5}, {2, 1, 7, jose, 150, 0}});
+    }
+};
+
+TEST_P(career_page_test, names_ties_titles_and_widths) {
+    two_seasons();
+    // The calendar of the season under way: its race 1 the last, or one of two.
+    for (int calendar : {1, 2}) {
+        career::career_view c =
+            career::read_career(native_host(), ws.util_dos, ed(), 1, calendar, jose);
+        ASSERT_EQ(c.seasons.size(), 2u);
+        for (const auto& s : c.seasons) EXPECT_TRUE(s.readable()) << s.problem;
+        const std::string jose_led = std::to_string(ed().record_int(40000));
+        // Ann leads season 2; Jose ran it too; the drivers of season 1 alone follow. The
+        // season file's 40000 laps led are what the edition's records hold.
+        const std::string title2 = calendar == 1 ? "1" : "0";
+        const std::string want =
+            "driver,seasons,titles,starts,wins,poles,top_5,top_10,points,laps_led,best_finish,"
+            "avg_start,avg_finish\r\n"
+            "Ann Archer,1," +
+            title2 +
+            ",1,1,0,0,0,180,0,1,2.0,1.0\r\n"
+            "Jos\xc3\xa9 M\xe2\x82\xacller,2,1,2,1,0,0,0,370," +
+            jose_led +
+            ",1,1.5,1.5\r\n"
+            "\"Smith, Jr.\",1,0,1,0,0,0,0,170,0,2,1.0,2.0\r\n"
+            "\"Tom & \"\"Jerry\"\"\",1,0,1,0,0,0,0,170,0,3,3.0,3.0\r\n";
+        EXPECT_EQ(career::career_csv(c), want) << calendar;
+
+        const std::string html = career::career_html(c);
+        EXPECT_EQ(html.find("Tom & "), std::string::npos);
+        EXPECT_NE(html.find("Tom &amp; &quot;Jerry&quot;"), std::string::npos);
+        EXPECT_NE(html.find("Jos\xc3\xa9 M\xe2\x82\xacller"), std::string::npos);
+        // The tie of season 1, each at his place in the standings.
+        EXPECT_NE(html.find("<td>T2</td>"), std::string::npos);
+        EXPECT_NE(html.find("<td>T3</td>"), std::string::npos);
+        EXPECT_EQ(html.find("leading: ") != std::string::npos, calendar == 2);
+        // The player's card charts his standings: first in season 1, second in season 2.
+        EXPECT_NE(html.find("data-values=\"1:1 2:2\""), std::string::npos);
+    }
+}
+
+// A season file whose last line has no line end, or whose line is cut inside its counts, is not
+// a season file; nor is a line with a control character in it.
+TEST_P(career_page_test, a_season_file_that_is_not_whole_is_told_by_its_line) {
+    two_seasons();
+    const std::string whole = ws.read("util/seasons/1/veltora.pts");
+    struct damage {
+        std::string bytes, reason;
+    };
+    const std::string second = whole.substr(0, whole.find('\n') + 1);
+    for (const damage& d : {damage{whole.substr(0, whole.size() - 2), "line 3 is cut short"},
+                            damage{second + "170  9  Smith\r\n", "line 2 is cut short"},
+                            damage{second + std::string(200, 'x') + "\r\n", "line 2 is too long"},
+                            damage{second + "170  9  Sm\x07th" + std::string(60, ' ') + "\r\n",
+                                   "line 2 is damaged"}}) {
+        ws.write("util/seasons/1/veltora.pts", d.bytes);
+        career::career_view c = career::read_career(native_host(), ws.util_dos, ed(), 1, 2, jose);
+        EXPECT_EQ(c.seasons[0].problem, "veltora.pts " + d.reason);
+        // Season 1 counts nowhere: Jose has one season.
+        EXPECT_NE(career::career_csv(c).find("Jos\xc3\xa9 M\xe2\x82\xacller,1,0,1,"),
+                  std::string::npos);
+    }
+}
+
+// A season archived with the standings of every race taken back has no season file and no
+// standings report: a season of no races, not a damaged one.
+TEST_P(career_page_test, a_season_archived_without_races_is_read_as_one) {
+    two_seasons();
+    ws.remove("util/seasons/1/veltora.pts");
+    ws.remove("util/seasons/1/01stand.stn");
+    career::career_view c = career::read_career(native_host(), ws.util_dos, ed(), 1, 2, jose);
+    EXPECT_TRUE(c.seasons[0].readable()) << c.seasons[0].problem;
+    EXPECT_EQ(c.seasons[0].races, 0);
+    EXPECT_FALSE(c.seasons[0].decided());
+    EXPECT_NE(career::career_html(c).find("no race scored yet"), std::string::npos);
+    EXPECT_NE(career::career_csv(c).find("Jos\xc3\xa9 M\xe2\x82\xacller,1,0,1,"),
+              std::string::npos);
+}
+
+VELTORA_EDITIONS(career_page_test);
+
+}  // namespace
+}  // namespace career_page_cases
