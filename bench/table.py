@@ -1,12 +1,8 @@
-#!/ usr / bin / env python3
-""
-    "Prints the benchmark tables from the files scripts/bench leaves in build/bench/: first the
-    whole
-    weekends(weekends.json
-             : the engine and its three floors in turn, round after round),
-    each against the least - I / O floor it is judged by,
-    with the overhead replay and the physical floor beside it;
-then every other row : operation, Veltora time, floor time, ratio, peak memory;
+#!/usr/bin/env python3
+"""Prints the benchmark tables from the files scripts/bench leaves in build/bench/: first the
+whole weekends (weekends.json: the engine and its three floors in turn, round after round),
+each against the least-I/O floor it is judged by, with the overhead replay and the physical
+floor beside it; then every other row: operation, Veltora time, floor time, ratio, peak memory;
 then each goal, met, missed, or noise (a ratio below 0.9, which no floor allows). The main-window
 start-up rows have a third floor, a window of the same imports with the main window's controls:
 a window that must show 19 child windows is judged against the window that shows them, and its
@@ -28,14 +24,14 @@ WEEKENDS = [("weekend", "weekend"),
             ("weekend, 100k-line results", "weekend_long_results"),
             ("weekend, race 100 of 1000 drivers", "weekend_race/100"),
             ("weekend, race 250 of 1000 drivers", "weekend_race/250")]
-#A weekend is judged against the least - I / O floor; a ratio below NOISE says the run measured
-#the machine, not the engine : the floor does less of the same work.
+# A weekend is judged against the least-I/O floor; a ratio below NOISE says the run measured
+# the machine, not the engine: the floor does less of the same work.
 LEAST_GOAL = 1.3
 NOISE = 0.9
 SEASONS = [40, 100, 400, 1000, 10000]
-#The standings at these races of a 1, 000 - driver season(the page shows every race so far).
+# The standings at these races of a 1,000-driver season (the page shows every race so far).
 RACES = [5, 10, 30]
-#The career page over these many archived seasons of 1, 000 drivers.
+# The career page over these many archived seasons of 1,000 drivers.
 CAREERS = [5, 20]
 
 
@@ -43,10 +39,9 @@ def engine_times(path):
     """Median real time in microseconds and its spread (coefficient of variation, %) per
     benchmark name, and the fitted complexities."""
     data = json.load(open(path))
-    times, spread, single, fits = {}, {}, {}, {
-}
+    times, spread, single, fits = {}, {}, {}, {}
     for b in data["benchmarks"]:
-#A row with repetitions of its own is named ".../repeats:N/real_time".
+        # A row with repetitions of its own is named ".../repeats:N/real_time".
         name = re.sub(r"/repeats:\d+$", "", b["run_name"].removesuffix("/real_time"))
         kind = b.get("aggregate_name")
         if kind == "BigO":
@@ -145,15 +140,15 @@ def main():
 
     linear_goals("standings", "the season's drivers", 1000, 10000,
                  "standings of 10,000 within {bound}x of 1,000 (linear)")
-#Over the races : a standings costs what does not grow with the races(the merge and report
-#of the season's drivers, the syncs) plus, for each race so far, its reports read and its
-#part of the page.With t = a + b * races, race 30 takes at most 30 / 5 = 6 times race 5,
-#whatever a and b; a page that looked every driver up in every earlier race took 14.8x.
+    # Over the races: a standings costs what does not grow with the races (the merge and report
+    # of the season's drivers, the syncs) plus, for each race so far, its reports read and its
+    # part of the page. With t = a + b * races, race 30 takes at most 30 / 5 = 6 times race 5,
+    # whatever a and b; a page that looked every driver up in every earlier race took 14.8x.
     linear_goals("standings_races", "the races of the season", 5, 30,
                  "standings at race 30 within {bound}x of race 5 (linear in races)")
-#The career reads each season once : a part per season(its files read, its drivers added
-#up, its rows of the cards) and a part that does not grow with them(the season under way,
-#the writes and their syncs), so 20 seasons take at most 20 / 5 = 4 times 5.
+    # The career reads each season once: a part per season (its files read, its drivers added
+    # up, its rows of the cards) and a part that does not grow with them (the season under way,
+    # the writes and their syncs), so 20 seasons take at most 20 / 5 = 4 times 5.
     if "engine/career" in fits:
         fit = fits["engine/career"]
         goals.append(("career linear in the seasons (fitted)", fit, fit in ("(1)", "lgN", "N")))
@@ -221,9 +216,9 @@ def main():
                   "adds to the floor (median of the rounds' own differences) and its share of "
                   "the engine's distance to the floor")
             print()
-#Engine rows : the overhead replay and the physical floor.Start - up rows : the floor that
-#does what the program must(same imports, or the start's disk work) and the plain one;
-#the main - window rows also the window that shows what the main window must show.
+    # Engine rows: the overhead replay and the physical floor. Start-up rows: the floor that
+    # does what the program must (same imports, or the start's disk work) and the plain one;
+    # the main-window rows also the window that shows what the main window must show.
     head = ("operation", "Veltora", "floor 1: replay / same imports", "ratio",
             "floor 2: physical / plain", "ratio", "floor 3: controls", "ratio",
             "peak memory (Veltora / floor 1 / floor 2 / floor 3)")
@@ -234,7 +229,7 @@ def main():
     print()
     goals = weekend_goals + goals
     if smoke:
-#One run of each row says that everything runs, not how fast : no goal is judged.
+        # One run of each row says that everything runs, not how fast: no goal is judged.
         print("smoke run: every row ran once; the figures are not judged against the goals")
         for what, figure, _ in goals:
             print(f"not judged  {what}: {figure}")
