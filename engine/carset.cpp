@@ -182,7 +182,10 @@ int engine::store_old_carset_name(std::uint8_t opt) {
               hs.sync(f) == 0;
     hs.close(f);
     if (!ok) return files.write_failed(paths.gameopts_path);
-    if (int r = journal_drop(journal::record_kind::options); r != 0) return r;
+    // The options are back on the disk: a removed record that comes back puts back the same
+    // bytes. Its removal is committed by the session's next sync of the util directory (the slot
+    // record, the race report), or at the session's end (commit_names).
+    if (int r = journal_drop(journal::record_kind::options, name_sync::later); r != 0) return r;
     patch.options_journaled = false;
     return 0;
 }

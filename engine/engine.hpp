@@ -121,10 +121,10 @@ class engine final : public teller {
     // Whole-file replacements and the journal, in the util folder (trust/safe_disk.hpp).
     trust::safe_disk files;
     // Drops the record of `kind`, and the car record with it once cars_put_back says so.
-    int journal_drop(journal::record_kind kind) {
+    int journal_drop(journal::record_kind kind, name_sync names = name_sync::now) {
         bool with_cars = lineup.cars_put_back;
         lineup.cars_put_back = false;
-        return files.journal_drop(kind, with_cars);
+        return files.journal_drop(kind, with_cars, names);
     }
 
     // ---- Driver records, entry list and car files (field.cpp) ----
@@ -205,6 +205,8 @@ class engine final : public teller {
     // The race: the simulator run, then its results filed as the race report. done,
     // unsuccessful, missing_trucks, write_failed, screen_lost.
     outcome race_session();
+    // The session's outcome once a journal removal it left to a later sync is on the disk.
+    outcome session_end(outcome o);
     // The standings of the race, merged into the season: done, no_race_report,
     // season_unreadable, write_failed. store_next_race follows once the front-end has told them.
     outcome standings_session();

@@ -139,31 +139,44 @@ int engine::copy_file(const std::string& file_to_copy) {
     // The results are copied in chunks behind the header, however long the file: a read of them
     // that fails is told like a failed write, rather than filing the part read as the report.
     if (replace_with_copy(hs, paths.new_path, files.temp_name(paths.new_path), header,
-                          file_to_copy))
+                          file_to_copy)) {
+        files.names_committed();  // the report's rename was followed by the directory's sync
         return 0;
+    }
     return files.write_failed(paths.new_path);
+}
+
+outcome engine::session_end(outcome o) {
+    // A journal record removed during the session is on the disk before the session ends, so
+    // that a cut afterwards cannot bring it back: mostly a later sync of the session has done it.
+    // A session that ended otherwise has told the user already; its sync failing is not told
+    // again (the next sync of the directory commits the removal).
+    if (files.commit_names(o == outcome::done) != 0 && o == outcome::done)
+        return outcome::write_failed;
+    return o;
 }
 
 outcome engine::qualifying_session() {
     if (outcome o = after_simulator_step(*this, qualify(), missing_occasion::qualifying);
         o != outcome::done)
-        return o;
+        return session_end(o);
     if (read_drivers2() == 1) {
         report_missing_trucks(missing_occasion::qualifying);
-        return outcome::missing_trucks;
+        return session_end(outcome::missing_trucks);
     }
     read_player_speed();
-    if (get_qualify_times() != 0) return outcome::results_unmatched;
+    if (get_qualify_times() != 0) return session_end(outcome::results_unmatched);
     // A failed write has been told; the session can be run again once the disk is fixed.
-    if (write_grid() == outcome_write_failed) return outcome::write_failed;
-    return outcome::done;
+    if (write_grid() == outcome_write_failed) return session_end(outcome::write_failed);
+    return session_end(outcome::done);
 }
 
 outcome engine::race_session() {
     if (outcome o = after_simulator_step(*this, race(), missing_occasion::race); o != outcome::done)
-        return o;
-    if (copy_file(paths.stn_race_path) == outcome_write_failed) return outcome::write_failed;
-    return outcome::done;
+        return session_end(o);
+    if (copy_file(paths.stn_race_path) == outcome_write_failed)
+        return session_end(outcome::write_failed);
+    return session_end(outcome::done);
 }
 
 outcome engine::standings_session() {
