@@ -3,6 +3,7 @@
 // after the race.
 #include <algorithm>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine.hpp"
@@ -201,11 +202,24 @@ int engine::restore_cars(std::size_t limit) {
 
 int engine::put_back_cars(std::size_t limit) {
     std::string dir = trucks_dir();
+    // Every truck's values are written before any file is synced, so that the disk can take
+    // the writes together; the car record stays until all of them are synced.
+    std::vector<std::pair<file_id, std::size_t>> kept;
+    auto failed = [&](std::size_t i) {
+        int r = files.write_failed(dir + lineup.car[i].CAR_name);
+        for (const auto& [f, k] : kept) hs.close(f);
+        return r;
+    };
     for (std::size_t i = 0; i < limit; ++i) {
-        car_file_io::write_result r = car_file_io::write_values(
-            hs, path_safety::child(dir, lineup.car[i].CAR_name), lineup.car_backup[i], true);
-        if (car_file_io::write_failed(r)) return files.write_failed(dir + lineup.car[i].CAR_name);
+        file_id f = no_file;
+        car_file_io::write_result r = car_file_io::write_values_kept(
+            hs, path_safety::child(dir, lineup.car[i].CAR_name), lineup.car_backup[i], f);
+        if (f != no_file) kept.emplace_back(f, i);
+        if (car_file_io::write_failed(r)) return failed(i);
     }
+    for (const auto& [f, i] : kept)
+        if (hs.sync(f) != 0) return failed(i);
+    for (const auto& [f, i] : kept) hs.close(f);
     // Every truck has its own values again, on the disk: the car record has done its work. It
     // stays until the journal is next rewritten; whichever of the two journals a cut leaves, the
     // car files hold the values it names as their own.

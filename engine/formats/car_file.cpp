@@ -112,8 +112,9 @@ bool read(host& h, const std::string& path, const edition& ed, cars& c, bool* op
     return ok;
 }
 
-write_result write_values(host& h, const std::optional<std::string>& path, const cars& c,
-                          bool sync) {
+write_result write_values_kept(host& h, const std::optional<std::string>& path, const cars& c,
+                               file_id& kept) {
+    kept = no_file;
     if (!path) return write_result::skipped;
     file_id f = h.open(*path, open_mode::read_write);
     // A car file that is there but cannot be opened for writing (read-only, held by another
@@ -123,12 +124,21 @@ write_result write_values(host& h, const std::optional<std::string>& path, const
         h.close(f);
         return write_result::skipped;
     }
+    kept = f;
     // The eight values lie side by side: one write of the stretch.
     const auto stored = stored_values(c);
-    bool ok = h.write_at(f, car_file::values, stored) == std::int64_t(stored.size());
-    if (ok && sync) ok = h.sync(f) == 0;
-    h.close(f);
-    return ok ? write_result::written : write_result::failed;
+    if (h.write_at(f, car_file::values, stored) == std::int64_t(stored.size()))
+        return write_result::written;
+    return write_result::failed;
+}
+
+write_result write_values(host& h, const std::optional<std::string>& path, const cars& c,
+                          bool sync) {
+    file_id f = no_file;
+    write_result r = write_values_kept(h, path, c, f);
+    if (r == write_result::written && sync && h.sync(f) != 0) r = write_result::failed;
+    if (f != no_file) h.close(f);
+    return r;
 }
 
 bool read_values(host& h, const std::string& path,

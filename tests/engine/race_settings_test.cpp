@@ -118,7 +118,8 @@ TEST(randomize_grid, finds_the_settings_file_beside_the_qualifying_file) {
 }
 
 // A car file costs the race one read of its fields and one write of its eight values, which lie
-// side by side, and after the race one write and one sync: never a call per value.
+// side by side, and after the race one write and one sync: never a call per value. The writes
+// after the race all come before the syncs, so that the disk can take them together.
 TEST(randomize_grid, reads_each_car_file_once_and_writes_its_values_in_one_stretch) {
     const std::vector<std::pair<std::uint64_t, std::size_t>> one_stretch = {
         {car_file::values, car_file::values_size}};
@@ -136,6 +137,12 @@ TEST(randomize_grid, reads_each_car_file_once_and_writes_its_values_in_one_stret
         }
         disk.clear();
         ASSERT_EQ(b.e.restore_values(), 0);
+        // Every truck's values are written before the first file is synced.
+        std::vector<std::string> want;
+        for (const char* op : {"write ", "sync "})
+            for (const truck& t : b.trucks)
+                want.push_back(op + engine::lower(b.truck_path(t.file)));
+        EXPECT_EQ(disk.order, want);
         for (const truck& t : b.trucks) {
             const counting_host::file_calls& c = disk.of(b.truck_path(t.file));
             EXPECT_EQ(c.opens, 1) << t.file;

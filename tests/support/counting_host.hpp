@@ -24,10 +24,15 @@ class counting_host : public forwarding_host {
         std::vector<std::pair<std::uint64_t, std::size_t>> writes;  // offset, size
     };
     std::map<std::string, file_calls> calls;
+    // Every write and sync in order, as "write PATH" and "sync PATH".
+    std::vector<std::string> order;
 
     // The calls on `dos_path` (any letter case).
     const file_calls& of(const std::string& dos_path) { return calls[lower(dos_path)]; }
-    void clear() { calls.clear(); }
+    void clear() {
+        calls.clear();
+        order.clear();
+    }
 
     file_id open(std::string_view p, open_mode m) override {
         file_id f = forwarding_host::open(p, m);
@@ -42,10 +47,12 @@ class counting_host : public forwarding_host {
     std::int64_t write_at(file_id f, std::uint64_t at,
                           std::span<const std::uint8_t> data) override {
         calls[paths_[f]].writes.emplace_back(at, data.size());
+        order.push_back("write " + paths_[f]);
         return forwarding_host::write_at(f, at, data);
     }
     int sync(file_id f) override {
         ++calls[paths_[f]].syncs;
+        order.push_back("sync " + paths_[f]);
         return forwarding_host::sync(f);
     }
     void close(file_id f) override {
