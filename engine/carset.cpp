@@ -111,7 +111,13 @@ bool write_image(host& h, file_id f, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-int engine::store_old_carset_name(std::uint8_t opt) {
+int engine::store_old_carset_name(std::uint8_t opt, const std::string& also_journal) {
+    // The records that go into the journal with no options record (none is written) still go
+    // before anything they guard.
+    auto journal_alone = [&] {
+        if (opt == 0 || also_journal.empty()) return 0;
+        return files.journal_append(also_journal) != 0 ? outcome_write_failed : 0;
+    };
     file_id f = hs.open(paths.gameopts_path, open_mode::read_write);
     if (f == no_file) {
         // Without an options file the simulator runs with its own defaults and there is nothing
@@ -120,7 +126,7 @@ int engine::store_old_carset_name(std::uint8_t opt) {
         // journal keeps the user's options for the next start).
         if (hs.exists(paths.gameopts_path) || (opt == 0 && patch.options_journaled))
             return files.write_failed(paths.gameopts_path);
-        return 0;
+        return journal_alone();
     }
     std::int64_t length = hs.length(f);
     std::size_t have = std::size_t(std::clamp<std::int64_t>(length, 0, options_file::image_size));
@@ -151,7 +157,10 @@ int engine::store_old_carset_name(std::uint8_t opt) {
         journal::options_record rec{
             paths.gameopts_path,
             std::string(reinterpret_cast<const char*>(patch.old_g_opts.data()), count)};
-        if (!patch.options_journaled && files.journal_append(journal::encode(rec)) != 0) {
+        // The records given with it go in the same write (the race's car record).
+        if (patch.options_journaled
+                ? journal_alone() != 0
+                : files.journal_append(journal::encode(rec) + also_journal) != 0) {
             hs.close(f);
             return outcome_write_failed;
         }

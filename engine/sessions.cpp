@@ -33,17 +33,26 @@ std::vector<std::string> simulator_arguments(const engine& e) {
 }
 
 // Steps shared by both sessions from the simulator directory on: the parameter line, the options
-// patch and the simulator run itself.
-// 0, or 3 when the options could not be journaled or patched (the current directory is then the
-// util directory again and the simulator must not run).
-int enter_simulator(engine& e) {
+// patch and the simulator run itself. The simulator directory and the parameter line first:
+void to_simulator(engine& e) {
     e.change_path(e.ws.simulator_dir);
     if (e.ed.simulator_arguments)
         e.ws.parameters =
             e.fe.editor_line(parameters_prompt_y, std::string(parameters_prompt), parameters_size);
-    if (e.store_old_carset_name(1) == 0) return 0;
+}
+
+// then the options patch, with `also_journal` (encoded records) in the journal beside the options
+// record: 0, or 3 when the options could not be journaled or patched (the current directory is
+// then the util directory again and the simulator must not run).
+int patch_options(engine& e, const std::string& also_journal = {}) {
+    if (e.store_old_carset_name(1, also_journal) == 0) return 0;
     e.change_path(e.ws.current_dir);
     return outcome_write_failed;
+}
+
+int enter_simulator(engine& e) {
+    to_simulator(e);
+    return patch_options(e);
 }
 
 void run_simulator(engine& e) {
@@ -94,13 +103,22 @@ int engine::race() {
     if (check_cars() == 1) return 2;
     get_util_path();
     show(session_notice::race_start());
-    if (enter_simulator(*this) != 0) return outcome_write_failed;
-    if (int r = randomize_grid(); r != 0) {
+    to_simulator(*this);
+    journal::cars_record record;
+    if (race_values(record) == 1) {
         // Missing trucks: nothing of this session is in car_backup, so the car files are left
-        // alone. A failed write: randomize_grid has put back what it could.
+        // alone, and nothing was patched (a patch an earlier failure left goes back).
         int restored = store_old_carset_name(0);
         change_path(ws.current_dir);
-        if (r == 1) return restored != 0 ? restored : 2;
+        return restored != 0 ? restored : 2;
+    }
+    // The options record and the car record go into the journal in one write, before the
+    // options are patched and before any car file changes.
+    if (patch_options(*this, journal::encode(record)) != 0) return outcome_write_failed;
+    if (write_race_values() != 0) {
+        // A failed write: write_race_values has put back what it could.
+        store_old_carset_name(0);
+        change_path(ws.current_dir);
         return outcome_write_failed;
     }
     run_simulator(*this);

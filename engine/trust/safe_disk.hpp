@@ -36,8 +36,9 @@ class safe_disk {
 
     std::string journal_path() const;
     journal::contents journal_read(std::size_t* valid_end = nullptr);
-    // Appends one encoded record and syncs it: 0, or 3 after the notice. With `commit_names` the
-    // names of the directory's earlier replacements are on the disk too when it returns.
+    // Appends encoded records (one or more, in one write) and syncs them: 0, or 3 after the notice.
+    // With `commit_names` the names of the directory's earlier replacements are on the disk too
+    // when it returns.
     int journal_append(const std::string& record, bool commit_names = false);
     // Rewrites the journal with `kept` (removes it when nothing is kept): 0, or 3. With
     // name_sync::later the util directory is not synced for it: the next sync of the directory
