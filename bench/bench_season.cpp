@@ -122,6 +122,7 @@ season_workspace::season_workspace(const edition& ed, int benchmarked, int drive
     season_bytes_ = ws.read("util/veltora.pts");
     saved_game_bytes_ = test::saved_game_bytes(ws, track_name);
     trucks_list_bytes_ = ws.read(trucks_list);
+    grid_bytes_ = ws.read("util/veltora.grd");
 }
 
 void season_workspace::write_earlier_races(int driven) {
@@ -160,6 +161,7 @@ void season_workspace::reset() {
     ws.write("util/" + std::string(ws.ed.state_file), state_bytes_);
     ws.write("util/veltora.pts", season_bytes_);
     ws.write(trucks_list, trucks_list_bytes_);
+    ws.write("util/veltora.grd", grid_bytes_);
     ws.write("sim/tracks/" + std::string(track_name) + "/" + std::string(ws.ed.saved_game),
              saved_game_bytes_);
 }

@@ -66,7 +66,7 @@ class season_workspace {
   private:
     void write_earlier_races(int driven);
     static constexpr const char* trucks_list = "sim/trucks/veltora.lst";
-    std::string state_bytes_, season_bytes_, saved_game_bytes_, trucks_list_bytes_;
+    std::string state_bytes_, season_bytes_, saved_game_bytes_, trucks_list_bytes_, grid_bytes_;
 };
 
 // A weekend as the front-ends run it, without the two simulator runs: start, qualification and

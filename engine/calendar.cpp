@@ -160,16 +160,18 @@ int engine::check_race_line() {
     // The count is held in eight bits: unsigned in the Windows editions, signed in the DOS one.
     std::uint8_t count_byte = std::uint8_t(columns::number(line, 0));
     int races = ed.dos_frontend ? int(std::int8_t(count_byte)) : int(count_byte);
-    for (int i = 0; i < races + 1; ++i)
+    // The column header, then one line per race: the current race's line is kept as it goes
+    // by, so that the calendar is read once.
+    std::string this_race;
+    for (int i = 0; i < races + 1; ++i) {
         if (!cal.next_line(line, calendar_line_chars))
             return end_with(season_problem::not_enough_races, calendar_notice::not_enough_races());
-    cal.rewind();
-    cal.next_line(line, calendar_line_chars);
+        if (i == int(current.race_number)) this_race = line;
+    }
 
     if (int(current.race_number) > races)
         return end_with(season_problem::season_over, calendar_notice::season_over());
-
-    for (int i = 0; i < int(current.race_number) + 1; ++i) cal.next_line(line, calendar_line_chars);
+    line = std::move(this_race);
 
     current.event_name =
         std::string(columns::field(line, race_line::event_name, race_line::event_width));

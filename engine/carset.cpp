@@ -3,6 +3,7 @@
 // after the race.
 #include <algorithm>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine.hpp"
@@ -110,7 +111,13 @@ bool write_image(host& h, file_id f, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-int engine::store_old_carset_name(std::uint8_t opt) {
+int engine::store_old_carset_name(std::uint8_t opt, const std::string& also_journal) {
+    // The records that go into the journal with no options record (none is written) still go
+    // before anything they guard.
+    auto journal_alone = [&] {
+        if (opt == 0 || also_journal.empty()) return 0;
+        return files.journal_append(also_journal) != 0 ? outcome_write_failed : 0;
+    };
     file_id f = hs.open(paths.gameopts_path, open_mode::read_write);
     if (f == no_file) {
         // Without an options file the simulator runs with its own defaults and there is nothing
@@ -119,7 +126,7 @@ int engine::store_old_carset_name(std::uint8_t opt) {
         // journal keeps the user's options for the next start).
         if (hs.exists(paths.gameopts_path) || (opt == 0 && patch.options_journaled))
             return files.write_failed(paths.gameopts_path);
-        return 0;
+        return journal_alone();
     }
     std::int64_t length = hs.length(f);
     std::size_t have = std::size_t(std::clamp<std::int64_t>(length, 0, options_file::image_size));
@@ -150,7 +157,10 @@ int engine::store_old_carset_name(std::uint8_t opt) {
         journal::options_record rec{
             paths.gameopts_path,
             std::string(reinterpret_cast<const char*>(patch.old_g_opts.data()), count)};
-        if (!patch.options_journaled && files.journal_append(journal::encode(rec)) != 0) {
+        // The records given with it go in the same write (the race's car record).
+        if (patch.options_journaled
+                ? journal_alone() != 0
+                : files.journal_append(journal::encode(rec) + also_journal) != 0) {
             hs.close(f);
             return outcome_write_failed;
         }
@@ -182,7 +192,10 @@ int engine::store_old_carset_name(std::uint8_t opt) {
               hs.sync(f) == 0;
     hs.close(f);
     if (!ok) return files.write_failed(paths.gameopts_path);
-    if (int r = journal_drop(journal::record_kind::options); r != 0) return r;
+    // The options are back on the disk: a removed record that comes back puts back the same
+    // bytes. Its removal is committed by the session's next sync of the util directory (the slot
+    // record, the race report), or at the session's end (commit_names).
+    if (int r = journal_drop(journal::record_kind::options, name_sync::later); r != 0) return r;
     patch.options_journaled = false;
     return 0;
 }
@@ -198,11 +211,24 @@ int engine::restore_cars(std::size_t limit) {
 
 int engine::put_back_cars(std::size_t limit) {
     std::string dir = trucks_dir();
+    // Every truck's values are written before any file is synced, so that the disk can take
+    // the writes together; the car record stays until all of them are synced.
+    std::vector<std::pair<file_id, std::size_t>> kept;
+    auto failed = [&](std::size_t i) {
+        int r = files.write_failed(dir + lineup.car[i].CAR_name);
+        for (const auto& [f, k] : kept) hs.close(f);
+        return r;
+    };
     for (std::size_t i = 0; i < limit; ++i) {
-        car_file_io::write_result r = car_file_io::write_values(
-            hs, path_safety::child(dir, lineup.car[i].CAR_name), lineup.car_backup[i], true);
-        if (car_file_io::write_failed(r)) return files.write_failed(dir + lineup.car[i].CAR_name);
+        file_id f = no_file;
+        car_file_io::write_result r = car_file_io::write_values_kept(
+            hs, path_safety::child(dir, lineup.car[i].CAR_name), lineup.car_backup[i], f);
+        if (f != no_file) kept.emplace_back(f, i);
+        if (car_file_io::write_failed(r)) return failed(i);
     }
+    for (const auto& [f, i] : kept)
+        if (hs.sync(f) != 0) return failed(i);
+    for (const auto& [f, i] : kept) hs.close(f);
     // Every truck has its own values again, on the disk: the car record has done its work. It
     // stays until the journal is next rewritten; whichever of the two journals a cut leaves, the
     // car files hold the values it names as their own.

@@ -126,10 +126,10 @@ class engine final : public teller {
     // Whole-file replacements and the journal, in the util folder (trust/safe_disk.hpp).
     trust::safe_disk files;
     // Drops the record of `kind`, and the car record with it once cars_put_back says so.
-    int journal_drop(journal::record_kind kind) {
+    int journal_drop(journal::record_kind kind, name_sync names = name_sync::now) {
         bool with_cars = lineup.cars_put_back;
         lineup.cars_put_back = false;
-        return files.journal_drop(kind, with_cars);
+        return files.journal_drop(kind, with_cars, names);
     }
 
     // ---- Driver records, entry list and car files (field.cpp) ----
@@ -148,8 +148,10 @@ class engine final : public teller {
     // 0 when the destination holds the source's bytes (copied, or there already); 1 when the
     // source cannot be read or is longer than an entry list can be; 3 when a write failed.
     int copy_files(const std::string& dst_p, const std::string& src_p);
-    // 0, or 3 when a write failed.
-    int store_old_carset_name(std::uint8_t opt);
+    // 0, or 3 when a write failed. `also_journal` (encoded records) goes into the journal with
+    // the options record in one write before the patch (opt 1), or alone when there is no options
+    // record to write.
+    int store_old_carset_name(std::uint8_t opt, const std::string& also_journal = {});
     // Puts the trucks' own values back and syncs them; the car record is dropped by the next
     // journal_drop (race() drops it with the options record).
     int restore_values();
@@ -172,7 +174,15 @@ class engine final : public teller {
     void sort_qualify(int start, int count);
 
     // ---- Race car settings (race_settings.cpp) ----
+    // race_values, the record appended to the journal, then write_race_values: 0, 1 (a truck
+    // missing or unreadable: nothing written), or 3.
     int randomize_grid();
+    // The field read, car_backup the trucks' own values and lineup.car the race's (NN.set), and
+    // `record` the car record that guards them: 0, or 1 (a truck missing or unreadable).
+    int race_values(journal::cars_record& record);
+    // The race's values into the car files, once the car record is in the journal: 0, or 3 (the
+    // trucks written so far get their own values back where the disk lets them).
+    int write_race_values();
     // car_backup of the first `n` entries from the journal's car record, for the car files that
     // still hold the race values it wrote.
     void take_backup_from_journal(std::size_t n);
@@ -210,6 +220,8 @@ class engine final : public teller {
     // The race: the simulator run, then its results filed as the race report. done,
     // unsuccessful, missing_trucks, write_failed, screen_lost.
     outcome race_session();
+    // The session's outcome once a journal removal it left to a later sync is on the disk.
+    outcome session_end(outcome o);
     // The standings of the race, merged into the season: done, no_race_report,
     // season_unreadable, write_failed. store_next_race follows once the front-end has told them.
     outcome standings_session();

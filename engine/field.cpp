@@ -12,11 +12,7 @@
 #include "trust/path_safety.hpp"
 
 namespace velt {
-namespace {
-
-using entry_list_io::read_entry;
-
-}  // namespace
+namespace {}  // namespace
 
 std::string engine::trucks_dir() const {
     // The entry list's own name ends the path; a folder of the same name above it is no cut.
@@ -27,12 +23,11 @@ int engine::check_cars() {
     lineup.missing_cars.clear();
     file_id f = hs.open(paths.drivers_path, open_mode::read_write);
     if (f == no_file) return 0;
-    std::int64_t length = hs.length(f);
+    entry_list_io::entry_reader entries(hs, f, hs.length(f));
     std::string dir = trucks_dir();
-    std::uint64_t at = 0;
     std::string name;
     for (std::uint32_t i = 0; i < current.number_of_cars; ++i) {
-        if (!read_entry(hs, f, length, at, name)) break;
+        if (!entries.next(name)) break;
         if (name.empty()) continue;  // names no file
         // The list comes from a downloaded race update and its names become paths that the race
         // settings write into: a name that could reach outside TRUCKS, or that no simulator car
@@ -56,17 +51,16 @@ int engine::read_drivers2() {
         lineup.counter = 0;
         return 0;
     }
-    std::int64_t length = hs.length(f);
+    entry_list_io::entry_reader entries(hs, f, hs.length(f));
     std::string dir = trucks_dir();
     // The field is read into a copy first: a truck file that cannot be read leaves the tables as
     // they were, as a missing truck does.
     std::vector<cars> field;
-    std::uint64_t at = 0;
     std::string name;
     std::uint32_t limit = std::min<std::uint32_t>(current.number_of_cars, max_field);
     bool ended = false;
     for (std::uint32_t i = 0; i < limit; ++i) {
-        if (!read_entry(hs, f, length, at, name) || name.empty()) {
+        if (!entries.next(name) || name.empty()) {
             ended = true;
             break;
         }

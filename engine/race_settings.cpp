@@ -62,6 +62,13 @@ void take_values(cars& match, std::string_view line) {
 }  // namespace race_settings
 
 int engine::randomize_grid() {
+    journal::cars_record record;
+    if (int r = race_values(record); r != 0) return r;
+    if (files.journal_append(journal::encode(record)) != 0) return outcome_write_failed;
+    return write_race_values();
+}
+
+int engine::race_values(journal::cars_record& record) {
     if (read_drivers2() == 1) return 1;
     std::size_t n = std::min<std::size_t>(current.number_of_cars, max_field);
     std::copy_n(lineup.car.begin(), n, lineup.car_backup.begin());
@@ -82,7 +89,7 @@ int engine::randomize_grid() {
     }
 
     // The trucks' own values and the race's go into the journal before any car file changes.
-    journal::cars_record record{dir, {}};
+    record = journal::cars_record{dir, {}};
     for (std::size_t i = 0; i < n; ++i)
         record.entries.push_back({lineup.car[i].CAR_name,
                                   car_file_io::stored_values(lineup.car_backup[i]),
@@ -90,8 +97,12 @@ int engine::randomize_grid() {
     // This record holds from now on (the later of two): no rewrite may take it for one whose
     // values are back.
     lineup.cars_put_back = false;
-    if (files.journal_append(journal::encode(record)) != 0) return outcome_write_failed;
+    return 0;
+}
 
+int engine::write_race_values() {
+    std::size_t n = std::min<std::size_t>(current.number_of_cars, max_field);
+    const std::string dir = trucks_dir();
     for (std::size_t i = 0; i < n; ++i) {
         car_file_io::write_result written = car_file_io::write_values(
             hs, path_safety::child(dir, lineup.car[i].CAR_name), lineup.car[i]);

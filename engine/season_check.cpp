@@ -196,14 +196,13 @@ class checker {
                 one_line(rendered(e, fill_row(carset_notices::not_found, {list}))));
             return;
         }
-        const std::int64_t length = ro_.length(f);
+        entry_list_io::entry_reader entries(ro_, f, ro_.length(f));
         const std::uint32_t limit = std::min<std::uint32_t>(e.current.number_of_cars, max_field);
         std::vector<cars> field;
         bool ended = false, whole = true;
-        std::uint64_t at = 0;
         std::string name;
         for (std::uint32_t i = 0; i < limit; ++i) {
-            if (!entry_list_io::read_entry(ro_, f, length, at, name)) break;
+            if (!entries.next(name)) break;
             // An empty entry ends the field; the trucks named after it are still looked for.
             if (name.empty()) {
                 ended = true;

@@ -33,17 +33,26 @@ std::vector<std::string> simulator_arguments(const engine& e) {
 }
 
 // Steps shared by both sessions from the simulator directory on: the parameter line, the options
-// patch and the simulator run itself.
-// 0, or 3 when the options could not be journaled or patched (the current directory is then the
-// util directory again and the simulator must not run).
-int enter_simulator(engine& e) {
+// patch and the simulator run itself. The simulator directory and the parameter line first:
+void to_simulator(engine& e) {
     e.change_path(e.ws.simulator_dir);
     if (e.ed.simulator_arguments)
         e.ws.parameters =
             e.fe.editor_line(parameters_prompt_y, std::string(parameters_prompt), parameters_size);
-    if (e.store_old_carset_name(1) == 0) return 0;
+}
+
+// then the options patch, with `also_journal` (encoded records) in the journal beside the options
+// record: 0, or 3 when the options could not be journaled or patched (the current directory is
+// then the util directory again and the simulator must not run).
+int patch_options(engine& e, const std::string& also_journal = {}) {
+    if (e.store_old_carset_name(1, also_journal) == 0) return 0;
     e.change_path(e.ws.current_dir);
     return outcome_write_failed;
+}
+
+int enter_simulator(engine& e) {
+    to_simulator(e);
+    return patch_options(e);
 }
 
 void run_simulator(engine& e) {
@@ -94,13 +103,22 @@ int engine::race() {
     if (check_cars() == 1) return 2;
     get_util_path();
     show(session_notice::race_start());
-    if (enter_simulator(*this) != 0) return outcome_write_failed;
-    if (int r = randomize_grid(); r != 0) {
+    to_simulator(*this);
+    journal::cars_record record;
+    if (race_values(record) == 1) {
         // Missing trucks: nothing of this session is in car_backup, so the car files are left
-        // alone. A failed write: randomize_grid has put back what it could.
+        // alone, and nothing was patched (a patch an earlier failure left goes back).
         int restored = store_old_carset_name(0);
         change_path(ws.current_dir);
-        if (r == 1) return restored != 0 ? restored : 2;
+        return restored != 0 ? restored : 2;
+    }
+    // The options record and the car record go into the journal in one write, before the
+    // options are patched and before any car file changes.
+    if (patch_options(*this, journal::encode(record)) != 0) return outcome_write_failed;
+    if (write_race_values() != 0) {
+        // A failed write: write_race_values has put back what it could.
+        store_old_carset_name(0);
+        change_path(ws.current_dir);
         return outcome_write_failed;
     }
     run_simulator(*this);
@@ -139,31 +157,44 @@ int engine::copy_file(const std::string& file_to_copy) {
     // The results are copied in chunks behind the header, however long the file: a read of them
     // that fails is told like a failed write, rather than filing the part read as the report.
     if (replace_with_copy(hs, paths.new_path, files.temp_name(paths.new_path), header,
-                          file_to_copy))
+                          file_to_copy)) {
+        files.names_committed();  // the report's rename was followed by the directory's sync
         return 0;
+    }
     return files.write_failed(paths.new_path);
+}
+
+outcome engine::session_end(outcome o) {
+    // A journal record removed during the session is on the disk before the session ends, so
+    // that a cut afterwards cannot bring it back: mostly a later sync of the session has done it.
+    // A session that ended otherwise has told the user already; its sync failing is not told
+    // again (the next sync of the directory commits the removal).
+    if (files.commit_names(o == outcome::done) != 0 && o == outcome::done)
+        return outcome::write_failed;
+    return o;
 }
 
 outcome engine::qualifying_session() {
     if (outcome o = after_simulator_step(*this, qualify(), missing_occasion::qualifying);
         o != outcome::done)
-        return o;
+        return session_end(o);
     if (read_drivers2() == 1) {
         report_missing_trucks(missing_occasion::qualifying);
-        return outcome::missing_trucks;
+        return session_end(outcome::missing_trucks);
     }
     read_player_speed();
-    if (get_qualify_times() != 0) return outcome::results_unmatched;
+    if (get_qualify_times() != 0) return session_end(outcome::results_unmatched);
     // A failed write has been told; the session can be run again once the disk is fixed.
-    if (write_grid() == outcome_write_failed) return outcome::write_failed;
-    return outcome::done;
+    if (write_grid() == outcome_write_failed) return session_end(outcome::write_failed);
+    return session_end(outcome::done);
 }
 
 outcome engine::race_session() {
     if (outcome o = after_simulator_step(*this, race(), missing_occasion::race); o != outcome::done)
-        return o;
-    if (copy_file(paths.stn_race_path) == outcome_write_failed) return outcome::write_failed;
-    return outcome::done;
+        return session_end(o);
+    if (copy_file(paths.stn_race_path) == outcome_write_failed)
+        return session_end(outcome::write_failed);
+    return session_end(outcome::done);
 }
 
 outcome engine::standings_session() {

@@ -41,6 +41,12 @@ inline bool write_failed(write_result r) {
 write_result write_values(host& h, const std::optional<std::string>& path, const cars& c,
                           bool sync = false);
 
+// The same without the sync, the file left open in `kept` (no_file when it was not opened, or
+// was closed as skipped) whether or not the write went through: the caller syncs it once the
+// other files are written, so that the disk can take their writes together, and closes it.
+write_result write_values_kept(host& h, const std::optional<std::string>& path, const cars& c,
+                               file_id& kept);
+
 // Bytes 31 to 62 of the car file, as stored; false when it cannot be read.
 bool read_values(host& h, const std::string& path,
                  std::array<std::uint8_t, car_file::values_size>& out);

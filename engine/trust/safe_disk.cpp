@@ -62,8 +62,11 @@ int safe_disk::journal_append(const std::string& record, bool commit_names) {
     // One too long to be a journal holds no record Veltora can read: an append to it could never
     // be read back either, so the record becomes the journal.
     std::string bytes;
-    if (!hs_.exists(path) || read_journal(hs_, path, bytes) == whole_read::too_large)
-        return replace_file(path, record);
+    if (!hs_.exists(path) || read_journal(hs_, path, bytes) == whole_read::too_large) {
+        int r = replace_file(path, record);
+        if (r == 0) names_pending_ = false;
+        return r;
+    }
     std::size_t end = 0;
     journal::parse(bytes, &end);
     file_id f = hs_.open(path, open_mode::read_write);
@@ -73,19 +76,40 @@ int safe_disk::journal_append(const std::string& record, bool commit_names) {
     bool ok = hs_.write_at(f, end, data) == std::int64_t(record.size()) && hs_.sync(f) == 0;
     hs_.close(f);
     // A new journal's rename was followed by the directory's sync; an appended record was not.
-    if (ok && commit_names) ok = hs_.sync_directory(util_dir_) == 0;
+    if (ok && commit_names) {
+        ok = hs_.sync_directory(util_dir_) == 0;
+        if (ok) names_pending_ = false;
+    }
     return ok ? 0 : write_failed(path);
 }
 
-int safe_disk::journal_rewrite(const journal::contents& kept) {
+int safe_disk::journal_rewrite(const journal::contents& kept, name_sync names) {
     const std::string path = journal_path();
-    if (!kept.empty()) return replace_file(path, journal::encode(kept));
+    if (!kept.empty()) {
+        int r = replace_file(path, journal::encode(kept), names);
+        if (r == 0) names_pending_ = names == name_sync::later;
+        return r;
+    }
     if (!hs_.exists(path)) return 0;
-    if (hs_.remove(path) != 0 || hs_.sync_directory(util_dir_) != 0) return write_failed(path);
+    if (hs_.remove(path) != 0) return write_failed(path);
+    if (names == name_sync::later) {
+        names_pending_ = true;
+        return 0;
+    }
+    if (hs_.sync_directory(util_dir_) != 0) return write_failed(path);
+    names_pending_ = false;
     return 0;
 }
 
-int safe_disk::journal_drop(journal::record_kind kind, bool with_cars) {
+int safe_disk::commit_names(bool tell) {
+    if (!names_pending_) return 0;
+    if (hs_.sync_directory(util_dir_) != 0)
+        return tell ? write_failed(journal_path()) : write_failed_code;
+    names_pending_ = false;
+    return 0;
+}
+
+int safe_disk::journal_drop(journal::record_kind kind, bool with_cars, name_sync names) {
     journal::contents c = journal_read();
     bool had = false;
     auto drop = [&had](auto& record) {
@@ -116,7 +140,7 @@ int safe_disk::journal_drop(journal::record_kind kind, bool with_cars) {
             drop(c.redo);
             break;
     }
-    return had ? journal_rewrite(c) : 0;
+    return had ? journal_rewrite(c, names) : 0;
 }
 
 }  // namespace velt::trust

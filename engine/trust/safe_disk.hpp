@@ -36,18 +36,28 @@ class safe_disk {
 
     std::string journal_path() const;
     journal::contents journal_read(std::size_t* valid_end = nullptr);
-    // Appends one encoded record and syncs it: 0, or 3 after the notice. With `commit_names` the
-    // names of the directory's earlier replacements are on the disk too when it returns.
+    // Appends encoded records (one or more, in one write) and syncs them: 0, or 3 after the notice.
+    // With `commit_names` the names of the directory's earlier replacements are on the disk too
+    // when it returns.
     int journal_append(const std::string& record, bool commit_names = false);
-    // Rewrites the journal with `kept` (removes it when nothing is kept): 0, or 3.
-    int journal_rewrite(const journal::contents& kept);
+    // Rewrites the journal with `kept` (removes it when nothing is kept): 0, or 3. With
+    // name_sync::later the util directory is not synced for it: the next sync of the directory
+    // commits it, and commit_names() does at the latest.
+    int journal_rewrite(const journal::contents& kept, name_sync names = name_sync::now);
     // Drops the record of `kind`, and the car record with it when `with_cars`: 0, or 3.
-    int journal_drop(journal::record_kind kind, bool with_cars);
+    int journal_drop(journal::record_kind kind, bool with_cars, name_sync names = name_sync::now);
+
+    // Syncs the util directory when a rewrite of the journal left its name change to a later
+    // sync that has not come: 0, or 3 (after the notice when `tell`).
+    int commit_names(bool tell = true);
+    // A replacement in the util directory outside these calls has synced the directory.
+    void names_committed() { names_pending_ = false; }
 
   private:
     host& hs_;
     teller& tell_;
     const std::string& util_dir_;
+    bool names_pending_ = false;  // a rewrite of the journal whose name change is not synced
 };
 
 }  // namespace velt::trust

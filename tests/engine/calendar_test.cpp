@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include "counting_host.hpp"
 #include "engine_test.hpp"
+#include "result_files.hpp"
+#include "trust/journal.hpp"
 
 #include "edition_param.hpp"
 #include "engine.hpp"
@@ -501,4 +504,36 @@ TEST_P(calendar_test, a_race_of_more_than_40_trucks_cannot_be_started) {
     ASSERT_EQ(fe.notices.size(), 1u);
     std::string said = ed().dos_frontend ? fe.notices[0].lines[1] : fe.notices[0].text;
     EXPECT_NE(said.find("41 trucks"), std::string::npos) << said;
+}
+
+// The race-start check reads the calendar once: one open and, for a calendar within one chunk,
+// one read (it was read again from its start for the race's line). The recovery of a slot
+// record, an operation of its own, reads it once more for the track.
+TEST(calendar_reads, each_operation_reads_the_calendar_once) {
+    for (const edition& e : velt::all_editions()) {
+        for (bool slot_record : {false, true}) {
+            SCOPED_TRACE(std::string(e.name) + (slot_record ? ", slot record" : ""));
+            test::workspace w(e);
+            w.standard(2, test::workspace::field(3));
+            w.enter();
+            test::scripted_frontend f;
+            test::counting_host disk(native_host());
+            engine eng(e, f, disk);
+            ASSERT_EQ(eng.load_state(), outcome::done);
+            if (slot_record) {
+                w.write("util/veltora.jnl",
+                        journal::encode(journal::slots_record{test::saved_game_path(w, "tst"),
+                                                              e.slot_base, "ab"}));
+            }
+            const std::string calendar = eng.util_file("veltora.cal");
+            ASSERT_EQ(eng.recover(), outcome::done);
+            EXPECT_EQ(disk.of(calendar).opens, slot_record ? 1 : 0);
+            EXPECT_EQ(disk.of(calendar).reads, slot_record ? 1 : 0);
+            disk.clear();
+            ASSERT_EQ(eng.check_race_start(), outcome::done);
+            EXPECT_EQ(disk.of(calendar).opens, 1);
+            EXPECT_EQ(disk.of(calendar).reads, 1);
+            EXPECT_EQ(eng.current.no, "02");
+        }
+    }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "bench.hpp"
+#include "counting_host.hpp"
+#include "formats/formats.hpp"
 
 namespace velt::test {
 namespace {
@@ -113,6 +115,43 @@ TEST(randomize_grid, finds_the_settings_file_beside_the_qualifying_file) {
     b.e.paths.qual_path = b.e.ws.current_dir + "\\qualify\\races\\05\\05qual.txt";
     ASSERT_EQ(b.e.randomize_grid(), 0);
     EXPECT_EQ(b.truck_bytes("tr01.trk"), with_values(b.trucks[1], race_a));
+}
+
+// A car file costs the race one read of its fields and one write of its eight values, which lie
+// side by side, and after the race one write and one sync: never a call per value. The writes
+// after the race all come before the syncs, so that the disk can take them together.
+TEST(randomize_grid, reads_each_car_file_once_and_writes_its_values_in_one_stretch) {
+    const std::vector<std::pair<std::uint64_t, std::size_t>> one_stretch = {
+        {car_file::values, car_file::values_size}};
+    for (const edition& ed : all_editions()) {
+        SCOPED_TRACE(ed.name);
+        counting_host disk(native_host());
+        bench b(ed, disk);
+        b.field(4);
+        b.w.settings_file(bench::race, {workspace::settings_line(1, race_a)});
+        ASSERT_EQ(b.e.randomize_grid(), 0);
+        for (const truck& t : b.trucks) {
+            const counting_host::file_calls& c = disk.of(b.truck_path(t.file));
+            EXPECT_EQ(c.reads, 1) << t.file;
+            EXPECT_EQ(c.writes, one_stretch) << t.file;
+        }
+        disk.clear();
+        ASSERT_EQ(b.e.restore_values(), 0);
+        // Every truck's values are written before the first file is synced.
+        std::vector<std::string> want;
+        for (const char* op : {"write ", "sync "})
+            for (const truck& t : b.trucks)
+                want.push_back(op + engine::lower(b.truck_path(t.file)));
+        EXPECT_EQ(disk.order, want);
+        for (const truck& t : b.trucks) {
+            const counting_host::file_calls& c = disk.of(b.truck_path(t.file));
+            EXPECT_EQ(c.opens, 1) << t.file;
+            EXPECT_EQ(c.writes, one_stretch) << t.file;
+            EXPECT_EQ(c.syncs, 1) << t.file;
+            EXPECT_EQ(b.truck_bytes(t.file), workspace::car_file_bytes(t)) << t.file;
+        }
+        EXPECT_TRUE(b.fe.notices.empty());
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine_test.hpp"
@@ -344,5 +345,48 @@ TEST_P(sessions_test, results_that_are_no_file_are_not_filed) {
     }
 }
 #endif
+
+namespace {
+
+// The simulator's host that also notes each removal and directory sync, in order.
+class removals_host : public test::hook_host {
+  public:
+    std::vector<std::string> events;
+    int remove(std::string_view p) override {
+        events.push_back("remove " + engine::lower(std::string(p)));
+        return hook_host::remove(p);
+    }
+    int sync_directory(std::string_view d) override {
+        events.push_back("sync " + engine::lower(std::string(d)));
+        return hook_host::sync_directory(d);
+    }
+};
+
+}  // namespace
+
+// The journal's removal after the simulator run leaves its directory sync to the session's next
+// one; a session that ends before that (the user saved nothing) syncs the util directory itself
+// before it returns, so that no cut afterwards brings the options record back.
+TEST(session_end, a_journal_removal_is_on_the_disk_when_the_session_ends) {
+    for (const edition& ed : velt::all_editions()) {
+        SCOPED_TRACE(ed.name);
+        test::workspace ws(ed);
+        ws.standard(1, test::workspace::field(3));
+        ws.enter();
+        test::scripted_frontend fe;
+        removals_host hs;
+        engine eng(ed, fe, hs);
+        ASSERT_EQ(eng.load_state(), outcome::done);
+        ASSERT_EQ(eng.check_race_start(), outcome::done);
+        hs.on_spawn = [](const std::string&, const std::vector<std::string>&) { return 0; };
+        EXPECT_EQ(eng.qualifying_session(), outcome::unsuccessful);
+        const std::string journal = "remove " + engine::lower(eng.files.journal_path());
+        auto removed = std::find(hs.events.begin(), hs.events.end(), journal);
+        ASSERT_NE(removed, hs.events.end());
+        EXPECT_NE(std::find(removed, hs.events.end(), "sync " + engine::lower(ws.util_dos)),
+                  hs.events.end());
+        EXPECT_FALSE(ws.exists("util/veltora.jnl"));
+    }
+}
 
 VELTORA_EDITIONS(sessions_test);
