@@ -226,7 +226,9 @@ class engine final : public teller {
     // background (background.hpp) while the caller writes the season files; the finish writes
     // the page. Null when there is no page to make. drivers_data stays as it is in between.
     std::unique_ptr<season::page_build> start_season_page(bool season_in_table);
-    void finish_season_page(std::unique_ptr<season::page_build> page, name_sync names);
+    // `scored_report`: the bytes of the standings report just written, for the season digest.
+    void finish_season_page(std::unique_ptr<season::page_build> page, name_sync names,
+                            std::string_view scored_report = {});
 
     // ---- Season tools (season_undo.cpp, season_archive.cpp, season_check.cpp) ----
     // Keeps veltora.pts as it is before race_number's merge (NNundo.pts, undo_copy.hpp), for

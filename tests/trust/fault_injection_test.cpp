@@ -48,7 +48,8 @@ constexpr std::size_t stride = 1;
            (!n.lines.empty() && n.lines[0] == "Veltora could not write the file");
 }
 
-// A write point of the season page: season.html, season.csv or their temporary files, and, when
+// A write point of the season page: season.html, season.csv, the season digest (a view file of
+// the page's) or their temporary files, and, when
 // the page syncs the directory itself (`own_directory_sync`), the directory sync that closes its
 // replacement. The standings write the page without it and then sync the util directory for the
 // new season file's name: that sync is the season file's, and its failure is told.
@@ -56,7 +57,8 @@ template <typename Points>
 bool season_page_point(const Points& points, std::size_t k, bool own_directory_sync) {
     auto page = [](const std::string& path) {
         return path.find("season.html") != std::string::npos ||
-               path.find("season.csv") != std::string::npos;
+               path.find("season.csv") != std::string::npos ||
+               path.find("season.dig") != std::string::npos;
     };
     if (page(points[k].path)) return true;
     return own_directory_sync && k > 0 && points[k].op == "sync dir" && page(points[k - 1].path);
@@ -245,7 +247,7 @@ TEST_P(fault_injection, every_write_point_killed_and_failed_leaves_nothing_lost)
             ASSERT_TRUE(h.injected) << what << ": not reached";
             for (const notice& n : fe.notices) EXPECT_FALSE(write_failed_notice(n)) << what;
             snapshot got = take_snapshot(tree.root), want = expected;
-            for (const char* page : {"util/season.html", "util/season.csv"}) {
+            for (const char* page : {"util/season.html", "util/season.csv", "util/season.dig"}) {
                 got.erase(page);
                 want.erase(page);
             }
@@ -403,6 +405,7 @@ TEST_P(fault_injection, undo_and_new_season_killed_and_failed_leave_the_season_b
     auto without_page = [](snapshot s) {
         s.erase("util/season.html");
         s.erase("util/season.csv");
+        s.erase("util/season.dig");
         return s;
     };
 

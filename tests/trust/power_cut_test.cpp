@@ -321,9 +321,10 @@ TEST_P(power_cut, a_weekend_makes_only_the_syncs_its_promises_need) {
     }
     // The field's 4 trucks; the journal is put in place anew for the options record of each
     // session, the slot record and the merge mark, and rewritten once after the race. Race 2
-    // shares race 1's field, so its list is in TRUCKS already and is not written again.
+    // shares race 1's field, so its list is in TRUCKS already and is not written again. The
+    // season digest is synced before its rename as the page's files are (14 other files with it).
     const std::map<std::string, int> want = {
-        {"directory util", 11}, {"car file", 4}, {"journal rewrite", 4}, {"other file", 13}};
+        {"directory util", 11}, {"car file", 4}, {"journal rewrite", 4}, {"other file", 14}};
     EXPECT_EQ(got, want);
 }
 
