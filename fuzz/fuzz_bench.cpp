@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "formats/checksum.hpp"
 #include "formats/formats.hpp"
 #include "formats/grid_memory.hpp"
 #include "formats/season_digest.hpp"
@@ -192,6 +193,27 @@ bool two_races_of_reports(fuzz_bench& b) {
     return true;
 }
 
+// A digest with the CRC of each record whose length fits the file made right.
+std::string sealed(std::string file) {
+    namespace d = season_digest;
+    std::size_t at = d::header::size;
+    auto u32_at = [&file](std::size_t k) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            v |= std::uint32_t(std::uint8_t(file[k + i])) << (8 * i);
+        return v;
+    };
+    while (file.size() >= at + d::length_size + d::checksum_size) {
+        const std::size_t body = u32_at(at);
+        if (body > file.size() - at - d::length_size - d::checksum_size) break;
+        const std::uint32_t crc = crc32(std::string_view(file).substr(at, d::length_size + body));
+        for (std::size_t i = 0; i < 4; ++i)
+            file[at + d::length_size + body + i] = char(crc >> (8 * i));
+        at += d::length_size + body + d::checksum_size;
+    }
+    return file;
+}
+
 // The standings' page of race 2 with the digest, as the engine makes it.
 void digest_page(fuzz_bench& b) {
     season::page_build page(b.disk, util, 2, s("trucks\\"), nullptr, true);
@@ -209,12 +231,16 @@ void run(target t, std::string_view input) {
         return;
     }
     if (t == target::season_digest) {
-        // The records read must write back as they were read.
-        const std::vector<season_digest::record> records = season_digest::parse(input.substr(1));
-        if (season_digest::parse(season_digest::encode(records)).size() != records.size())
-            __builtin_trap();
+        // As given, and with each record's CRC made right, so that the fuzzer reaches the
+        // records' fields: the records read must write back as they were read.
+        const std::string file(input.substr(1));
+        for (const std::string& digest : {file, sealed(file)}) {
+            const std::vector<season_digest::record> records = season_digest::parse(digest);
+            if (season_digest::parse(season_digest::encode(records)).size() != records.size())
+                __builtin_trap();
+        }
         if (!two_races_of_reports(b)) return;
-        b.disk.put(b.path_of(t), input.substr(1));
+        b.disk.put(b.path_of(t), sealed(file));
         digest_page(b);
         return;
     }
