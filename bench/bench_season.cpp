@@ -120,6 +120,7 @@ season_workspace::season_workspace(const edition& ed, int benchmarked, int drive
     ws.entry_list(std::vector<std::string>(names.rbegin(), names.rend()));
     state_bytes_ = ws.read("util/" + std::string(ed.state_file));
     season_bytes_ = ws.read("util/veltora.pts");
+    if (ws.exists("util/season.dig")) digest_bytes_ = ws.read("util/season.dig");
     saved_game_bytes_ = test::saved_game_bytes(ws, track_name);
     trucks_list_bytes_ = ws.read(trucks_list);
     grid_bytes_ = ws.read("util/veltora.grd");
@@ -160,6 +161,11 @@ void season_workspace::reset() {
         ws.remove("util/" + made);
     ws.write("util/" + std::string(ws.ed.state_file), state_bytes_);
     ws.write("util/veltora.pts", season_bytes_);
+    // The standings read the digest and write it anew.
+    if (digest_bytes_)
+        ws.write("util/season.dig", *digest_bytes_);
+    else
+        ws.remove("util/season.dig");
     ws.write(trucks_list, trucks_list_bytes_);
     ws.write("util/veltora.grd", grid_bytes_);
     ws.write("sim/tracks/" + std::string(track_name) + "/" + std::string(ws.ed.saved_game),
@@ -199,6 +205,7 @@ void season_workspace::season_of(int drivers) {
     }
     ws.write_text("util/veltora.pts", text);
     season_bytes_ = ws.read("util/veltora.pts");
+    if (ws.exists("util/season.dig")) digest_bytes_ = ws.read("util/season.dig");
 }
 
 void season_workspace::archived_seasons(int seasons, int drivers) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ class season_workspace {
     void write_earlier_races(int driven);
     static constexpr const char* trucks_list = "sim/trucks/veltora.lst";
     std::string state_bytes_, season_bytes_, saved_game_bytes_, trucks_list_bytes_, grid_bytes_;
+    std::optional<std::string> digest_bytes_;  // the season digest the earlier races left
 };
 
 // A weekend as the front-ends run it, without the two simulator runs: start, qualification and

@@ -243,7 +243,9 @@ class engine final : public teller {
     // background (background.hpp) while the caller writes the season files; the finish writes
     // the page. Null when there is no page to make. drivers_data stays as it is in between.
     std::unique_ptr<season::page_build> start_season_page(bool season_in_table);
-    void finish_season_page(std::unique_ptr<season::page_build> page, name_sync names);
+    // `scored_report`: the bytes of the standings report just written, for the season digest.
+    void finish_season_page(std::unique_ptr<season::page_build> page, name_sync names,
+                            std::string_view scored_report = {});
     // Writes career.html and career.csv (page/career.hpp) with `scored` races of this season
     // scored; as silent as the season page whatever happens. In two steps, as the season page:
     // the start reads the seasons and has the texts put together in the background.

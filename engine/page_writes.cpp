@@ -25,21 +25,22 @@ std::unique_ptr<season::page_build> engine::start_season_page(bool season_in_tab
                 hs, ws.current_dir, current.race_number, trucks,
                 std::span<const drivers>(scores.drivers_data.data(), std::size_t(lineup.counter)),
                 current.event_name, current.track_file,
-                std::size_t(lineup.counter) >= scores.background_rows);
+                std::size_t(lineup.counter) >= scores.background_rows, true);
         return std::make_unique<season::page_build>(hs, ws.current_dir, current.race_number, trucks,
-                                                    nullptr);
+                                                    nullptr, true);
     } catch (const std::exception&) {
         return nullptr;
     }
 }
 
-void engine::finish_season_page(std::unique_ptr<season::page_build> page, name_sync names) {
+void engine::finish_season_page(std::unique_ptr<season::page_build> page, name_sync names,
+                                std::string_view scored_report) {
     // The career counts the race just scored; its texts are put together while the page is
     // written.
     std::unique_ptr<career::career_build> career = start_career(current.race_number);
     if (page) {
         try {
-            page->write(hs, nullptr, names);
+            page->write(hs, nullptr, names, scored_report);
         } catch (const std::exception&) {
         }
     }

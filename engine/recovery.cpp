@@ -9,6 +9,7 @@
 #include "formats/qual_report.hpp"
 #include "formats/race_report.hpp"
 #include "formats/race_text.hpp"
+#include "formats/season_digest.hpp"
 #include "formats/season_file.hpp"
 #include "formats/standings_report.hpp"
 #include "formats/trucks_dir.hpp"
@@ -80,6 +81,7 @@ int engine::remove_leftovers() {
         util_file(season::csv_temp_name),
         util_file(career::page_temp_name),
         util_file(career::csv_temp_name),
+        util_file(season_digest::temp_name),
         files.temp_name(trucks_dir_of(ws.simulator_dir) + std::string(entry_list::file_name)),
     };
     for (const std::string& t : temps)

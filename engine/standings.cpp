@@ -280,7 +280,8 @@ int engine::standings() {
     // The report goes before the season file, which goes last: until the season file is replaced
     // as a whole, a failure leaves the season as it was and the standings can be made again.
     // Their names go to the disk with the merge mark's, before the season file changes.
-    if (int r = write_report(report.get(), name_sync::later); r != 0) return r;
+    const std::string report_text = report.get();
+    if (int r = write_report(report_text, name_sync::later); r != 0) return r;
     // The merge mark names the new season file by its checksum: once the replacement below has
     // happened, the next start knows this race is in the season even if the program ends before
     // store_next_race, and never merges it twice.
@@ -294,7 +295,7 @@ int engine::standings() {
     }
     // The season at a glance; it never changes the season files, and a failure to write it is
     // silent.
-    finish_season_page(std::move(page), name_sync::later);
+    finish_season_page(std::move(page), name_sync::later, report_text);
     // One sync of the util directory puts the new season file's name on the disk, and the page's
     // with it, before store_next_race moves the race number on (it is made whether or not the
     // page could be written). Until then a cut leaves the old season file or the new one, each

@@ -2,8 +2,10 @@
 
 #include <iterator>
 
+#include "formats/checksum.hpp"
 #include "formats/formats.hpp"
 #include "formats/grid_memory.hpp"
+#include "formats/season_digest.hpp"
 #include "formats/standings_report.hpp"
 #include "formats/undo_copy.hpp"
 #include "page/season_page.hpp"
@@ -122,6 +124,8 @@ std::string fuzz_bench::path_of(target t) const {
             return u(season_lock::file_name);
         case target::undo_copy:
             return u("01undo.pts");
+        case target::season_digest:
+            return u(season_digest::file_name);
     }
     return {};
 }
@@ -176,6 +180,46 @@ std::string page_reports(fuzz_bench& b) {
     return out;
 }
 
+// The weekend's reports of race 1, as the engine writes them, also as race 2's.
+bool two_races_of_reports(fuzz_bench& b) {
+    if (!b.start()) return false;
+    evaluate_qualifying(b.e);
+    b.e.standings();
+    for (std::string_view suffix : report_suffixes) {
+        auto it = b.disk.files.find(test::memory_host::key(u(season::report_name(1, suffix))));
+        if (it == b.disk.files.end()) return false;
+        b.disk.put(u(season::report_name(2, suffix)), it->second);
+    }
+    return true;
+}
+
+// A digest with the CRC of each record whose length fits the file made right.
+std::string sealed(std::string file) {
+    namespace d = season_digest;
+    std::size_t at = d::header::size;
+    auto u32_at = [&file](std::size_t k) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            v |= std::uint32_t(std::uint8_t(file[k + i])) << (8 * i);
+        return v;
+    };
+    while (file.size() >= at + d::length_size + d::checksum_size) {
+        const std::size_t body = u32_at(at);
+        if (body > file.size() - at - d::length_size - d::checksum_size) break;
+        const std::uint32_t crc = crc32(std::string_view(file).substr(at, d::length_size + body));
+        for (std::size_t i = 0; i < 4; ++i)
+            file[at + d::length_size + body + i] = char(crc >> (8 * i));
+        at += d::length_size + body + d::checksum_size;
+    }
+    return file;
+}
+
+// The standings' page of race 2 with the digest, as the engine makes it.
+void digest_page(fuzz_bench& b) {
+    season::page_build page(b.disk, util, 2, s("trucks\\"), nullptr, true);
+    page.write(b.disk, nullptr, name_sync::now);
+}
+
 }  // namespace
 
 void run(target t, std::string_view input) {
@@ -184,6 +228,20 @@ void run(target t, std::string_view input) {
     fuzz_bench b(ed);
     if (t == target::season_page) {
         season_page_run(b, input.substr(1));
+        return;
+    }
+    if (t == target::season_digest) {
+        // As given, and with each record's CRC made right, so that the fuzzer reaches the
+        // records' fields: the records read must write back as they were read.
+        const std::string file(input.substr(1));
+        for (const std::string& digest : {file, sealed(file)}) {
+            const std::vector<season_digest::record> records = season_digest::parse(digest);
+            if (season_digest::parse(season_digest::encode(records)).size() != records.size())
+                __builtin_trap();
+        }
+        if (!two_races_of_reports(b)) return;
+        b.disk.put(b.path_of(t), sealed(file));
+        digest_page(b);
         return;
     }
     b.disk.put(b.path_of(t), input.substr(1));
@@ -257,6 +315,15 @@ std::string seed(target t, int edition_index) {
     std::string out(1, char(edition_index));
     if (t == target::season_page) return out + page_reports(b);
     if (t == target::season_lock) return out + season_lock::holder_text(b.e.ed.name, 4242);
+    if (t == target::season_digest) {
+        // The digest the page of race 1 and then of race 2 leave.
+        if (!two_races_of_reports(b)) return out;
+        season::page_build(b.disk, util, 1, s("trucks\\"), nullptr, true)
+            .write(b.disk, nullptr, name_sync::now);
+        digest_page(b);
+        auto it = b.disk.files.find(test::memory_host::key(b.path_of(t)));
+        return it != b.disk.files.end() ? out + it->second : out;
+    }
     if (t == target::undo_copy) {
         auto season = b.disk.files.find(test::memory_host::key(u("veltora.pts")));
         return out + undo_copy::encode(undo_copy::copy_kind::undo, 1, true, season->second);

@@ -29,9 +29,10 @@ enum class target {
     standings_report,
     journal,
     grid_memory,
-    season_page,  // the three reports of races 1 and 2, read, charted and written as the page
-    season_lock,  // the lock file's holder line, read by a program refused the lock
-    undo_copy     // 01undo.pts, checked as either copy and put back by an undo's recovery
+    season_page,   // the three reports of races 1 and 2, read, charted and written as the page
+    season_lock,   // the lock file's holder line, read by a program refused the lock
+    undo_copy,     // 01undo.pts, checked as either copy and put back by an undo's recovery
+    season_digest  // season.dig, read by the standings' page of race 2 over the weekend's reports
 };
 
 struct fuzz_bench {

@@ -17,7 +17,7 @@ struct named {
     target t;
     std::string_view name;
 };
-constexpr std::array<named, 18> targets = {{{target::state_file, "state_file"},
+constexpr std::array<named, 19> targets = {{{target::state_file, "state_file"},
                                             {target::calendar, "calendar"},
                                             {target::entry_list, "entry_list"},
                                             {target::car_file, "car_file"},
@@ -34,7 +34,8 @@ constexpr std::array<named, 18> targets = {{{target::state_file, "state_file"},
                                             {target::grid_memory, "grid_memory"},
                                             {target::season_page, "season_page"},
                                             {target::season_lock, "season_lock"},
-                                            {target::undo_copy, "undo_copy"}}};
+                                            {target::undo_copy, "undo_copy"},
+                                            {target::season_digest, "season_digest"}}};
 
 }  // namespace
 

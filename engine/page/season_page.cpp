@@ -16,6 +16,7 @@
 #include "formats/race_text.hpp"
 #include "formats/standings_report.hpp"
 #include "formats/text_format.hpp"
+#include "page/season_digest.hpp"
 #include "page/season_tools.hpp"
 #include "page/web_text.hpp"
 #include "text_file.hpp"
@@ -183,12 +184,28 @@ std::string season_csv(const stand_report& standings) {
 }
 
 page_build::page_build(host& h, std::string_view util_dir, int last_race,
-                       std::string_view trucks_dir, stand_report* just_scored)
+                       std::string_view trucks_dir, stand_report* just_scored, bool with_digest)
     : util_dir_(util_dir) {
     if (last_race < 1) return;
     std::string player = player_name(h, util_dir, last_race, trucks_dir);
-    season_ = std::make_unique<season_view>(
-        read_season(h, util_dir, last_race, std::move(player), just_scored));
+    if (with_digest && just_scored == nullptr) {
+        digest_work_ptr w = make_digest_work();
+        bool read = false;
+        stand_report now = read_last_standings(h, util_dir, last_race, *w, read);
+        if (read) {
+            season_ = std::make_unique<season_view>();
+            if (read_season_with_digest(h, util_dir, last_race, player, leaders_of(now), *season_,
+                                        *w))
+                digest_ = std::move(w);
+            else
+                *season_ =
+                    read_season_before(h, util_dir, last_race, std::move(player), leaders_of(now));
+            season_->races.back().stand = std::move(now);
+        }
+    }
+    if (!season_)
+        season_ = std::make_unique<season_view>(
+            read_season(h, util_dir, last_race, std::move(player), just_scored));
     const stand_report& now = season_->races.back().stand;
     if (!now.found || now.rows.empty()) return;
     start({}, false);
@@ -196,7 +213,8 @@ page_build::page_build(host& h, std::string_view util_dir, int last_race,
 
 page_build::page_build(host& h, std::string_view util_dir, int last_race,
                        std::string_view trucks_dir, std::span<const drivers> table,
-                       std::string_view event, std::string_view track, bool own_thread)
+                       std::string_view event, std::string_view track, bool own_thread,
+                       bool with_digest)
     : util_dir_(util_dir) {
     if (last_race < 1 || table.empty()) return;
     std::string player = player_name(h, util_dir, last_race, trucks_dir);
@@ -204,8 +222,12 @@ page_build::page_build(host& h, std::string_view util_dir, int last_race,
     std::vector<std::string_view> leaders;
     for (std::size_t i = 0; i < table.size() && i < chart_drivers; ++i)
         leaders.push_back(name_key_view(table[i].driver_name));
-    season_ = std::make_unique<season_view>(
-        read_season_before(h, util_dir, last_race, std::move(player), leaders));
+    season_ = std::make_unique<season_view>();
+    if (digest_work_ptr w = with_digest ? make_digest_work() : nullptr;
+        w && read_season_with_digest(h, util_dir, last_race, player, leaders, *season_, *w))
+        digest_ = std::move(w);
+    else
+        *season_ = read_season_before(h, util_dir, last_race, std::move(player), leaders);
     std::string ev(event), tr(track);
     start([s = season_.get(), table, ev = std::move(ev),
            tr = std::move(tr)] { s->races.back().stand = scored_standings(table, ev, tr); },
@@ -223,9 +245,18 @@ void page_build::start(std::function<void()> before, bool own_thread) {
 
 page_build::~page_build() = default;
 
-bool page_build::write(host& h, std::string* failed_path, name_sync names) {
+bool page_build::write(host& h, std::string* failed_path, name_sync names,
+                       std::string_view scored_report) {
     if (!texts_.valid()) return false;
     const texts t = texts_.get();
+    // The digest first: the page's last rename stays the last of the util directory's. Nothing
+    // the digest meets keeps the page from being written.
+    if (digest_) {
+        try {
+            write_digest(h, util_dir_, *digest_, scored_report);
+        } catch (const std::exception&) {
+        }
+    }
     // Either page file is whole under its old or its new name; the page's one directory sync is
     // the last rename's.
     bool csv_ok = replace_whole_file(h, dos_join(util_dir_, csv_name),

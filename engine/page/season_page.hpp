@@ -67,6 +67,13 @@ std::string season_csv(const stand_report& standings);
 // season.html: one self-contained page (inline CSS and SVG, no script, nothing fetched).
 std::string season_html(const season_view& s);
 
+// The work of a page build with the season digest (season_digest.hpp).
+struct digest_work;
+struct digest_work_deleter {
+    void operator()(digest_work* w) const;
+};
+using digest_work_ptr = std::unique_ptr<digest_work, digest_work_deleter>;
+
 // The page of one season, its reports read: its two texts are put together in the background
 // (background.hpp), a long season's on a thread of its own, and written when the caller asks.
 // The build reads the season read here and the names its rows view, which the caller keeps as
@@ -74,21 +81,27 @@ std::string season_html(const season_view& s);
 class page_build {
   public:
     // The standings of last_race are `just_scored`, or else read from their report; the texts
-    // are put together when write() asks for them.
+    // are put together when write() asks for them. `with_digest` (the engine's page, without
+    // `just_scored`): the earlier races are taken from the season digest where it can be
+    // trusted, and write() writes the digest anew.
     page_build(host& h, std::string_view util_dir, int last_race, std::string_view trucks_dir,
-               stand_report* just_scored);
+               stand_report* just_scored, bool with_digest = false);
     // The standings of last_race are the season's records in `table`, made into rows by the
     // build: the table, whose names the rows view, stays as it is until write() or the
     // destructor. `own_thread`: as background's.
     page_build(host& h, std::string_view util_dir, int last_race, std::string_view trucks_dir,
                std::span<const drivers> table, std::string_view event, std::string_view track,
-               bool own_thread);
+               bool own_thread, bool with_digest = false);
     ~page_build();
     page_build(const page_build&) = delete;
     page_build& operator=(const page_build&) = delete;
 
     // Writes both files as write_season_files does (what it returns, `failed_path`, `names`).
-    bool write(host& h, std::string* failed_path, name_sync names);
+    // A build with the digest writes it first, with the record of last_race made from
+    // `scored_report`, the bytes of its standings report as just written (for a build from the
+    // table; one that read the report has them).
+    bool write(host& h, std::string* failed_path, name_sync names,
+               std::string_view scored_report = {});
 
   private:
     // Starts the build; `before` runs on its thread first.
@@ -98,6 +111,7 @@ class page_build {
     };
     std::string util_dir_;
     std::unique_ptr<season_view> season_;  // what the build reads, until it ends
+    digest_work_ptr digest_;               // with the digest: its records
     background<texts> texts_;              // last: destroyed first, so it waits for the build
 };
 

@@ -203,10 +203,41 @@ void index_name_fields(stand_report& r) {
     index_rows(r, trim_view);
 }
 
-qual_report read_qual_report(host& h, std::string_view dos_path) {
+namespace {
+
+// The lines of a report's text in memory, as text_reader gives those of a file of these bytes.
+// `whole`: false when the text is only the start of its file; `cut()` then tells whether a
+// reader asked for more than the text holds (or took a line that may go on beyond it).
+class memory_lines {
+  public:
+    memory_lines(std::string_view bytes, bool whole)
+        : text_(dos_text_decode(bytes)), whole_(whole) {}
+    bool next_line(std::string& line, std::size_t max_chars) {
+        line.clear();
+        if (pos_ >= text_.size() || max_chars == 0) {
+            cut_ = cut_ || !whole_;
+            return false;
+        }
+        std::size_t end = std::min(text_.size(), pos_ + max_chars);
+        std::size_t lf = text_.find('\n', pos_);
+        if (lf != std::string::npos && lf < end) end = lf + 1;
+        line.assign(text_, pos_, end - pos_);
+        pos_ = end;
+        if (!whole_ && pos_ == text_.size() && line.back() != '\n') cut_ = true;
+        return true;
+    }
+    bool cut() const { return cut_; }
+
+  private:
+    std::string text_;
+    std::size_t pos_ = 0;
+    bool whole_ = true;
+    bool cut_ = false;
+};
+
+template <class Lines>
+qual_report parse_qual(Lines& in) {
     qual_report r;
-    text_reader in(h, dos_path);
-    if (!in.is_open()) return r;
     r.found = true;
     std::string line;
     bool in_rows = false;
@@ -234,10 +265,9 @@ qual_report read_qual_report(host& h, std::string_view dos_path) {
     return r;
 }
 
-race_report read_race_report(host& h, std::string_view dos_path) {
+template <class Lines>
+race_report parse_race(Lines& in) {
     race_report r;
-    text_reader in(h, dos_path);
-    if (!in.is_open()) return r;
     r.found = true;
     std::string line;
     int counted = 0;
@@ -264,10 +294,9 @@ race_report read_race_report(host& h, std::string_view dos_path) {
     return r;
 }
 
-stand_report read_stand_report(host& h, std::string_view dos_path, const name_set* wanted) {
+template <class Lines>
+stand_report parse_stand(Lines& in, const name_set* wanted) {
     stand_report r;
-    text_reader in(h, dos_path);
-    if (!in.is_open()) return r;
     r.found = true;
     std::string line;
     bool in_rows = false;
@@ -288,6 +317,42 @@ stand_report read_stand_report(host& h, std::string_view dos_path, const name_se
     }
     index_names(r);
     return r;
+}
+
+}  // namespace
+
+qual_report read_qual_report(host& h, std::string_view dos_path) {
+    text_reader in(h, dos_path);
+    return in.is_open() ? parse_qual(in) : qual_report{};
+}
+
+race_report read_race_report(host& h, std::string_view dos_path) {
+    text_reader in(h, dos_path);
+    return in.is_open() ? parse_race(in) : race_report{};
+}
+
+stand_report read_stand_report(host& h, std::string_view dos_path, const name_set* wanted) {
+    text_reader in(h, dos_path);
+    return in.is_open() ? parse_stand(in, wanted) : stand_report{};
+}
+
+qual_report parse_qual_report(std::string_view bytes, bool whole, bool* cut) {
+    memory_lines in(bytes, whole);
+    qual_report r = parse_qual(in);
+    if (cut != nullptr) *cut = in.cut();
+    return r;
+}
+
+race_report parse_race_report(std::string_view bytes, bool whole, bool* cut) {
+    memory_lines in(bytes, whole);
+    race_report r = parse_race(in);
+    if (cut != nullptr) *cut = in.cut();
+    return r;
+}
+
+stand_report parse_stand_report(std::string_view bytes) {
+    memory_lines in(bytes, true);
+    return parse_stand(in, nullptr);
 }
 
 }  // namespace velt::season

@@ -156,6 +156,13 @@ using name_set = std::unordered_set<std::string_view>;
 stand_report read_stand_report(host& h, std::string_view dos_path,
                                const name_set* wanted = nullptr);
 
+// The same readers over a report's bytes in memory, as they read a file of those bytes (found
+// is set). `whole`: false when the bytes are only the start of the file; `cut` then tells
+// whether the reader needed more of it than they hold, so that its rows may not be all.
+qual_report parse_qual_report(std::string_view bytes, bool whole, bool* cut);
+race_report parse_race_report(std::string_view bytes, bool whole, bool* cut);
+stand_report parse_stand_report(std::string_view bytes);
+
 // Fills a report's by_name and its rows' keys.
 void index_names(qual_report& r);
 void index_names(race_report& r);

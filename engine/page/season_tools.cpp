@@ -5,6 +5,7 @@
 #include "formats/qual_report.hpp"
 #include "formats/race_report.hpp"
 #include "formats/race_text.hpp"
+#include "formats/season_digest.hpp"
 #include "formats/season_file.hpp"
 #include "formats/standings_report.hpp"
 #include "page/season_page.hpp"
@@ -15,8 +16,8 @@ namespace season_tools {
 
 std::vector<std::string> season_files(host& h, std::string_view util_dir) {
     std::vector<std::string> names = {std::string(season_file::name),
-                                      std::string(season::page_name),
-                                      std::string(season::csv_name)};
+                                      std::string(season::page_name), std::string(season::csv_name),
+                                      std::string(season_digest::file_name)};
     static constexpr std::string_view race_endings[] = {qual_report::file_ending,
                                                         race_report::file_ending,
                                                         standings_report::file_ending,

@@ -48,7 +48,8 @@ constexpr std::size_t stride = 1;
            (!n.lines.empty() && n.lines[0] == "Veltora could not write the file");
 }
 
-// A write point of the season page: season.html, season.csv or their temporary files, and, when
+// A write point of the season page: season.html, season.csv, the season digest (a view file of
+// the page's) or their temporary files, and, when
 // the page syncs the directory itself (`own_directory_sync`), the directory sync that closes its
 // replacement. The standings write the page without it and then sync the util directory for the
 // new season file's name: that sync is the season file's, and its failure is told.
@@ -56,7 +57,8 @@ template <typename Points>
 bool season_page_point(const Points& points, std::size_t k, bool own_directory_sync) {
     auto page = [](const std::string& path) {
         return path.find("season.html") != std::string::npos ||
-               path.find("season.csv") != std::string::npos;
+               path.find("season.csv") != std::string::npos ||
+               path.find("season.dig") != std::string::npos;
     };
     if (page(points[k].path)) return true;
     return own_directory_sync && k > 0 && points[k].op == "sync dir" && page(points[k - 1].path);
@@ -74,9 +76,10 @@ bool career_point(const Points& points, std::size_t k, bool own_directory_sync) 
     return own_directory_sync && k > 0 && points[k].op == "sync dir" && page(points[k - 1].path);
 }
 
-// The season page and the career page: the views of the season, whose failed writes are silent.
-constexpr const char* view_files[] = {"util/season.html", "util/season.csv", "util/career.html",
-                                      "util/career.csv"};
+// The season page, its digest and the career page: the views of the season, whose failed writes
+// are silent.
+constexpr const char* view_files[] = {"util/season.html", "util/season.csv", "util/season.dig",
+                                      "util/career.html", "util/career.csv"};
 
 class fault_injection : public trust_test {
   protected:

@@ -322,12 +322,12 @@ TEST_P(power_cut, a_weekend_makes_only_the_syncs_its_promises_need) {
     // The field's 4 trucks; the journal is put in place anew for the options record of each
     // session, the slot record and the merge mark, and rewritten once after the race. Race 2
     // shares race 1's field, so its list is in TRUCKS already and is not written again. The
-    // career page's two files are synced before their renames, as the season page's are. The
-    // journal's removal after each session is committed by the session's next sync of the util
-    // directory (the slot record, the race report), not by a sync of its own; the race's car
-    // record goes into the journal in the options record's write.
+    // career page's two files and the season digest are synced before their renames, as the
+    // season page's are. The journal's removal after each session is committed by the session's
+    // next sync of the util directory (the slot record, the race report), not by a sync of its
+    // own; the race's car record goes into the journal in the options record's write.
     const std::map<std::string, int> want = {
-        {"directory util", 9}, {"car file", 4}, {"journal rewrite", 4}, {"other file", 14}};
+        {"directory util", 9}, {"car file", 4}, {"journal rewrite", 4}, {"other file", 15}};
     EXPECT_EQ(got, want);
 }
 

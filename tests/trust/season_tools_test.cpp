@@ -287,7 +287,9 @@ TEST_P(season_tools_test, new_season_then_the_first_race_of_the_new_season) {
         ASSERT_TRUE(now.count("util/seasons/1/" + file)) << name;
         EXPECT_EQ(now["util/seasons/1/" + file], bytes) << name;
     }
-    EXPECT_EQ(moved, 3u * 2 + 2 + 2 + 1);  // three reports and the kept file per race, page, CSV
+    // Three reports and the kept file per race, page, CSV, the season digest.
+    EXPECT_EQ(moved, 3u * 2 + 2 + 2 + 1 + 1);
+    EXPECT_TRUE(now.count("util/seasons/1/season.dig"));
     const std::string state = "util/" + std::string(ed().state_file);
     EXPECT_EQ(now[state], read_file(template_ / "util" / std::string(ed().state_file)));
     EXPECT_TRUE(now.count("util/races/01/veltora.lst"));

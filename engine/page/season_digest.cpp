@@ -1,0 +1,457 @@
+// The standings' season page from the season digest, and the digest written after it.
+#include "page/season_digest.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "formats/checksum.hpp"
+#include "formats/dos_join.hpp"
+#include "formats/qual_report.hpp"
+#include "formats/race_report.hpp"
+#include "formats/season_digest.hpp"
+#include "formats/season_file.hpp"
+#include "formats/standings_report.hpp"
+#include "page/season_tools.hpp"
+
+namespace velt::season {
+
+namespace digest = velt::season_digest;
+
+namespace {
+
+inline constexpr std::string_view qual_suffix = velt::qual_report::file_ending;
+inline constexpr std::string_view race_suffix = velt::race_report::file_ending;
+inline constexpr std::string_view stand_suffix = standings_report::file_ending;
+
+// A report is read whole for its record at most this long: a standings report of the most
+// drivers a season file holds is shorter. A longer one leaves the page to read the season as
+// without a digest.
+inline constexpr std::uint64_t max_report_size = season_file::max_file_size;
+// The first part of a report read for its record: its reader mostly finds its rows in it (the
+// race report's rows come first, whatever the simulator wrote after them).
+inline constexpr std::size_t first_part = 64 * 1024;
+
+// Each driver's points in the standings after a race, by key (a driver they do not hold has 0).
+using points_table = std::unordered_map<std::string, std::int32_t>;
+
+// A report as read for its record: its mark and the bytes the mark covers.
+struct report_bytes {
+    digest::report_mark mark;
+    std::string bytes;
+    bool whole = true;  // the bytes are all of the file
+};
+
+// The size of the report at `path` as the disk has it now: a length asked, nothing read.
+digest::report_mark size_now(host& h, const std::string& path) {
+    digest::report_mark m;
+    file_id f = h.open(path, open_mode::read_only);
+    if (f == no_file) return m;
+    const std::int64_t n = h.length(f);
+    h.close(f);
+    if (n < 0 || std::uint64_t(n) > max_report_size) return m;
+    m.present = true;
+    m.size = std::uint32_t(n);
+    return m;
+}
+
+// Reads the report's first part, or all of it (`all`, or when `more` says the reader needs
+// more than the first part). False when the report cannot be read for a record.
+template <class More>
+bool read_report(host& h, const std::string& path, bool all, More more, report_bytes& out) {
+    out = {};
+    file_id f = h.open(path, open_mode::read_only);
+    if (f == no_file) return true;  // no report: the record says so
+    const std::int64_t length = h.length(f);
+    bool ok = length >= 0 && std::uint64_t(length) <= max_report_size;
+    auto read_to = [&](std::uint64_t end) {
+        std::string chunk;
+        while (ok && out.bytes.size() < end) {
+            chunk.resize(std::size_t(std::min<std::uint64_t>(first_part, end - out.bytes.size())));
+            std::int64_t n =
+                h.read_at(f, out.bytes.size(),
+                          std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(chunk.data()),
+                                                  chunk.size()));
+            if (n < 0) ok = false;
+            if (n <= 0) break;
+            out.bytes.append(chunk, 0, std::size_t(n));
+        }
+    };
+    if (ok) {
+        const std::uint64_t size = std::uint64_t(length);
+        read_to(all ? size : std::min<std::uint64_t>(size, first_part));
+        // A file that is cut short while it is read is taken as far as it goes.
+        out.whole =
+            out.bytes.size() >= size || out.bytes.find(dos_end_of_file) != std::string::npos;
+        if (ok && !out.whole && more(std::string_view(out.bytes))) {
+            read_to(size);
+            out.whole = true;
+        }
+        out.mark.present = true;
+        out.mark.size = std::uint32_t(size);
+        out.mark.covered = std::uint32_t(out.bytes.size());
+        out.mark.crc = crc32(out.bytes);
+    }
+    h.close(f);
+    return ok;
+}
+
+bool read_qual(host& h, const std::string& path, report_bytes& out, qual_report& q) {
+    bool cut = false;
+    if (!read_report(
+            h, path, false,
+            [&](std::string_view b) {
+                parse_qual_report(b, false, &cut);
+                return cut;
+            },
+            out))
+        return false;
+    q = out.mark.present ? parse_qual_report(out.bytes, out.whole, nullptr) : qual_report{};
+    return true;
+}
+
+bool read_result(host& h, const std::string& path, report_bytes& out, race_report& r) {
+    bool cut = false;
+    if (!read_report(
+            h, path, false,
+            [&](std::string_view b) {
+                parse_race_report(b, false, &cut);
+                return cut;
+            },
+            out))
+        return false;
+    r = out.mark.present ? parse_race_report(out.bytes, out.whole, nullptr) : race_report{};
+    return true;
+}
+
+bool read_stand(host& h, const std::string& path, report_bytes& out) {
+    return read_report(
+        h, path, true, [](std::string_view) { return false; }, out);
+}
+
+digest::report_mark mark_of(std::string_view bytes) {
+    digest::report_mark m;
+    m.present = true;
+    m.size = std::uint32_t(bytes.size());
+    m.covered = m.size;
+    m.crc = crc32(bytes);
+    return m;
+}
+
+// Whether a report is still what its record was made from, as far as a length tells.
+bool same_size(const digest::report_mark& now, const digest::report_mark& recorded) {
+    return now.present == recorded.present && (!now.present || now.size == recorded.size);
+}
+
+void put_qual(const qual_report& q, digest::record& r) {
+    r.qual_found = q.found;
+    r.speed_mode = q.speed_mode;
+    r.qual.clear();
+    for (const qual_row& row : q.rows)
+        r.qual.push_back({row.position, row.name, row.speed, row.time});
+}
+
+void put_result(const race_report& res, digest::record& r) {
+    r.result_found = res.found;
+    r.result_event = res.event;
+    r.result_track = res.track;
+    r.result.clear();
+    for (const race_row& row : res.rows)
+        r.result.push_back(
+            {row.finish, row.start, row.number, row.name, row.laps_completed, row.laps_led});
+}
+
+// The record's standings: the rows of the race's drivers, then of every other driver whose
+// points differ from `before` (in the report's order, and those the standings dropped in the
+// order of their keys), and the player's row.
+void put_standings(const stand_report& st, const points_table& before, digest::record& r) {
+    r.stand_found = st.found;
+    r.stand_event = st.event;
+    r.stand_track = st.track;
+    r.stand.clear();
+    r.player_present = false;
+    r.player_position = r.player_points = 0;
+    if (!st.found) return;
+    std::unordered_set<std::string_view> seen;
+    for (const digest::result_line& l : r.result) {
+        std::string_view key = name_key_view(l.name);
+        if (key.empty() || !seen.insert(key).second) continue;
+        const stand_row* row = find_row(st, key);
+        r.stand.push_back(
+            {row != nullptr, row ? row->position : 0, row ? row->points : 0, std::string(key)});
+    }
+    auto points_before = [&before](std::string_view key) {
+        auto it = before.find(std::string(key));
+        return it == before.end() ? 0 : it->second;
+    };
+    for (const stand_row& row : st.rows) {
+        std::string_view key = row.key();
+        if (key.empty() || find_row(st, key) != &row || seen.count(key)) continue;
+        if (row.points != points_before(key))
+            r.stand.push_back({true, row.position, row.points, std::string(key)});
+        seen.insert(key);
+    }
+    std::vector<std::string_view> dropped;
+    for (const auto& [key, points] : before)
+        if (points != 0 && !seen.count(key) && find_row(st, key) == nullptr) dropped.push_back(key);
+    std::sort(dropped.begin(), dropped.end());
+    for (std::string_view key : dropped) r.stand.push_back({false, 0, 0, std::string(key)});
+    if (const stand_row* me = find_row(st, r.player)) {
+        r.player_present = true;
+        r.player_position = me->position;
+        r.player_points = me->points;
+    }
+}
+
+// The standings after the record's race, from those before it.
+void take_in(const digest::record& r, points_table& table) {
+    if (!r.stand_found) {
+        table.clear();
+        return;
+    }
+    for (const digest::standing& s : r.stand) {
+        if (s.present)
+            table[s.key] = s.points;
+        else
+            table.erase(s.key);
+    }
+}
+
+qual_report qual_of(const digest::record& r) {
+    qual_report q;
+    q.found = r.qual_found;
+    q.speed_mode = r.speed_mode;
+    q.rows.reserve(r.qual.size());
+    for (const digest::qual_line& l : r.qual) {
+        qual_row& row = q.rows.emplace_back();
+        row.position = l.position;
+        row.name = l.name;
+        row.speed = l.speed;
+        row.time = l.time;
+    }
+    index_names(q);
+    return q;
+}
+
+race_report result_of(const digest::record& r) {
+    race_report res;
+    res.found = r.result_found;
+    res.event = r.result_event;
+    res.track = r.result_track;
+    res.rows.reserve(r.result.size());
+    for (const digest::result_line& l : r.result) {
+        race_row& row = res.rows.emplace_back();
+        row.finish = l.finish;
+        row.start = l.start;
+        row.number = l.number;
+        row.name = l.name;
+        row.laps_completed = l.laps_completed;
+        row.laps_led = l.laps_led;
+    }
+    index_names(res);
+    return res;
+}
+
+// The rows of one earlier race's standings that the page reads, put together from its record
+// and the points table after it: a driver of the record has his own row; any other driver has
+// his points (the page reads only the points of a driver who did not run the race, but the
+// player's, whose row the record keeps).
+class standings_rows {
+  public:
+    standings_rows(const digest::record& r, stand_report& out) : r_(r), out_(out) {
+        out_.found = r.stand_found;
+        out_.event = r.stand_event;
+        out_.track = r.stand_track;
+        for (std::size_t i = 0; i < r.stand.size(); ++i) of_record_.emplace(r.stand[i].key, i);
+    }
+    void add(std::string_view key, const points_table& after) {
+        if (!r_.stand_found || key.empty() || !added_.insert(std::string(key)).second) return;
+        if (auto it = of_record_.find(key); it != of_record_.end()) {
+            const digest::standing& s = r_.stand[it->second];
+            if (s.present) row(key, s.position, s.points);
+        } else if (key == r_.player) {
+            if (r_.player_present) row(key, r_.player_position, r_.player_points);
+        } else if (auto p = after.find(std::string(key)); p != after.end()) {
+            row(key, 0, p->second);
+        }
+    }
+    void finish() { index_name_fields(out_); }
+
+  private:
+    void row(std::string_view key, std::int32_t position, std::int32_t points) {
+        stand_row& row = out_.rows.emplace_back();
+        row.position = position;
+        row.points = points;
+        row.name = out_.names.keep(key);
+    }
+    const digest::record& r_;
+    stand_report& out_;
+    std::unordered_map<std::string_view, std::size_t> of_record_;
+    std::unordered_set<std::string> added_;
+};
+
+}  // namespace
+
+struct digest_work {
+    std::string player;                   // the player's key
+    std::vector<digest::record> records;  // races 1 to last_race - 1, in order
+    digest::record last;                  // last_race's, but its standings
+    points_table table;                   // the points after last_race - 1
+    report_bytes last_stand;              // read by read_last_standings
+    bool last_stand_read = false;
+};
+
+void digest_work_deleter::operator()(digest_work* w) const {
+    delete w;
+}
+
+digest_work_ptr make_digest_work() {
+    return digest_work_ptr(new digest_work);
+}
+
+bool read_season_with_digest(host& h, std::string_view util_dir, int last_race, std::string player,
+                             const std::vector<std::string_view>& leaders, season_view& s,
+                             digest_work& work) {
+    digest_work* w = &work;
+    w->player = name_key(player);
+    s = season_view{};
+    s.last_race = last_race;
+    s.player = std::move(player);
+    if (last_race < 1) return false;
+    auto path = [&](int race, std::string_view suffix) {
+        return dos_join(util_dir, report_name(race, suffix));
+    };
+    // The records of the digest by race: the first of each race.
+    std::vector<std::optional<digest::record>> kept(std::size_t(last_race) + 1);
+    {
+        std::string bytes;
+        if (read_whole_file(h, dos_join(util_dir, digest::file_name), bytes,
+                            digest::max_file_size) == whole_read::done)
+            for (digest::record& r : digest::parse(bytes))
+                if (r.race < kept.size() && !kept[r.race]) kept[r.race] = std::move(r);
+    }
+    // The standings before the race just scored are read whole: their record must hold their
+    // CRC, or the digest is not this season's as it stands, and none of it is taken.
+    report_bytes before_last;
+    if (last_race >= 2) {
+        if (!read_stand(h, path(last_race - 1, stand_suffix), before_last)) return false;
+        const auto& r = kept[std::size_t(last_race - 1)];
+        if (r && r->stand_mark != before_last.mark)
+            for (auto& k : kept) k.reset();
+    }
+
+    // The rows of the races' views point into these: they do not move.
+    s.races.reserve(std::size_t(last_race));
+    w->records.reserve(std::size_t(last_race));
+    std::vector<std::string_view> wanted(leaders.begin(), leaders.end());
+    if (!w->player.empty()) wanted.push_back(w->player);
+    std::optional<standings_rows> previous;  // the race before's rows, waiting for this race's
+    digest::report_mark before_mark;         // the standings before this race, as read
+    for (int race = 1; race <= last_race; ++race) {
+        race_reports& view = s.races.emplace_back();
+        view.race = race;
+        digest::record* r = nullptr;
+        if (race < last_race) {
+            auto& k = kept[std::size_t(race)];
+            const bool last_before = race == last_race - 1;
+            if (k && k->race == race && k->player == w->player && k->before_mark == before_mark &&
+                same_size(size_now(h, path(race, qual_suffix)), k->qual_mark) &&
+                same_size(size_now(h, path(race, race_suffix)), k->result_mark) &&
+                (last_before || same_size(size_now(h, path(race, stand_suffix)), k->stand_mark))) {
+                w->records.push_back(std::move(*k));
+                r = &w->records.back();
+                view.qual = qual_of(*r);
+                view.result = result_of(*r);
+            } else {
+                // The race's reports, read as a record is made from them.
+                digest::record made;
+                made.race = std::uint16_t(race);
+                made.player = w->player;
+                made.before_mark = before_mark;
+                report_bytes q, res, st;
+                if (!read_qual(h, path(race, qual_suffix), q, view.qual) ||
+                    !read_result(h, path(race, race_suffix), res, view.result))
+                    return false;
+                if (last_before)
+                    st = std::move(before_last);
+                else if (!read_stand(h, path(race, stand_suffix), st))
+                    return false;
+                made.qual_mark = q.mark;
+                made.result_mark = res.mark;
+                made.stand_mark = st.mark;
+                put_qual(view.qual, made);
+                put_result(view.result, made);
+                stand_report full = st.mark.present ? parse_stand_report(st.bytes) : stand_report{};
+                put_standings(full, w->table, made);
+                w->records.push_back(std::move(made));
+                r = &w->records.back();
+            }
+        } else {
+            digest::record& made = w->last;
+            made.race = std::uint16_t(race);
+            made.player = w->player;
+            made.before_mark = before_mark;
+            report_bytes q, res;
+            if (!read_qual(h, path(race, qual_suffix), q, view.qual) ||
+                !read_result(h, path(race, race_suffix), res, view.result))
+                return false;
+            made.qual_mark = q.mark;
+            made.result_mark = res.mark;
+            put_qual(view.qual, made);
+            put_result(view.result, made);
+        }
+        // The race before's standings get the rows of this race's drivers (their points before
+        // it), from the points after that race; then this race's points are taken in.
+        if (previous) {
+            for (const race_row& row : view.result.rows) previous->add(row.key(), w->table);
+            previous->finish();
+            previous.reset();
+        }
+        if (race == last_race) break;
+        take_in(*r, w->table);
+        before_mark = r->stand_mark;
+        previous.emplace(*r, view.stand);
+        for (std::string_view key : wanted) previous->add(key, w->table);
+        for (const race_row& row : view.result.rows) previous->add(row.key(), w->table);
+    }
+    s.archived = season_tools::archived_pages(h, util_dir);
+    return true;
+}
+
+stand_report read_last_standings(host& h, std::string_view util_dir, int last_race, digest_work& w,
+                                 bool& read) {
+    w.last_stand_read =
+        read_stand(h, dos_join(util_dir, report_name(last_race, stand_suffix)), w.last_stand);
+    read = w.last_stand_read;
+    if (!w.last_stand_read || !w.last_stand.mark.present) return {};
+    return parse_stand_report(w.last_stand.bytes);
+}
+
+void write_digest(host& h, std::string_view util_dir, digest_work& w,
+                  std::string_view scored_report) {
+    digest::record& last = w.last;
+    if (!scored_report.empty()) {
+        last.stand_mark = mark_of(scored_report);
+        put_standings(parse_stand_report(scored_report), w.table, last);
+    } else {
+        if (!w.last_stand_read) return;
+        last.stand_mark = w.last_stand.mark;
+        put_standings(
+            w.last_stand.mark.present ? parse_stand_report(w.last_stand.bytes) : stand_report{},
+            w.table, last);
+    }
+    std::vector<digest::record> out;
+    out.reserve(w.records.size() + 1);
+    for (digest::record& r : w.records)
+        if (digest::fits(r)) out.push_back(std::move(r));
+    w.records.clear();
+    if (digest::fits(last)) out.push_back(std::move(last));
+    const std::string bytes = digest::encode(out);
+    if (bytes.size() > digest::max_file_size) return;
+    replace_whole_file(h, dos_join(util_dir, digest::file_name),
+                       dos_join(util_dir, digest::temp_name), bytes, name_sync::later);
+}
+
+}  // namespace velt::season
