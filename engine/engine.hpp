@@ -34,8 +34,9 @@
 namespace velt {
 
 namespace season {
-class page_build;  // a season page being put together (season_page.hpp)
-}
+class page_build;    // a season page being put together (season_page.hpp)
+struct season_view;  // the races it read
+}  // namespace season
 namespace career {
 class career_build;  // a career page being put together (career.hpp)
 }
@@ -249,8 +250,11 @@ class engine final : public teller {
     // Writes career.html and career.csv (page/career.hpp) with `scored` races of this season
     // scored; as silent as the season page whatever happens. In two steps, as the season page:
     // the start reads the seasons and has the texts put together in the background.
+    // `season_read`: the races the season page of the same standings has just read, which spare
+    // the career the season's race reports.
     void career_page(int scored, name_sync names);
-    std::unique_ptr<career::career_build> start_career(int scored);
+    std::unique_ptr<career::career_build> start_career(
+        int scored, const season::season_view* season_read = nullptr);
     void finish_career(std::unique_ptr<career::career_build> career, name_sync names);
 
     // ---- Season tools (season_undo.cpp, season_archive.cpp, season_check.cpp) ----

@@ -168,6 +168,38 @@ std::string read_races(host& h, season_record& s) {
     return {};
 }
 
+// The season under way's starting and finishing places from the races its page has just read,
+// as read_races adds them from the reports (the qualifying order the view holds serves a row
+// without its start). False, and nothing added, when the view is not of the season's races or
+// a race has no result: the reports then say why.
+bool races_of_view(const season::season_view& v, season_record& s) {
+    if (v.last_race != s.races || v.races.size() != std::size_t(std::max(s.races, 0))) return false;
+    for (const season::race_reports& r : v.races)
+        if (!r.result.found || r.result.rows.empty()) return false;
+    std::unordered_map<std::string_view, std::uint32_t> by_name;
+    by_name.reserve(s.lines.size());
+    for (std::size_t i = 0; i < s.lines.size(); ++i)
+        by_name.try_emplace(s.lines[i].name, std::uint32_t(i));
+    for (const season::race_reports& r : v.races)
+        for (const season::race_row& row : r.result.rows) {
+            auto at = by_name.find(season_file::compared_name(row.name));
+            if (at == by_name.end()) continue;
+            season_line& l = s.lines[at->second];
+            int start = row.start;
+            if (start < 1) {
+                const season::qual_row* q = season::find_row(r.qual, row.key());
+                start = q ? q->position : 0;
+            }
+            if (start >= 1) {
+                l.start_sum += start;
+                ++l.start_count;
+            }
+            l.finish_sum += row.finish;
+            ++l.finish_count;
+        }
+    return true;
+}
+
 // The races an archived season scored: its standings reports from race 1 on.
 int archived_races(host& h, std::string_view dir) {
     int races = 0;
@@ -178,13 +210,15 @@ int archived_races(host& h, std::string_view dir) {
     return races;
 }
 
-void read_season(host& h, const edition& ed, season_record& s) {
+void read_season(host& h, const edition& ed, season_record& s,
+                 const season::season_view* view = nullptr) {
     // The season under way has its page from its first standings on (which make it just before
     // or after the career); an archived one has the page it took along.
     s.has_page =
         s.current ? s.races > 0 : h.kind_of(join(s.dir, season::page_name)) == entry_kind::regular;
     if (s.problem = read_lines(h, ed, s); !s.problem.empty()) return;
     standings_order(s);
+    if (view != nullptr && races_of_view(*view, s)) return;
     s.problem = read_races(h, s);
 }
 
@@ -243,7 +277,8 @@ std::string average_text(std::int64_t sum, std::int64_t count) {
 }
 
 career_view read_career(host& h, std::string_view util_dir, const edition& ed, int current_races,
-                        int calendar_races, std::string_view player) {
+                        int calendar_races, std::string_view player,
+                        const season::season_view* current) {
     career_view c;
     c.player = std::string(season_file::compared_name(season::name_key_view(player)));
     const std::string seasons_dir = join(util_dir, season_tools::archive_dir);
@@ -271,7 +306,7 @@ career_view read_career(host& h, std::string_view util_dir, const edition& ed, i
     now.dir = std::string(util_dir);
     now.races = std::max(current_races, 0);
     now.calendar_races = calendar_races;
-    read_season(h, ed, now);
+    read_season(h, ed, now, current);
     gather_drivers(c);
     return c;
 }
@@ -323,12 +358,12 @@ bool write_career_files(host& h, std::string_view util_dir, const career_view& c
 
 career_build::career_build(host& h, std::string_view util_dir, const edition& ed, int current_races,
                            int calendar_races, std::string_view trucks_dir,
-                           std::size_t own_thread_lines)
+                           std::size_t own_thread_lines, const season::season_view* current)
     : util_dir_(util_dir) {
     const std::string player =
         season::player_name(h, util_dir, std::max(current_races, 1), trucks_dir);
     career_ = std::make_unique<career_view>(
-        read_career(h, util_dir, ed, current_races, calendar_races, player));
+        read_career(h, util_dir, ed, current_races, calendar_races, player, current));
     std::size_t lines = 0;
     for (const season_record& s : career_->seasons) lines += s.lines.size();
     texts_ = background<texts>(

@@ -22,6 +22,10 @@
 #include "page/background.hpp"
 #include "text_file.hpp"
 
+namespace velt::season {
+struct season_view;  // the races of a season as its page read them (season_page.hpp)
+}
+
 namespace velt::career {
 
 inline constexpr std::string_view page_name = "career.html";
@@ -91,9 +95,13 @@ struct career_view {
 
 // Reads every archived season and the season under way (`current_races` scored of a calendar
 // of `calendar_races`, 0 when not known) with the edition's widths. `player`: the name in the
-// player's car file (season::player_name), or empty.
+// player's car file (season::player_name), or empty. `current`: the races of the season under
+// way as the standings' page has just read them (season::page_build::season), whose results
+// then give the season's starts and finishes in place of its race reports; a view of other
+// races, or one missing a race's result, leaves the reports to be read.
 career_view read_career(host& h, std::string_view util_dir, const edition& ed, int current_races,
-                        int calendar_races, std::string_view player);
+                        int calendar_races, std::string_view player,
+                        const season::season_view* current = nullptr);
 
 // career.csv: a header row and one row per driver in the career table's order, RFC 4180,
 // UTF-8, lines ended by CR LF.
@@ -115,10 +123,12 @@ bool write_career_files(host& h, std::string_view util_dir, const career_view& c
 // him (in the entry list of the last race scored, of race 1 before any; trucks_dir ends in
 // "\"): its two texts are put together in the background (background.hpp), on a thread of its
 // own when the seasons hold `own_thread_lines` lines or more, and written when the caller asks.
+// `current` is read_career's, read here only.
 class career_build {
   public:
     career_build(host& h, std::string_view util_dir, const edition& ed, int current_races,
-                 int calendar_races, std::string_view trucks_dir, std::size_t own_thread_lines);
+                 int calendar_races, std::string_view trucks_dir, std::size_t own_thread_lines,
+                 const season::season_view* current = nullptr);
     ~career_build();
     career_build(const career_build&) = delete;
     career_build& operator=(const career_build&) = delete;

@@ -103,6 +103,11 @@ class page_build {
     bool write(host& h, std::string* failed_path, name_sync names,
                std::string_view scored_report = {});
 
+    // The races the build read (from the digest where it could be trusted, else from the
+    // reports), for the career page of the same standings: their qualifying orders and results
+    // stay as they are until the destructor. Null when the build read none.
+    const season_view* season() const { return season_.get(); }
+
   private:
     // Starts the build; `before` runs on its thread first.
     void start(std::function<void()> before, bool own_thread);

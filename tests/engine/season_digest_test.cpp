@@ -219,11 +219,9 @@ TEST_P(season_digest_test, the_season_page_reads_no_earlier_report_but_the_last_
     for (int race = 1; race < season_races; ++race)
         for (const char* suffix : {"qual_r.stn", "race.stn", "stand.stn"}) {
             const std::string name = test::two_digits(race) + suffix;
-            // The standings before the race just scored are read whole, for their CRC. The race
-            // reports are the career page's: its averages of start and finish still read each
-            // race of the season, the season page takes them from the digest.
-            const bool read = (race == season_races - 1 && std::string(suffix) == "stand.stn") ||
-                              std::string(suffix) == "race.stn";
+            // The standings before the race just scored are read whole, for their CRC. The career
+            // page's averages of start and finish take the races the season page read.
+            const bool read = race == season_races - 1 && std::string(suffix) == "stand.stn";
             EXPECT_EQ(h.reads.count(util + name) != 0, read) << name;
         }
     expect_as_rebuilt(w, season_races, "with the digest");
