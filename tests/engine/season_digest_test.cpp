@@ -16,6 +16,7 @@
 #include "formats/season_digest.hpp"
 #include "formats/trucks_dir.hpp"
 #include "forwarding_host.hpp"
+#include "page/career.hpp"
 #include "page/season_page.hpp"
 #include "report_files.hpp"
 #include "result_files.hpp"
@@ -149,6 +150,27 @@ class season_digest_test : public ::testing::TestWithParam<edition> {
         w.write("util/season.html", html);
         w.write("util/season.csv", csv);
     }
+
+    // career.html and career.csv as the reports alone give them after `race` (the career
+    // command's way), compared as the page's are.
+    void expect_career_as_rebuilt(test::workspace& w, int race, const std::string& what) {
+        const std::string page = "util/" + std::string(career::page_name);
+        const std::string table = "util/" + std::string(career::csv_name);
+        const std::string html = w.read(page), csv = w.read(table);
+        host& h = native_host();
+        const std::string player =
+            season::player_name(h, w.util_dos, race, trucks_dir_of(w.sim_dos));
+        ASSERT_FALSE(player.empty()) << what;
+        const career::career_view c =
+            career::read_career(h, w.util_dos, ed(), race, calendar_races, player);
+        for (const career::season_record& s : c.seasons) EXPECT_TRUE(s.readable()) << what;
+        ASSERT_TRUE(career::write_career_files(h, w.util_dos, c)) << what;
+        EXPECT_FALSE(html.empty()) << what;
+        EXPECT_TRUE(w.read(page) == html) << what << ": career.html differs";
+        EXPECT_TRUE(w.read(table) == csv) << what << ": career.csv differs";
+        w.write(page, html);
+        w.write(table, csv);
+    }
 };
 
 // What is done to the season before the standings of its last race.
@@ -225,6 +247,61 @@ TEST_P(season_digest_test, the_season_page_reads_no_earlier_report_but_the_last_
             EXPECT_EQ(h.reads.count(util + name) != 0, read) << name;
         }
     expect_as_rebuilt(w, season_races, "with the digest");
+}
+
+// The career page of the standings, whose season under way is the races the season page read
+// (from the digest where it holds), is byte for byte the one the reports alone give, whatever
+// the digest holds: a row without its starting place takes the qualifying order's, and a report
+// changed after its record is read again.
+TEST_P(season_digest_test, the_career_is_the_one_the_reports_give_whatever_the_digest_holds) {
+    const std::string digest = "util/" + std::string(season_digest::file_name);
+    const digest_case cases[] = {
+        {"the digest the earlier standings left", [](test::workspace&, test::workspace&) {}},
+        {"no digest", [&](test::workspace& w, test::workspace&) { w.remove(digest); }},
+        {"a damaged digest",
+         [&](test::workspace& w, test::workspace&) {
+             std::string bytes = w.read(digest);
+             bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 0x20);
+             w.write(digest, bytes);
+         }},
+        {"another season's digest",
+         [&](test::workspace& w, test::workspace& other) { w.write(digest, other.read(digest)); }},
+        {"a race report made longer after its record",
+         [&](test::workspace& w, test::workspace&) {
+             const std::string race = "util/03race.stn";
+             w.write(race, with_longer_name(w.read(race), names[finishers(0, 3)[1]], "-Ray"));
+         }},
+        {"a race report whose row lost its starting place after its record",
+         [&](test::workspace& w, test::workspace&) {
+             race_reports(w, 0, 4, [](std::vector<test::result_row>& rows) {
+                 rows[2].start = 0;
+                 rows.pop_back();
+             });
+         }},
+    };
+    test::workspace other(ed());
+    make_season(other);
+    for (int race = 1; race < season_races; ++race) play(other, 1, race);
+
+    for (const digest_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::workspace w(ed());
+        make_season(w);
+        for (int race = 1; race < season_races; ++race) {
+            // Race 2's winner has no starting place: the qualifying order gives it.
+            race_reports(w, 0, race, [race](std::vector<test::result_row>& rows) {
+                if (race == 2) rows[0].start = 0;
+            });
+            standings(w, native_host());
+            expect_career_as_rebuilt(w, race, "race " + std::to_string(race));
+        }
+        c.before_last(w, other);
+        play(w, 0, season_races);
+        expect_career_as_rebuilt(w, season_races, c.what);
+        // The last race of the calendar: the season under way has its champion.
+        play(w, 0, season_races + 1);
+        expect_career_as_rebuilt(w, season_races + 1, std::string(c.what) + ", the race after");
+    }
 }
 
 // Undo of the last standings, the race scored again with another result of the same size: the
