@@ -128,12 +128,30 @@ void standings_order(season_record& s) {
     }
 }
 
-// Each race's starting and finishing places, added to the season lines of the report's rows.
-std::string read_races(host& h, season_record& s) {
-    std::unordered_map<std::string_view, std::uint32_t> by_name;
+using line_index = std::unordered_map<std::string_view, std::uint32_t>;
+
+// The season's lines by name, the first of each name.
+line_index lines_by_name(const season_record& s) {
+    line_index by_name;
     by_name.reserve(s.lines.size());
     for (std::size_t i = 0; i < s.lines.size(); ++i)
         by_name.try_emplace(s.lines[i].name, std::uint32_t(i));
+    return by_name;
+}
+
+// One result row's places added to its driver's line: a start below 1 is none.
+void add_places(season_line& l, int start, int finish) {
+    if (start >= 1) {
+        l.start_sum += start;
+        ++l.start_count;
+    }
+    l.finish_sum += finish;
+    ++l.finish_count;
+}
+
+// Each race's starting and finishing places, added to the season lines of the report's rows.
+std::string read_races(host& h, season_record& s) {
+    const line_index by_name = lines_by_name(s);
     for (int race = 1; race <= s.races; ++race) {
         const std::string name = season::report_name(race, race_suffix);
         const std::string path = join(s.dir, name);
@@ -157,12 +175,7 @@ std::string read_races(host& h, season_record& s) {
                 const season::qual_row* q = season::find_row(*qual, row.key());
                 start = q ? q->position : 0;
             }
-            if (start >= 1) {
-                l.start_sum += start;
-                ++l.start_count;
-            }
-            l.finish_sum += row.finish;
-            ++l.finish_count;
+            add_places(l, start, row.finish);
         }
     }
     return {};
@@ -176,26 +189,17 @@ bool races_of_view(const season::season_view& v, season_record& s) {
     if (v.last_race != s.races || v.races.size() != std::size_t(std::max(s.races, 0))) return false;
     for (const season::race_reports& r : v.races)
         if (!r.result.found || r.result.rows.empty()) return false;
-    std::unordered_map<std::string_view, std::uint32_t> by_name;
-    by_name.reserve(s.lines.size());
-    for (std::size_t i = 0; i < s.lines.size(); ++i)
-        by_name.try_emplace(s.lines[i].name, std::uint32_t(i));
+    const line_index by_name = lines_by_name(s);
     for (const season::race_reports& r : v.races)
         for (const season::race_row& row : r.result.rows) {
             auto at = by_name.find(season_file::compared_name(row.name));
             if (at == by_name.end()) continue;
-            season_line& l = s.lines[at->second];
             int start = row.start;
             if (start < 1) {
                 const season::qual_row* q = season::find_row(r.qual, row.key());
                 start = q ? q->position : 0;
             }
-            if (start >= 1) {
-                l.start_sum += start;
-                ++l.start_count;
-            }
-            l.finish_sum += row.finish;
-            ++l.finish_count;
+            add_places(s.lines[at->second], start, row.finish);
         }
     return true;
 }
