@@ -1,4 +1,6 @@
 #include "bench_season.hpp"
+#include "formats/trucks_dir.hpp"
+#include "page/season_page.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -132,7 +134,12 @@ void season_workspace::write_earlier_races(int driven) {
     // the engine wrote them. The season file stays as the last driven race left it: its drivers
     // have fewer starts than races were run, which no step checks against.
     constexpr std::string_view title = "Race No ";
+    // Each race has its entry list, whose first truck names the player the page and its digest
+    // mark: without it the digest's races would be another player's, and never taken.
+    std::vector<std::string> names;
+    for (const auto& t : trucks) names.push_back(t.file);
     for (int each = driven + 1; each < race; ++each) {
+        ws.race_entry_list(each, names);
         const int from = (each - 1) % driven + 1;
         for (std::string_view ending :
              {qual_report::file_ending, race_report::file_ending, standings_report::file_ending}) {
@@ -148,6 +155,12 @@ void season_workspace::write_earlier_races(int driven) {
     std::string bytes = ws.read(state);
     bytes[state_file::race_number] = char(std::uint8_t(race + state_file::race_bias));
     ws.write(state, bytes);
+    // The standings of a real season leave the digest of every race before: made here from the
+    // written reports, as the engine's page makes it, so that the benchmarked standings find it
+    // whole and read no earlier race, as they would in the user's season.
+    season::page_build page(native_host(), ws.util_dos, race - 1, trucks_dir_of(ws.sim_dos),
+                            nullptr, true);
+    page.write(native_host(), nullptr, name_sync::now);
 }
 
 void season_workspace::reset() {
