@@ -5,6 +5,7 @@
 // instead, with line_writer.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -100,9 +101,10 @@ class line_writer {
     std::size_t size_ = 0;
 };
 
-// A string as "%s" of its c_str() prints it: up to its first NUL.
+// A string as "%s" of its c_str() prints it: up to its first NUL. The string knows its length,
+// so the NUL is looked for within it rather than counted up to from the start.
 inline std::string_view c_text(const std::string& s) {
-    return std::string_view(s.c_str());
+    return std::string_view(s.data(), std::min(s.size(), s.find('\0')));
 }
 
 }  // namespace velt
