@@ -5,7 +5,6 @@
 // instead, with line_writer.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -103,8 +102,8 @@ class line_writer {
 
 // A string as "%s" of its c_str() prints it: up to its first NUL. The string knows its length,
 // so the NUL is looked for within it rather than counted up to from the start.
-inline std::string_view c_text(const std::string& s) {
-    return std::string_view(s.data(), std::min(s.size(), s.find('\0')));
+inline std::string_view c_text(std::string_view s) {
+    return s.substr(0, s.find('\0'));
 }
 
 }  // namespace velt
