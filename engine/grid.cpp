@@ -88,7 +88,7 @@ std::size_t matching_entry(const std::vector<drivers>& table, std::size_t field,
                            std::string_view line) {
     std::size_t best = 0;
     for (std::size_t i = 1; i < field; ++i) {
-        const std::string& name = table[i].driver_name;
+        const std::string_view name = table[i].driver_name;
         if (name.empty() || !columns::contains(line, name)) continue;
         if (best == 0 || name.size() > table[best].driver_name.size()) best = i;
     }

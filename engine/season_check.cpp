@@ -275,7 +275,7 @@ class checker {
             const drivers& d = e.scores.drivers_data[i];
             if (d.offset != 0) continue;
             add(season_problem::entry_not_in_qualifying, race, e.paths.qual_path,
-                "#" + std::to_string(d.driver_number) + ", " + d.driver_name +
+                "#" + std::to_string(d.driver_number) + ", " + std::string(d.driver_name) +
                     " of the entry list is listed on no line of " + file_name +
                     ": the truck gets no qualifying time !");
         }

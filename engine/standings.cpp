@@ -68,11 +68,14 @@ struct merged_lines {
         whole = whole && season.back() == '\n' && size <= season_file::load_line_chars;
         lines.push_back({at, size, name_field.size()});
     }
-    // A line written for a driver, its name field found in it.
-    void add_written(std::string& season, std::string_view text) {
+    // A line written for a driver at the season's end, its name field found in it. The line is
+    // put together in the season itself: no string of its own to allocate and copy.
+    void add_written(std::string& season, const drivers& d) {
         const std::size_t at = season.size();
-        season += text;
-        add(season, at, columns::name_view(text, season_file::column::driver_name));
+        season_file::append_line(season, d);
+        add(season, at,
+            columns::name_view(std::string_view(season).substr(at),
+                               season_file::column::driver_name));
     }
 };
 
@@ -109,13 +112,13 @@ std::string merge_season(std::string_view old_season, std::vector<drivers>& driv
         }
         drivers& d = drivers_data[found->second.front()];
         season_file::add_line(d, line, ed);
-        merged.add_written(season, season_file::line(d));
+        merged.add_written(season, d);
     }
     // A last line without its line end would run into the first new driver's line.
     if (!season.empty() && season.back() != '\n') season += '\n';
 
     for (std::size_t j = 0; j < race_count; ++j)
-        if (!known[j]) merged.add_written(season, season_file::line(drivers_data[j]));
+        if (!known[j]) merged.add_written(season, drivers_data[j]);
     return season;
 }
 
@@ -243,7 +246,7 @@ int engine::standings() {
     const bool had_season = hs.exists(pts_path);
     if (!had_season) {
         for (std::size_t j = 0; j < std::size_t(lineup.counter); ++j)
-            season += season_file::line(scores.drivers_data[j]);
+            season_file::append_line(season, scores.drivers_data[j]);
     } else {
         if (auto why = read_season(hs, pts_path, season_before)) {
             show(standings_notice::season_not_read(pts_path, *why));

@@ -10,6 +10,10 @@ namespace velt::columns {
 
 inline constexpr std::size_t name_width = 25;
 
+// Digits stop adding to a number once it reaches this: a column of thirty digits is nonsense,
+// not an overflow.
+inline constexpr std::int64_t number_limit = std::int64_t(1) << 40;
+
 // The integer read from `col` on: leading blanks skipped, an optional sign, then digits up to
 // the first character that cannot continue the number. No digits (or a line that ends before
 // `col`) reads as 0. Inline: a long season's lines are read a dozen numbers each.
@@ -19,10 +23,8 @@ inline std::int64_t number(std::string_view line, std::size_t col) {
     bool negative = false;
     if (at < line.size() && (line[at] == '+' || line[at] == '-')) negative = line[at++] == '-';
     std::int64_t v = 0;
-    // Saturate rather than overflow: a column of thirty digits is nonsense, not a crash.
-    constexpr std::int64_t limit = std::int64_t(1) << 40;
     for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at)
-        if (v < limit) v = v * 10 + (line[at] - '0');
+        if (v < number_limit) v = v * 10 + (line[at] - '0');
     return negative ? -v : v;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/name_text.hpp"
+
 namespace velt {
 
 // Longest texts the records keep; longer stored names are cut in the record only.
@@ -18,7 +20,7 @@ inline constexpr std::size_t user_name_chars = 29;
 // One driver: the field of the current race, or one line of the season.
 // The integer fields hold values in the edition's integer width (edition::record_int).
 struct drivers {
-    std::string driver_name;
+    name_text driver_name;  // in the record: a long season holds no heap string per driver
     std::string short_name;
     std::int32_t driver_number = 0;
     std::int32_t qual_pos = 0;

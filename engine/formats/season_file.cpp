@@ -39,8 +39,13 @@ void car_number(line_writer& w, std::int32_t number) {
 }  // namespace
 
 std::string line(const drivers& d) {
-    // "%-4d %s%-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", the %s the car number.
     std::string out;
+    append_line(out, d);
+    return out;
+}
+
+void append_line(std::string& out, const drivers& d) {
+    // "%-4d %s%-25s %-5d %-5d %-2d %-2d %-2d %-2d %-2d %-2d %-2d\n", the %s the car number.
     line_writer w(out);
     w.left(d.points, points_width);
     w.blanks(1);
@@ -56,7 +61,6 @@ std::string line(const drivers& d) {
     }
     w.text("\n");
     w.out();
-    return out;
 }
 
 std::string_view name_of(std::string_view line) {

@@ -46,6 +46,8 @@ inline constexpr std::int32_t one_digit = 10;
 
 // One driver's line, with its "\n".
 std::string line(const drivers& d);
+// The same line appended to `out`, where a whole season is put together: no string of its own.
+void append_line(std::string& out, const drivers& d);
 
 // The driver's name of a line (a view of it): the name field at its column, trailing blanks
 // dropped.

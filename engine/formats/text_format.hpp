@@ -100,9 +100,10 @@ class line_writer {
     std::size_t size_ = 0;
 };
 
-// A string as "%s" of its c_str() prints it: up to its first NUL.
-inline std::string_view c_text(const std::string& s) {
-    return std::string_view(s.c_str());
+// A string as "%s" of its c_str() prints it: up to its first NUL. The string knows its length,
+// so the NUL is looked for within it rather than counted up to from the start.
+inline std::string_view c_text(std::string_view s) {
+    return s.substr(0, s.find('\0'));
 }
 
 }  // namespace velt

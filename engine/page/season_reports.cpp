@@ -147,18 +147,29 @@ bool stand_leading_fields(std::string_view line, stand_lead& lead) {
 
 // The blank-separated words after the name are the counts; a row of fewer words leaves the rest
 // at 0.
+// Each word is read once: its number (count_at of the word: a sign, then digits up to the first
+// other character) as the word is gone through to its end. A long season's report is read again
+// at every standings, ten counts a row.
 void stand_counts(std::string_view line, std::size_t counts_at, stand_row& row) {
     int* fields[] = {&row.points,   &row.starts, &row.wins,   &row.poles, &row.laps_completed,
                      &row.laps_led, &row.top_5,  &row.top_10, &row.best,  &row.worst};
-    std::string_view r = columns::rest(line, counts_at);
-    std::size_t at = 0;
+    const std::string_view r = columns::rest(line, counts_at);
+    const char* p = r.data();
+    const char* const end = r.data() + r.size();
     for (int* field : fields) {
-        at = skip_blanks(r, at);
-        std::size_t end = at;
-        while (end < r.size() && !is_blank(r[end])) ++end;
-        if (end == at) break;
-        *field = count_at(r.substr(at, end - at), 0);
-        at = end;
+        while (p != end && is_blank(*p)) ++p;
+        if (p == end) break;
+        bool negative = false;
+        if (*p == '+' || *p == '-') negative = *p++ == '-';
+        std::int64_t v = 0;
+        for (; p != end; ++p) {
+            const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - unsigned('0');
+            if (digit > 9) break;
+            if (v < columns::number_limit) v = v * 10 + digit;
+        }
+        while (p != end && !is_blank(*p)) ++p;
+        *field = int(std::clamp<std::int64_t>(negative ? -v : v, std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max()));
     }
 }
 

@@ -69,6 +69,11 @@ whole_read read_up_to(host& h, std::string_view dos_path, std::string& bytes,
         length >= 0 && std::uint64_t(length) > max_bytes) {
         h.close(f);
         return whole_read::too_large;
+    } else if (length > 0) {
+        // Room for the file as long as it is now, at once: a long season file is not copied
+        // again each time the text outgrows its room. A file that grows meanwhile still reads
+        // whole, the string growing as before.
+        bytes.reserve(std::size_t(length));
     }
     // As text_reader's chunks: a season file of thousands of lines in a few reads.
     constexpr std::size_t chunk = text_chunk;

@@ -58,6 +58,40 @@ TEST(journal_format, the_checksum_is_the_standard_crc32_at_every_length) {
     }
 }
 
+// The crc of a long text is taken sixteen bytes a step: over random bytes of every length
+// around those steps, at every start within a word, and in chunks cut anywhere, it must be the
+// crc taken one bit at a time.
+TEST(journal_format, the_checksum_of_random_bytes_is_the_bitwise_one) {
+    auto bitwise = [](std::string_view bytes) {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (char ch : bytes) {
+            c ^= std::uint8_t(ch);
+            for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    std::uint32_t seed = 12345;
+    auto next_byte = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return char(seed >> 24);
+    };
+    std::string pool(4096 + 16, '\0');
+    for (char& ch : pool) ch = next_byte();
+    for (std::size_t start = 0; start < 8; ++start) {
+        for (std::size_t size :
+             {0, 1, 7, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 100, 255, 256, 1000, 4095, 4096}) {
+            const std::string_view bytes = std::string_view(pool).substr(start, size);
+            const std::uint32_t expected = bitwise(bytes);
+            EXPECT_EQ(crc32(bytes), expected) << size << " bytes from " << start;
+            for (std::size_t cut : {std::size_t(1), std::size_t(13), size / 2, size}) {
+                if (cut > size) continue;
+                EXPECT_EQ(crc32_update(crc32(bytes.substr(0, cut)), bytes.substr(cut)), expected)
+                    << size << " bytes cut at " << cut;
+            }
+        }
+    }
+}
+
 TEST(journal_format, a_car_file_is_ours_when_each_byte_is_original_or_race) {
     journal::car_entry e{"tr01.trk", {}, {}};
     e.original.fill(1);

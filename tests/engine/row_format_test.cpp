@@ -89,6 +89,23 @@ TEST(row_format, season_lines_read_as_their_c_format) {
     }
 }
 
+// A season is put together by appending each line to the text before it: every line comes out
+// as line() gives it on its own, whatever the text already holds (short, or long enough that the
+// writer's buffer is emptied within a line).
+TEST(row_format, season_lines_appended_read_as_the_lines_alone) {
+    for (std::size_t before : {0, 1, 70, 4095, 4096, 9000}) {
+        std::string season(before, 'x'), expected(before, 'x');
+        for (const row_case& c : row_cases) {
+            for (int turn = 0; turn < 3; ++turn) {
+                drivers d = record(c, turn);
+                season_file::append_line(season, d);
+                expected += season_file::line(d);
+            }
+        }
+        EXPECT_EQ(season, expected) << before << " characters before";
+    }
+}
+
 // Every number and width form against its printf conversion, written often enough that the
 // writer's buffer fills and is emptied between fields.
 TEST(row_format, line_writer_numbers_and_blanks_read_as_printf) {

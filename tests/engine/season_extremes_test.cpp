@@ -5,12 +5,14 @@
 
 #include "engine_test.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
 #include "edition_param.hpp"
 #include "engine.hpp"
 #include "formats/checksum.hpp"
+#include "formats/columns.hpp"
 #include "formats/standings_report.hpp"
 #include "page/season_chart.hpp"
 #include "page/season_reports.hpp"
@@ -65,6 +67,50 @@ TEST(season_reports, numbers_beyond_an_int_are_held_at_its_ends) {
         season::read_stand_report(native_host(), ws.util_dos + "\\01stand.stn");
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(r.rows[0].points, INT_MAX);
+}
+
+// The counts after a row's name are its blank-separated words, each read as a number from its
+// start: every odd word (signs alone, letters after digits, tabs and carriage returns, numbers
+// beyond an int, fewer than ten words) reads as the word taken on its own reads.
+TEST(season_reports, each_count_word_reads_as_the_word_alone) {
+    const std::vector<std::string> counts = {
+        "200   120    1    1     1    1  5 6 7 8",
+        "-5 +7 - + 12x x12 007 -0 3\t4",
+        "\t9\t\t-2147483649   2147483648 99999999999999999999 -99999999999999999999",
+        "1 2 3",
+        "",
+        "   ",
+        "4 5\r",
+        "1 2 3 4 5 6 7 8 9 10 11 12",
+        "12-3 4+5 --6 +-7 8.5 1e3",
+    };
+    for (const std::string& c : counts) {
+        const std::string line = " 1    3     Ann Archer                  " + c + "\n";
+        const std::string text =
+            "          Season standings after Race No 01\n               at 'T' ('t' "
+            "track)\n\nPos. #num  Driver                    points starts wins poles "
+            "lcompl lled  top5 top10 best worst\n" +
+            std::string(97, '=') + "\n" + line;
+        season::stand_report r = season::parse_stand_report(text);
+        ASSERT_EQ(r.rows.size(), 1u) << c;
+        const season::stand_row& row = r.rows[0];
+        const int got[] = {row.points,   row.starts, row.wins,   row.poles, row.laps_completed,
+                           row.laps_led, row.top_5,  row.top_10, row.best,  row.worst};
+        // The words, as blanks (blank or tab) separate them; the counts the row lacks are 0.
+        std::vector<std::string> words;
+        for (std::size_t at = 0; at < c.size();) {
+            while (at < c.size() && (c[at] == ' ' || c[at] == '\t')) ++at;
+            std::size_t end = at;
+            while (end < c.size() && c[end] != ' ' && c[end] != '\t') ++end;
+            if (end > at) words.push_back(c.substr(at, end - at));
+            at = end;
+        }
+        for (std::size_t k = 0; k < std::size(got); ++k) {
+            const std::int64_t v = k < words.size() ? columns::number(words[k], 0) : 0;
+            const int expected = int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+            EXPECT_EQ(got[k], expected) << "'" << c << "' count " << k;
+        }
+    }
 }
 
 class season_extremes_test : public engine_test {};
