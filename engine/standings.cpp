@@ -39,19 +39,6 @@ int flag(bool b) {
     return b ? 1 : 0;
 }
 
-// The next line of `text` as a C line read into a buffer of max_chars + 1 characters gives it.
-bool next_line(std::string_view text, std::size_t& pos, std::string_view& line,
-               std::size_t max_chars) {
-    line = {};
-    if (pos >= text.size()) return false;
-    std::size_t end = std::min(text.size(), pos + max_chars);
-    std::size_t lf = text.find('\n', pos);
-    if (lf != std::string_view::npos && lf < end) end = lf + 1;
-    line = text.substr(pos, end - pos);
-    pos = end;
-    return true;
-}
-
 // Where each line of the merged season stands in it and how long its name field is, as the
 // merge wrote them. When every line is whole (it ends in its line feed within load_line_chars),
 // loading the season from here gives what splitting it into lines again gives, without the
@@ -96,7 +83,7 @@ std::string merge_season(std::string_view old_season, std::vector<drivers>& driv
         by_name[season_file::compared_name(drivers_data[j].driver_name)].push_back(j);
     std::size_t pos = 0;
     std::string_view line;
-    while (next_line(old_season, pos, line, season_file::merge_line_chars)) {
+    while (season_file::next_line(old_season, pos, line, season_file::merge_line_chars)) {
         const std::string_view name_field =
             columns::name_view(line, season_file::column::driver_name);
         auto found = by_name.find(season_file::compared_name(name_field));
@@ -130,7 +117,7 @@ std::int32_t load_season(std::string_view season, std::vector<drivers>& drivers_
     std::int32_t counter = 0;
     std::size_t pos = 0;
     std::string_view line;
-    while (next_line(season, pos, line, season_file::load_line_chars)) {
+    while (season_file::next_line(season, pos, line, season_file::load_line_chars)) {
         if (std::size_t(counter) == drivers_data.size()) drivers_data.emplace_back();
         season_file::load_line(drivers_data[std::size_t(counter++)], line, ed);
     }

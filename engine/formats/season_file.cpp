@@ -108,4 +108,16 @@ void load_line(drivers& d, std::string_view line, std::string_view name_field, c
     d.worst = at(line, column::worst, ed);
 }
 
+bool next_line(std::string_view text, std::size_t& pos, std::string_view& line,
+               std::size_t max_chars) {
+    line = {};
+    if (pos >= text.size()) return false;
+    std::size_t end = std::min(text.size(), pos + max_chars);
+    std::size_t lf = text.find('\n', pos);
+    if (lf != std::string_view::npos && lf < end) end = lf + 1;
+    line = text.substr(pos, end - pos);
+    pos = end;
+    return true;
+}
+
 }  // namespace velt::season_file

@@ -18,6 +18,12 @@ inline constexpr std::string_view temp_name = "veltora.tmp";
 // Lines are read up to this many characters while merging, and up to this many when loading.
 inline constexpr std::size_t merge_line_chars = 119;
 inline constexpr std::size_t load_line_chars = 149;
+
+// The next line of `text` from `pos` on, as a C line read into a buffer of max_chars + 1
+// characters gives it (the line end kept, a longer line cut into pieces), as the standings and
+// the career read the season file; `pos` moves past it. False at the end of the text.
+bool next_line(std::string_view text, std::size_t& pos, std::string_view& line,
+               std::size_t max_chars);
 // The most drivers a season file is read with: ten times the longest season the benchmarks
 // play. The file is bounded by as many lines of the longest length the loading reads, each with
 // its line end; a longer one is refused as too large rather than read into memory whole.

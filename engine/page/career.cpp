@@ -39,20 +39,6 @@ std::string join(std::string_view dir, std::string_view name) {
     return out;
 }
 
-// The next line of `text` as a C line read into a buffer of max_chars + 1 characters gives it,
-// as the standings read the season file.
-bool next_line(std::string_view text, std::size_t& pos, std::string_view& line,
-               std::size_t max_chars) {
-    line = {};
-    if (pos >= text.size()) return false;
-    std::size_t end = std::min(text.size(), pos + max_chars);
-    std::size_t lf = text.find('\n', pos);
-    if (lf != std::string_view::npos && lf < end) end = lf + 1;
-    line = text.substr(pos, end - pos);
-    pos = end;
-    return true;
-}
-
 bool holds_control(std::string_view line) {
     return std::any_of(line.begin(), line.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x20; });
@@ -85,7 +71,7 @@ std::string read_lines(host& h, const edition& ed, season_record& s) {
     std::size_t pos = 0;
     std::string_view line;
     int number = 0;
-    while (next_line(text, pos, line, season_file::load_line_chars)) {
+    while (season_file::next_line(text, pos, line, season_file::load_line_chars)) {
         ++number;
         const std::string where = file + " line " + std::to_string(number);
         if (line.back() != '\n')
