@@ -290,7 +290,7 @@ int run_career(host& h, const edition& ed) {
     engine e(ed, fe, ro);
     if (!start(e, h)) return status_not_done;
     const int scored = std::max(int(e.current.race_number) - 1, 0);
-    const std::string trucks = e.ws.simulator_dir + "\\trucks\\";
+    const std::string trucks = trucks_dir_of(e.ws.simulator_dir);
     const std::string player =
         season::player_name(h, e.ws.current_dir, std::max(scored, 1), trucks);
     const career::career_view c =

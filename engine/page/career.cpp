@@ -1,6 +1,7 @@
 // Reads the seasons of the career from their own files, adds each driver's seasons up, and
 // writes the career page and its CSV file.
 #include "page/career.hpp"
+#include "formats/dos_join.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -32,13 +33,6 @@ inline constexpr std::size_t shortest_line = season_file::column::worst + count_
 // A CSV row's length, about: the name and thirteen fields.
 inline constexpr std::size_t csv_row_chars = 96;
 
-std::string join(std::string_view dir, std::string_view name) {
-    std::string out(dir);
-    if (out.empty() || out.back() != '\\') out += '\\';
-    out += name;
-    return out;
-}
-
 bool holds_control(std::string_view line) {
     return std::any_of(line.begin(), line.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x20; });
@@ -48,7 +42,7 @@ bool holds_control(std::string_view line) {
 // not a whole season file. No season file is a season without races: the one under way before
 // its first standings, or one archived with every race's standings taken back.
 std::string read_lines(host& h, const edition& ed, season_record& s) {
-    const std::string path = join(s.dir, season_file::name);
+    const std::string path = dos_join(s.dir, season_file::name);
     const std::string file(season_file::name);
     if (h.kind_of(path) == entry_kind::missing) {
         if (s.races == 0) {
@@ -140,7 +134,7 @@ std::string read_races(host& h, season_record& s) {
     const line_index by_name = lines_by_name(s);
     for (int race = 1; race <= s.races; ++race) {
         const std::string name = season::report_name(race, race_suffix);
-        const std::string path = join(s.dir, name);
+        const std::string path = dos_join(s.dir, name);
         season::race_report r = season::read_race_report(h, path);
         if (!r.found)
             return h.kind_of(path) == entry_kind::missing ? name + " is missing"
@@ -157,7 +151,7 @@ std::string read_races(host& h, season_record& s) {
             if (start < 1) {
                 if (!qual)
                     qual = season::read_qual_report(
-                        h, join(s.dir, season::report_name(race, qual_suffix)));
+                        h, dos_join(s.dir, season::report_name(race, qual_suffix)));
                 const season::qual_row* q = season::find_row(*qual, row.key());
                 start = q ? q->position : 0;
             }
@@ -194,7 +188,7 @@ bool races_of_view(const season::season_view& v, season_record& s) {
 int archived_races(host& h, std::string_view dir) {
     int races = 0;
     while (races < season_tools::max_race &&
-           h.kind_of(join(dir, season::report_name(races + 1, stand_suffix))) !=
+           h.kind_of(dos_join(dir, season::report_name(races + 1, stand_suffix))) !=
                entry_kind::missing)
         ++races;
     return races;
@@ -204,8 +198,8 @@ void read_season(host& h, const edition& ed, season_record& s,
                  const season::season_view* view = nullptr) {
     // The season under way has its page from its first standings on (which make it just before
     // or after the career); an archived one has the page it took along.
-    s.has_page =
-        s.current ? s.races > 0 : h.kind_of(join(s.dir, season::page_name)) == entry_kind::regular;
+    s.has_page = s.current ? s.races > 0
+                           : h.kind_of(dos_join(s.dir, season::page_name)) == entry_kind::regular;
     if (s.problem = read_lines(h, ed, s); !s.problem.empty()) return;
     standings_order(s);
     if (view != nullptr && races_of_view(*view, s)) return;
@@ -271,7 +265,7 @@ career_view read_career(host& h, std::string_view util_dir, const edition& ed, i
                         const season::season_view* current) {
     career_view c;
     c.player = std::string(season_file::compared_name(season::name_key_view(player)));
-    const std::string seasons_dir = join(util_dir, season_tools::archive_dir);
+    const std::string seasons_dir = dos_join(util_dir, season_tools::archive_dir);
     // What a link in place of the seasons folder leads to is not this season's archive.
     const entry_kind seasons_kind = h.kind_of(seasons_dir);
     for (int k = 1; k <= season_tools::max_archives; ++k) {
@@ -330,12 +324,12 @@ bool write_texts(host& h, std::string_view util_dir, const std::string& csv,
                  const std::string& html, std::string* failed_path, name_sync names) {
     // Either file is whole under its old or its new name; the one directory sync is the last
     // rename's.
-    bool csv_ok = replace_whole_file(h, join(util_dir, csv_name), join(util_dir, csv_temp_name),
-                                     csv, name_sync::later);
-    if (!csv_ok && failed_path != nullptr) *failed_path = join(util_dir, csv_name);
-    bool page_ok = replace_whole_file(h, join(util_dir, page_name), join(util_dir, page_temp_name),
-                                      html, names);
-    if (!page_ok && csv_ok && failed_path != nullptr) *failed_path = join(util_dir, page_name);
+    bool csv_ok = replace_whole_file(h, dos_join(util_dir, csv_name),
+                                     dos_join(util_dir, csv_temp_name), csv, name_sync::later);
+    if (!csv_ok && failed_path != nullptr) *failed_path = dos_join(util_dir, csv_name);
+    bool page_ok = replace_whole_file(h, dos_join(util_dir, page_name),
+                                      dos_join(util_dir, page_temp_name), html, names);
+    if (!page_ok && csv_ok && failed_path != nullptr) *failed_path = dos_join(util_dir, page_name);
     return csv_ok && page_ok;
 }
 

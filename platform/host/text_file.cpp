@@ -241,15 +241,6 @@ text_reader::~text_reader() {
     if (f_ != no_file) h_.close(f_);
 }
 
-void text_reader::rewind() {
-    if (!open_) return;
-    at_ = 0;
-    text_.clear();
-    pos_ = 0;
-    cr_held_ = end_ = failed_ = false;
-    fill();
-}
-
 bool text_reader::fill() {
     if (end_ || failed_) return false;
     // The chunk buffer is the reader's own, made once and not cleared: every read overwrites it.

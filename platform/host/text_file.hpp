@@ -36,7 +36,6 @@ class text_reader {
     bool next_line(std::string& line, std::size_t max_chars);
     // A read after the first chunk failed: the lines given so far are not the whole file.
     bool failed() const { return failed_; }
-    void rewind();
 
   private:
     bool fill();  // decodes the next chunk into text_; false at the end or on a failure
