@@ -2,6 +2,8 @@
 // through a synced temporary file, the journal appended and synced before the change it guards,
 // and every failed write told to the user as outcome 3.
 #include "trust/safe_disk.hpp"
+
+#include <algorithm>
 #include "formats/dos_join.hpp"
 
 #include "formats/ascii.hpp"
@@ -54,93 +56,150 @@ journal::contents safe_disk::journal_read(std::size_t* valid_end) {
     return journal::parse(bytes, valid_end);
 }
 
-int safe_disk::journal_append(const std::string& record, bool commit_names) {
+// Writes `data` at the journal's valid end. Bytes past that end (a record torn by a cut) are
+// zeroed in the same write, so that no old bytes behind the new record are ever read as one.
+int safe_disk::write_in_place(std::size_t length, std::size_t end, const std::string& data,
+                              bool sync) {
     const std::string path = journal_path();
-    // A new journal's name must be on the disk before the change it guards. It is put in place
-    // as a replacement: Windows has no directory sync, and only the write-through rename commits
-    // a new name there (POSIX syncs the directory after the rename).
-    // One too long to be a journal holds no record Veltora can read: an append to it could never
-    // be read back either, so the record becomes the journal.
-    std::string bytes;
-    if (!hs_.exists(path) || read_journal(hs_, path, bytes) == whole_read::too_large) {
-        int r = replace_file(path, record);
-        if (r == 0) names_pending_ = false;
-        return r;
-    }
-    std::size_t end = 0;
-    journal::parse(bytes, &end);
+    std::string out = data;
+    if (length > end + out.size()) out.append(length - end - out.size(), '\0');
     file_id f = hs_.open(path, open_mode::read_write);
     if (f == no_file) return write_failed(path);
-    std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(record.data()),
-                                       record.size());
-    bool ok = hs_.write_at(f, end, data) == std::int64_t(record.size()) && hs_.sync(f) == 0;
+    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(out.data()),
+                                        out.size());
+    bool ok = hs_.write_at(f, end, bytes) == std::int64_t(out.size()) && (!sync || hs_.sync(f) == 0);
     hs_.close(f);
-    // A new journal's rename was followed by the directory's sync; an appended record was not.
-    if (ok && commit_names) {
-        ok = hs_.sync_directory(util_dir_) == 0;
-        if (ok) names_pending_ = false;
-    }
-    return ok ? 0 : write_failed(path);
-}
-
-int safe_disk::journal_rewrite(const journal::contents& kept, name_sync names) {
-    const std::string path = journal_path();
-    if (!kept.empty()) {
-        int r = replace_file(path, journal::encode(kept), names);
-        if (r == 0) names_pending_ = names == name_sync::later;
-        return r;
-    }
-    if (!hs_.exists(path)) return 0;
-    if (hs_.remove(path) != 0) return write_failed(path);
-    if (names == name_sync::later) {
-        names_pending_ = true;
-        return 0;
-    }
-    if (hs_.sync_directory(util_dir_) != 0) return write_failed(path);
-    names_pending_ = false;
+    if (!ok) return write_failed(path);
+    if (sync) removal_pending_ = false;
     return 0;
 }
 
+// Empties the journal where it stands: its name stays, and no directory sync is needed for it.
+int safe_disk::cut_back(bool sync) {
+    const std::string path = journal_path();
+    file_id f = hs_.open(path, open_mode::create_truncate);
+    if (f == no_file) return write_failed(path);
+    bool ok = !sync || hs_.sync(f) == 0;
+    hs_.close(f);
+    if (!ok) return write_failed(path);
+    removal_pending_ = !sync;
+    return 0;
+}
+
+// The journal written anew, whole, through its temporary file: a new journal (its name must be on
+// the disk before the change it guards, and only the write-through rename commits a new name on
+// Windows, which has no directory sync), one too long to be read, and one grown past compact_size.
+int safe_disk::journal_anew(const std::string& bytes) {
+    int r = replace_file(journal_path(), bytes);
+    if (r == 0) removal_pending_ = false;
+    return r;
+}
+
+int safe_disk::journal_append(const std::string& record, bool commit_names) {
+    const std::string path = journal_path();
+    // One too long to be a journal holds no record Veltora can read: an append to it could never
+    // be read back either, so the record becomes the journal.
+    std::string bytes;
+    if (!hs_.exists(path) || read_journal(hs_, path, bytes) == whole_read::too_large)
+        return journal_anew(record);
+    std::size_t end = 0;
+    journal::contents c = journal::parse(bytes, &end);
+    if (end + record.size() > journal::compact_size) return journal_anew(journal::encode(c) + record);
+    // The sync of the append also puts every removal written before it on the disk.
+    if (int r = write_in_place(bytes.size(), end, record, true); r != 0) return r;
+    // The names of the directory's earlier replacements: an append changes no name.
+    if (commit_names && hs_.sync_directory(util_dir_) != 0) return write_failed(path);
+    return 0;
+}
+
+int safe_disk::end_records(std::size_t length, std::size_t end, const journal::contents& kept,
+                           const journal::done_record& done, name_sync names) {
+    const bool sync = names == name_sync::now;
+    if (kept.empty()) return cut_back(sync);
+    const std::string record = journal::encode(done);
+    if (end + record.size() > journal::compact_size) return journal_anew(journal::encode(kept));
+    if (int r = write_in_place(length, end, record, sync); r != 0) return r;
+    if (!sync) removal_pending_ = true;
+    return 0;
+}
+
+int safe_disk::journal_rewrite(const journal::contents& kept) {
+    const std::string path = journal_path();
+    if (!hs_.exists(path)) return kept.empty() ? 0 : journal_anew(journal::encode(kept));
+    std::string bytes;
+    if (read_journal(hs_, path, bytes) != whole_read::done) {
+        if (!kept.empty()) return journal_anew(journal::encode(kept));
+        // A journal that cannot be read (a pipe, a file too long to be one) goes by its name.
+        if (hs_.remove(path) != 0 || hs_.sync_directory(util_dir_) != 0)
+            return write_failed(path);
+        removal_pending_ = false;
+        return 0;
+    }
+    std::size_t end = 0;
+    const journal::contents c = journal::parse(bytes, &end);
+    if (kept.empty()) return bytes.empty() ? 0 : cut_back(true);
+    // What the journal holds beyond `kept` is ended by a done record; a journal that would not
+    // then read as `kept` (a record kept that it does not hold) is written anew.
+    const std::vector<journal::record_kind> keep = journal::kinds_in_force(kept);
+    journal::done_record done;
+    for (journal::record_kind k : journal::kinds_in_force(c))
+        if (std::find(keep.begin(), keep.end(), k) == keep.end()) done.kinds.push_back(k);
+    if (done.kinds.empty() && journal::encode(c) == journal::encode(kept)) return 0;
+    const std::string ended = bytes.substr(0, end) + journal::encode(done);
+    if (done.kinds.empty() || journal::encode(journal::parse(ended)) != journal::encode(kept))
+        return journal_anew(journal::encode(kept));
+    return end_records(bytes.size(), end, kept, done, name_sync::now);
+}
+
 int safe_disk::commit_names(bool tell) {
-    if (!names_pending_) return 0;
-    if (hs_.sync_directory(util_dir_) != 0)
-        return tell ? write_failed(journal_path()) : write_failed_code;
-    names_pending_ = false;
+    if (!removal_pending_) return 0;
+    const std::string path = journal_path();
+    file_id f = hs_.open(path, open_mode::read_write);
+    bool ok = f != no_file && hs_.sync(f) == 0;
+    if (f != no_file) hs_.close(f);
+    if (!ok) return tell ? write_failed(path) : write_failed_code;
+    removal_pending_ = false;
     return 0;
 }
 
 int safe_disk::journal_drop(journal::record_kind kind, bool with_cars, name_sync names) {
-    journal::contents c = journal_read();
-    bool had = false;
-    auto drop = [&had](auto& record) {
-        had = had || record.has_value();
+    const std::string path = journal_path();
+    std::string bytes;
+    if (!hs_.exists(path) || read_journal(hs_, path, bytes) != whole_read::done) return 0;
+    std::size_t end = 0;
+    journal::contents c = journal::parse(bytes, &end);
+    journal::done_record done;
+    auto drop = [&done](auto& record, journal::record_kind k) {
+        if (record.has_value()) done.kinds.push_back(k);
         record.reset();
     };
-    if (with_cars) drop(c.cars);
+    if (with_cars) drop(c.cars, journal::record_kind::cars);
     switch (kind) {
         case journal::record_kind::options:
-            drop(c.options);
+            drop(c.options, kind);
             break;
         case journal::record_kind::cars:
-            drop(c.cars);
+            drop(c.cars, kind);
             break;
         case journal::record_kind::slots:
-            drop(c.slots);
+            drop(c.slots, kind);
             break;
         case journal::record_kind::merge:
-            drop(c.merge);
+            drop(c.merge, kind);
             break;
         case journal::record_kind::undo:
-            drop(c.undo);
+            drop(c.undo, kind);
             break;
         case journal::record_kind::archive:
-            drop(c.archive);
+            drop(c.archive, kind);
             break;
         case journal::record_kind::redo:
-            drop(c.redo);
+            drop(c.redo, kind);
+            break;
+        case journal::record_kind::done:
             break;
     }
-    return had ? journal_rewrite(c, names) : 0;
+    return done.kinds.empty() ? 0 : end_records(bytes.size(), end, c, done, names);
 }
 
 }  // namespace velt::trust

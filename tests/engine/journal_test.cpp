@@ -145,7 +145,7 @@ TEST_P(journal_test, an_interrupted_session_is_put_back_and_told_once) {
     EXPECT_EQ(start(eng), 0);
     EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
     EXPECT_EQ(saved_game_bytes(ws, "tst"), game_before);
-    EXPECT_FALSE(ws.exists(journal_rel));
+    EXPECT_TRUE(journal_closed(ws));
     ASSERT_EQ(fe.notices.size(), 1u);
     expect_session_interrupted(fe.notices[0], ed());
 
@@ -164,7 +164,7 @@ TEST_P(journal_test, a_record_with_a_bad_checksum_is_dropped_silently) {
     EXPECT_EQ(start(eng), 0);
     EXPECT_TRUE(fe.notices.empty());
     EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
-    EXPECT_FALSE(ws.exists(journal_rel));
+    EXPECT_TRUE(journal_closed(ws));
 }
 
 // The mended loss: after an unfinished race the next race session takes the trucks' real values
@@ -197,7 +197,7 @@ TEST_P(journal_test, an_unfinished_race_never_costs_the_trucks_their_values) {
     EXPECT_EQ(next.race(), 0);
     for (std::size_t i = 0; i < trucks.size(); ++i)
         EXPECT_EQ(ws.read("sim/trucks/" + trucks[i].file), cars_before[i]) << trucks[i].file;
-    EXPECT_FALSE(ws.exists(journal_rel));
+    EXPECT_TRUE(journal_closed(ws));
     EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
 }
 
@@ -232,7 +232,7 @@ TEST_P(journal_test, a_cut_restore_is_finished_at_the_start) {
     EXPECT_EQ(ws.read("sim/trucks/" + trucks[0].file), originals[0]);
     EXPECT_EQ(ws.read("sim/trucks/" + trucks[1].file), originals[1]);  // half written
     EXPECT_EQ(ws.read("sim/trucks/" + trucks[2].file), changed_by_someone);
-    EXPECT_FALSE(ws.exists(journal_rel));
+    EXPECT_TRUE(journal_closed(ws));
 }
 
 // The recovery finds the simulator's files by the workspace alone: run after the race-start
@@ -294,7 +294,7 @@ TEST_P(journal_test, a_recovery_after_the_race_start_check_does_what_it_does_bef
         for (std::size_t i = 0; i < trucks.size(); ++i)
             EXPECT_EQ(ws.read("sim/trucks/" + trucks[i].file), cars_before[i]) << trucks[i].file;
         EXPECT_FALSE(ws.exists(leftover_temp));
-        EXPECT_FALSE(ws.exists(journal_rel));
+        EXPECT_TRUE(journal_closed(ws));
         ASSERT_EQ(fe.notices.size(), 1u);
         expect_session_interrupted(fe.notices[0], ed());
     }
@@ -325,7 +325,7 @@ TEST_P(journal_test, a_merge_mark_completes_the_season_step_once) {
         EXPECT_EQ(e.current.race_number, c.race_after);
         EXPECT_EQ(std::uint8_t(ws.read("util/" + std::string(ed().state_file))[0]),
                   std::uint8_t(c.race_after + state_file::race_bias));
-        EXPECT_FALSE(ws.exists(journal_rel));
+        EXPECT_TRUE(journal_closed(ws));
         EXPECT_EQ(ws.read("util/veltora.pts"), season);
     }
 }
