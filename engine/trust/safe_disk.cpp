@@ -67,7 +67,8 @@ int safe_disk::write_in_place(std::size_t length, std::size_t end, const std::st
     if (f == no_file) return write_failed(path);
     std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(out.data()),
                                         out.size());
-    bool ok = hs_.write_at(f, end, bytes) == std::int64_t(out.size()) && (!sync || hs_.sync(f) == 0);
+    bool ok =
+        hs_.write_at(f, end, bytes) == std::int64_t(out.size()) && (!sync || hs_.sync(f) == 0);
     hs_.close(f);
     if (!ok) return write_failed(path);
     if (sync) removal_pending_ = false;
@@ -104,7 +105,8 @@ int safe_disk::journal_append(const std::string& record, bool commit_names) {
         return journal_anew(record);
     std::size_t end = 0;
     journal::contents c = journal::parse(bytes, &end);
-    if (end + record.size() > journal::compact_size) return journal_anew(journal::encode(c) + record);
+    if (end + record.size() > journal::compact_size)
+        return journal_anew(journal::encode(c) + record);
     // The sync of the append also puts every removal written before it on the disk.
     if (int r = write_in_place(bytes.size(), end, record, true); r != 0) return r;
     // The names of the directory's earlier replacements: an append changes no name.
@@ -130,8 +132,7 @@ int safe_disk::journal_rewrite(const journal::contents& kept) {
     if (read_journal(hs_, path, bytes) != whole_read::done) {
         if (!kept.empty()) return journal_anew(journal::encode(kept));
         // A journal that cannot be read (a pipe, a file too long to be one) goes by its name.
-        if (hs_.remove(path) != 0 || hs_.sync_directory(util_dir_) != 0)
-            return write_failed(path);
+        if (hs_.remove(path) != 0 || hs_.sync_directory(util_dir_) != 0) return write_failed(path);
         removal_pending_ = false;
         return 0;
     }

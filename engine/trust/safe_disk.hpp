@@ -1,6 +1,7 @@
 // The disk as the season's files must see it: whole files replaced through a synced temporary
 // file, the journal (one file kept in place) appended and synced before the change it guards,
-// and every failed write told to the user. It knows the util folder the journal lives in and nothing else of the season.
+// and every failed write told to the user. It knows the util folder the journal lives in and
+// nothing else of the season.
 #pragma once
 
 #include <cstddef>

@@ -7,8 +7,8 @@
 #endif
 
 #include <algorithm>
-#include <map>
 #include <filesystem>
+#include <map>
 
 #include "engine_test.hpp"
 

@@ -8,8 +8,8 @@
 
 #include "formats/edition.hpp"
 #include "notices/frontend.hpp"
-#include "workspace.hpp"
 #include "trust/journal.hpp"
+#include "workspace.hpp"
 
 namespace velt::test {
 
