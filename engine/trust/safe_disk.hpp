@@ -61,12 +61,23 @@ class safe_disk {
     const std::string& util_dir_;
     bool removal_pending_ = false;  // a removal from the journal that is not synced
 
-    int write_in_place(std::size_t length, std::size_t end, const std::string& data, bool sync);
+    struct open_journal {
+        open_journal(host& h, const std::string& path);
+        ~open_journal() { close(); }
+        open_journal(const open_journal&) = delete;
+        open_journal& operator=(const open_journal&) = delete;
+        void close();
+        host& hs;
+        file_id f = no_file;
+        whole_read read = whole_read::failed;
+        std::string bytes;
+    };
+    int write_in_place(open_journal& j, std::size_t end, const std::string& data, bool sync);
     int cut_back(bool sync);
     int journal_anew(const std::string& bytes);
-    // Ends the records of `done`, leaving `kept` in force, in a journal `length` bytes long whose
-    // valid records end at `end`.
-    int end_records(std::size_t length, std::size_t end, const journal::contents& kept,
+    // Ends the records of `done`, leaving `kept` in force, in the journal `j` (open, or read
+    // only when it cannot be written in place) whose valid records end at `end`.
+    int end_records(open_journal& j, std::size_t end, const journal::contents& kept,
                     const journal::done_record& done, name_sync names);
 };
 
