@@ -505,6 +505,30 @@ TEST_P(journal_test, the_journal_stays_bounded_over_many_weekends) {
     eng.close_state_file();
 }
 
+// A cut can tear an unsynced done record and keep older bytes behind it. The next write at the
+// valid end zeroes them: a stale record lying where the new one ends is never read back.
+TEST_P(journal_test, an_append_over_a_torn_tail_leaves_no_old_record_behind_it) {
+    ASSERT_EQ(eng.load_state(), outcome::done);
+    const journal::options_record options{sim() + "\\race.cfg", std::string(94, 'R')};
+    const journal::merge_record mark{1, 2, 3};
+    const journal::slots_record stale{sim() + "\\tracks\\tst\\save.bin", 3000, "slots"};
+    const std::string done = journal::encode(journal::done_record{{journal::record_kind::merge}});
+    const std::string head = journal::encode(options) + journal::encode(mark);
+    // The torn bytes are as long as the done record that will go over them.
+    ws.write(journal_rel, head + done.substr(0, done.size() - 1) + "x" + journal::encode(stale));
+    ASSERT_FALSE(eng.files.journal_read().slots);
+    ASSERT_EQ(eng.files.journal_drop(journal::record_kind::merge, false), 0);
+    const std::string now = ws.read(journal_rel);
+    journal::contents c = journal::parse(now);
+    EXPECT_TRUE(c.options);
+    EXPECT_FALSE(c.merge);
+    EXPECT_FALSE(c.slots);
+    EXPECT_EQ(now.substr(0, head.size() + done.size()), head + done);
+    EXPECT_EQ(now.substr(head.size() + done.size()),
+              std::string(journal::encode(stale).size(), '\0'));
+    eng.close_state_file();
+}
+
 // Temporary files a crash left are removed at the start and never take a good file's place.
 TEST_P(journal_test, leftover_temporary_files_are_removed) {
     season_points(ws, {"185  3  Ann Archer                200   120   1  1  0  1  1  1  1 "});
