@@ -4,6 +4,7 @@
 #include "trust/safe_disk.hpp"
 
 #include <algorithm>
+
 #include "formats/dos_join.hpp"
 
 #include "formats/ascii.hpp"
@@ -165,9 +166,15 @@ int safe_disk::end_records(open_journal& j, std::size_t end, const journal::cont
                            const journal::done_record& done, name_sync names) {
     const bool sync = names == name_sync::now;
     const std::string record = journal::encode(done);
-    if (kept.empty() || j.f == no_file || end + record.size() > journal::compact_size) {
+    // One that cannot be opened for writing (read-only) is replaced whole, as before it was
+    // kept in place.
+    if (j.f == no_file || (!kept.empty() && end + record.size() > journal::compact_size)) {
         j.close();
-        return kept.empty() ? cut_back(sync) : journal_anew(journal::encode(kept));
+        return journal_anew(journal::encode(kept));
+    }
+    if (kept.empty()) {
+        j.close();
+        return cut_back(sync);
     }
     if (int r = write_in_place(j, end, record, sync); r != 0) return r;
     if (!sync) removal_pending_ = true;
