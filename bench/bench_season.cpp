@@ -170,8 +170,11 @@ void season_workspace::reset() {
     for (const std::string& made :
          {nn + "qual_r.stn", nn + "race.stn", nn + "stand.stn", nn + "undo.pts",
           std::string("season.html"), std::string("season.csv"), std::string("career.html"),
-          std::string("career.csv"), std::string("veltora.jnl")})
+          std::string("career.csv")})
         ws.remove("util/" + made);
+    // The journal is kept in place from race to race, empty between operations: a season past
+    // its first weekend has it.
+    ws.write("util/veltora.jnl", "");
     ws.write("util/" + std::string(ws.ed.state_file), state_bytes_);
     ws.write("util/veltora.pts", season_bytes_);
     // The standings read the digest and write it anew.

@@ -381,9 +381,9 @@ double time_floor(season_workspace& w, const operation& op, replayer& floor, rep
 }
 
 // The least-I/O floor must do the weekend's work: every file it leaves must hold what the
-// engine's weekend left, but the journal (the engine's is gone at the end, the floor's stays)
-// and the undo copy (a link to the season file, without the copy's header). A floor that fails
-// this has gone stale with the engine.
+// engine's weekend left, but the journal (the engine's is emptied at the end, the floor's keeps
+// its records) and the undo copy (a link to the season file, without the copy's header). A floor
+// that fails this has gone stale with the engine.
 void leaves_the_same_files(season_workspace& w, const operation& op, const least_io& floor,
                            const std::map<std::string, std::string>& engine_files,
                            const std::string& row) {

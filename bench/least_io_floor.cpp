@@ -9,9 +9,12 @@
 //   simulator run stay before it, and those after it after;
 // - the journal is one file kept from race to race and written in place: the engine's records
 //   (which carry their checksum) appended, one data sync per append, the records of one engine
-//   operation in one append (the race's options and car records), a record's removal a "done"
-//   record written without a sync (every removal the engine makes but one is not needed, and
-//   that one removes the slots record, which is not needed either, so it is not written);
+//   operation in one append (the race's options and car records), a record's removal a done
+//   record (the engine's own kind) written without a sync (every removal the engine makes but
+//   one is not needed, and that one removes the slots record, which is not needed either, so it
+//   is not written). The engine keeps its journal so too; it makes the syncs trust.md keeps
+//   besides (the slot record and its removal, the merge mark's removal, the race's removal at
+//   the session's end), and empties the file where the floor writes a done record;
 // - the undo copy is a hard link to the season file as it is before the merge (its bytes are on
 //   the disk since the race before; the facts its header holds would go with the merge record);
 // - two syncs of the util directory, both in the standings: one before the merge record (it
@@ -27,7 +30,6 @@
 #include <set>
 #include <utility>
 
-#include "formats/checksum.hpp"
 #include "formats/season_file.hpp"
 #include "formats/undo_copy.hpp"
 #include "trace.hpp"
@@ -36,9 +38,7 @@
 namespace velt::bench {
 namespace {
 
-// The floor's "done" record: the journal's header with a kind of its own, the kinds it closes
-// (a byte each) as its payload, and the checksum.
-constexpr std::uint8_t done_kind = 0xd0;
+constexpr std::string_view journal_magic = "VJ";
 constexpr std::size_t journal_kind_at = 2;
 constexpr std::size_t journal_length_at = 3;
 constexpr std::size_t journal_length_size = 4;
@@ -56,6 +56,11 @@ std::string name_of(const std::string& path) {
 
 bool ends_with(const std::string& s, std::string_view end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// The journal itself, not its temporary file.
+bool is_journal_itself(const std::string& path) {
+    return name_of(path) == journal::file_name;
 }
 
 // The journal and its temporary file (its name with the last character a '~', as every whole
@@ -123,7 +128,8 @@ struct file_group {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> reads;  // as the engine made them
     std::vector<write_epoch> epochs;
     image known;  // bytes the floor wrote itself under another name (a file renamed in place)
-    bool undo_copy = false;  // the temporary file of the undo copy: a link instead
+    bool undo_copy = false;                   // the temporary file of the undo copy: a link instead
+    std::optional<std::size_t> emptied_sync;  // synced when made or emptied, before any write
 };
 
 // What the floor does to its journal at one place of the trace.
@@ -171,14 +177,9 @@ std::vector<std::string> records_of(const std::string& bytes) {
 }
 
 std::string done_record(const std::string& closes) {
-    std::string r = "VJ";
-    r += char(done_kind);
-    const auto length = std::uint32_t(closes.size());
-    for (std::size_t k = 0; k < journal_length_size; ++k) r += char((length >> (8 * k)) & 0xff);
-    r += closes;
-    std::uint32_t crc = crc32(r);
-    for (std::size_t k = 0; k < journal::checksum_size; ++k) r += char((crc >> (8 * k)) & 0xff);
-    return r;
+    journal::done_record done;
+    for (char k : closes) done.kinds.push_back(journal::record_kind(std::uint8_t(k)));
+    return journal::encode(done);
 }
 
 }  // namespace
@@ -203,17 +204,33 @@ least_io least_io_floor(const trace& t, const least_io_options& options) {
     // directory's names before them was the journal's): gone with the journal in place. Of the
     // others only the standings' last is kept.
     std::vector<bool> journal_sync(n, false);
+    // Which syncs of the util directory follow an append to the journal in place with no name
+    // changed between (the merge mark's, which commits the names of the standings report and the
+    // undo copy): the engine's own, where the floor makes its sync before the mark.
+    std::vector<bool> append_sync(n, false);
     std::optional<std::size_t> standings_end_sync;
     {
         bool journal_last = false;
+        bool appended_last = false;
+        std::set<int> journal_files;
         for (std::size_t i = 0; i < n; ++i) {
             const event& e = t.events[i];
+            if ((e.call == call::open_existing || e.call == call::open_read ||
+                 e.call == call::open_create) &&
+                e.file >= 0 && is_journal_itself(e.path))
+                journal_files.insert(e.file);
+            if (e.call == call::sync && journal_files.count(e.file) != 0) appended_last = true;
+            // The journal emptied where it stands makes no new name.
             bool names = e.call == call::rename || e.call == call::remove ||
-                         (e.call == call::open_create && e.file >= 0);
-            if (names && directory_of(e.path) == util)
+                         (e.call == call::open_create && e.file >= 0 && !is_journal_itself(e.path));
+            if (names && directory_of(e.path) == util) {
                 journal_last = is_journal(e.path) || (e.call == call::rename && is_journal(e.to));
+                appended_last = false;
+            }
             if (e.call == call::sync_directory && e.path == util) {
                 journal_sync[i] = journal_last;
+                append_sync[i] = appended_last;
+                appended_last = false;
                 if (!journal_last && standings_phase && e.phase == *standings_phase)
                     standings_end_sync = i;
             }
@@ -255,6 +272,8 @@ least_io least_io_floor(const trace& t, const least_io_options& options) {
                 if (journal_in_place(e.path)) {
                     journal_open[std::size_t(e.file)].emplace();
                     journal_opened_at[std::size_t(e.file)] = i;
+                    // The engine empties its journal once no record is in force.
+                    if (e.call == call::open_create && is_journal_itself(e.path)) close_records(i);
                     break;
                 }
                 // A truncating open makes another file of the same name.
@@ -312,6 +331,7 @@ least_io least_io_floor(const trace& t, const least_io_options& options) {
                 if (e.file < 0 || group_of[std::size_t(e.file)] < 0) break;
                 file_group& g = groups[std::size_t(group_of[std::size_t(e.file)])];
                 if (!g.epochs.empty()) g.epochs.back().synced = true;
+                if (g.epochs.empty() && g.mode == call::open_create) g.emptied_sync = i;
                 g.last = i;
                 break;
             }
@@ -324,7 +344,13 @@ least_io least_io_floor(const trace& t, const least_io_options& options) {
                     for (auto& [offset, bytes] : j->stretches()) written += bytes;
                     bool added = false;
                     for (const std::string& r : records_of(written)) {
+                        if (!r.starts_with(journal_magic)) continue;  // bytes zeroed past a record
                         std::uint8_t kind = kind_of(r);
+                        // The engine's own done record ends the records in force.
+                        if (kind == std::uint8_t(journal::record_kind::done)) {
+                            close_records(i);
+                            continue;
+                        }
                         if (kind == std::uint8_t(journal::record_kind::slots)) continue;
                         if (!appended.insert(r).second) continue;
                         added = true;
@@ -412,7 +438,10 @@ least_io least_io_floor(const trace& t, const least_io_options& options) {
     for (file_group& g : groups) {
         if (g.undo_copy) continue;
         bool reads = g.read_to > g.read_from;
-        if (!reads && g.epochs.empty()) continue;
+        // The engine's journal emptied in place (the floor's journal as the engine writes it) is
+        // work of its own: the truncating open, and its sync where the engine syncs it.
+        const bool emptied = g.mode == call::open_create && is_journal(g.path);
+        if (!reads && g.epochs.empty() && !emptied) continue;
         const int file = files++;
         const int phase = t.events[g.first_open].phase;
         event open = make(g.mode, g.path, phase);
@@ -446,6 +475,11 @@ least_io least_io_floor(const trace& t, const least_io_options& options) {
                 s.file = file;
                 calls.push_back({w.last, syncing, s});
             }
+        }
+        if (g.emptied_sync) {
+            event s = make(call::sync, g.path, t.events[*g.emptied_sync].phase);
+            s.file = file;
+            calls.push_back({*g.emptied_sync, syncing, s});
         }
         event c = make(call::close, g.path, t.events[g.last].phase);
         c.file = file;
@@ -540,7 +574,8 @@ least_io least_io_floor(const trace& t, const least_io_options& options) {
                 break;
             case call::sync_directory: {
                 bool keep = e.path == util ? (!journal_sync[i] && standings_end_sync == i) ||
-                                                 (options.journal_as_engine && journal_sync[i])
+                                                 (options.journal_as_engine &&
+                                                  (journal_sync[i] || append_sync[i]))
                                            : changed.count(e.path) != 0;
                 keep = keep || options.engine_directory_syncs;
                 changed.erase(e.path);

@@ -249,7 +249,7 @@ def print_table(head, rows):
 
 
 WASTE = [("with_engine_directory_syncs", "every directory sync the engine makes"),
-         ("with_engine_journal", "the journal as new files, renamed, removed"),
+         ("with_engine_journal", "the journal as the engine writes it"),
          ("with_undo_copy", "the undo copy written and synced, not linked"),
          ("with_engine_calls", "reads and writes split as the engine splits them")]
 

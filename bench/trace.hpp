@@ -75,7 +75,7 @@ struct least_io {
 // The floor with one of the engine's ways of today put back, to see what each costs.
 struct least_io_options {
     bool engine_directory_syncs = false;  // every directory sync the engine makes
-    bool journal_as_engine = false;       // the journal's new files, renames and removals
+    bool journal_as_engine = false;       // the journal's opens, writes, syncs and emptyings
     bool undo_as_copy = false;            // the undo copy written and synced, then renamed
     bool calls_as_engine = false;         // the reads and writes split as the engine splits them
 };

@@ -279,12 +279,10 @@ int engine::remember_grid(std::size_t count, std::string_view simulator_game,
     std::optional<grid_memory::record> memory =
         grid_memory::remember(paths.bin_path, ed.slot_base, slots.size(), simulator_game, patched);
     if (!memory) return 0;  // no slot lies in the saved game: there is nothing to scale from
-    // Its name goes to the disk with the slot record's removal right after (the journal's
-    // rewrite syncs the util directory). Until then a cut can keep the removal without the new
-    // name; the qualifying report is not written yet either, so qualifying is run again and the
-    // simulator stores its own slots anew.
-    return files.replace_file(util_file(grid_memory::file_name), grid_memory::encode(*memory),
-                              name_sync::later);
+    // Its name is on the disk before the qualifying report's can be: the slot record's removal
+    // right after is written in the journal in place and syncs no name, and a cut that kept the
+    // report's new name without this one would leave the grid of an earlier race remembered.
+    return files.replace_file(util_file(grid_memory::file_name), grid_memory::encode(*memory));
 }
 
 // A bubble sort followed step by step: in speed mode the order of equal speeds depends on it.

@@ -95,10 +95,11 @@ outcome engine::recover() {
     // A journal that cannot be read, or is too long to be one, holds no record: it goes as one
     // with no whole record does.
     std::string on_disk;
-    if (read_whole_file(hs, files.journal_path(), on_disk, journal::max_file_size) !=
-        whole_read::done)
-        on_disk.clear();
+    const whole_read read =
+        read_whole_file(hs, files.journal_path(), on_disk, journal::max_file_size);
+    if (read != whole_read::done) on_disk.clear();
     journal::contents j = journal::parse(on_disk);
+    const std::string in_force = journal::encode(j);
     bool interrupted = false;
     auto failed = [&](const std::string& path) {
         if (result == 0) result = files.write_failed(path);
@@ -157,8 +158,10 @@ outcome engine::recover() {
     const bool merged = race_in_season(j);
     if (!merged) j.merge.reset();
 
-    // A journal left with no whole record (its first append cut short) goes too.
-    if (journal::encode(j) != on_disk || j.empty())
+    // The records completed here end; a journal left with no record in force (its first append
+    // cut short, or every record ended) is emptied, and one that cannot be read goes.
+    if (read != whole_read::done || journal::encode(j) != in_force ||
+        (j.empty() && !on_disk.empty()))
         if (int r = files.journal_rewrite(j); r != 0 && result == 0) result = r;
     // The car files keep the race's values while the race is unfinished: the notice says so.
     if (interrupted)

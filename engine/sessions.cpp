@@ -157,18 +157,17 @@ int engine::copy_file(const std::string& file_to_copy) {
     // The results are copied in chunks behind the header, however long the file: a read of them
     // that fails is told like a failed write, rather than filing the part read as the report.
     if (replace_with_copy(hs, paths.new_path, files.temp_name(paths.new_path), header,
-                          file_to_copy)) {
-        files.names_committed();  // the report's rename was followed by the directory's sync
+                          file_to_copy))
         return 0;
-    }
     return files.write_failed(paths.new_path);
 }
 
 outcome engine::session_end(outcome o) {
     // A journal record removed during the session is on the disk before the session ends, so
-    // that a cut afterwards cannot bring it back: mostly a later sync of the session has done it.
-    // A session that ended otherwise has told the user already; its sync failing is not told
-    // again (the next sync of the directory commits the removal).
+    // that a cut afterwards cannot bring it back: at qualifying the slot record's append has done
+    // it; after the race the journal is synced here. A session that ended otherwise has told the
+    // user already; its sync failing is not told again (the journal's next append commits the
+    // removal).
     if (files.commit_names(o == outcome::done) != 0 && o == outcome::done)
         return outcome::write_failed;
     return o;

@@ -84,6 +84,36 @@ void put_values(std::string& out, const car_values& v) {
     out.append(reinterpret_cast<const char*>(v.data()), v.size());
 }
 
+// Ends the record of kind `k` (none need be in force); false for a kind no record has.
+bool end_kind(record_kind k, contents& c) {
+    switch (k) {
+        case record_kind::options:
+            c.options.reset();
+            return true;
+        case record_kind::cars:
+            c.cars.reset();
+            return true;
+        case record_kind::slots:
+            c.slots.reset();
+            return true;
+        case record_kind::merge:
+            c.merge.reset();
+            return true;
+        case record_kind::undo:
+            c.undo.reset();
+            return true;
+        case record_kind::archive:
+            c.archive.reset();
+            return true;
+        case record_kind::redo:
+            c.redo.reset();
+            return true;
+        case record_kind::done:
+            return false;
+    }
+    return false;
+}
+
 bool read_record(record_kind k, std::string_view payload, contents& c) {
     reader r(payload);
     switch (k) {
@@ -150,6 +180,15 @@ bool read_record(record_kind k, std::string_view payload, contents& c) {
             c.redo = o;
             return true;
         }
+        case record_kind::done: {
+            // A damaged one ends nothing: every kind is checked before any record goes.
+            if (payload.empty() || payload.size() > max_done_kinds) return false;
+            contents after = c;
+            for (char ended : payload)
+                if (!end_kind(record_kind(std::uint8_t(ended)), after)) return false;
+            c = std::move(after);
+            return true;
+        }
     }
     return false;
 }
@@ -211,6 +250,12 @@ std::string encode(const redo_record& r) {
     return frame(record_kind::redo, p);
 }
 
+std::string encode(const done_record& r) {
+    std::string p;
+    for (record_kind k : r.kinds) p += char(k);
+    return frame(record_kind::done, p);
+}
+
 std::string encode(const contents& c) {
     std::string out;
     if (c.options) out += encode(*c.options);
@@ -241,6 +286,18 @@ contents parse(std::string_view file, std::size_t* valid_end) {
     }
     if (valid_end != nullptr) *valid_end = pos;
     return c;
+}
+
+std::vector<record_kind> kinds_in_force(const contents& c) {
+    std::vector<record_kind> out;
+    if (c.options) out.push_back(record_kind::options);
+    if (c.cars) out.push_back(record_kind::cars);
+    if (c.slots) out.push_back(record_kind::slots);
+    if (c.merge) out.push_back(record_kind::merge);
+    if (c.undo) out.push_back(record_kind::undo);
+    if (c.archive) out.push_back(record_kind::archive);
+    if (c.redo) out.push_back(record_kind::redo);
+    return out;
 }
 
 bool ours(const car_values& now, const car_entry& e) {

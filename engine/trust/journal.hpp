@@ -10,8 +10,12 @@
 //      7 + P  4 bytes  CRC-32 of the 7 + P bytes before it
 // A record cut short or with a wrong checksum was being appended when the process ended: the
 // change it guards had not begun, and it and everything after it are dropped. Of two records of
-// one kind the later holds. Payload fields are little-endian; a text is a 2-byte length and its
-// bytes.
+// one kind the later holds. A done record (kind 8) ends the records before it of the kinds its
+// payload names, a byte each (at most max_done_kinds, never 8 itself): the record of a kind is
+// in force from its append to the next done record naming it. The file is kept in place from
+// race to race, and emptied when no record is in force; a file of an earlier version holds no
+// done record and reads the same. Payload fields are little-endian; a text is a 2-byte length
+// and its bytes.
 #pragma once
 
 #include <array>
@@ -32,12 +36,16 @@ inline constexpr std::size_t car_values_size =
 inline constexpr std::size_t max_cars = 40;
 inline constexpr std::size_t max_options = 94;
 inline constexpr std::size_t max_slot_bytes = 160;  // 40 slots of 4 bytes
-// A journal holds a few records at a time (one of each kind in force, and those a later one of
-// the same kind outlives until the next rewrite); a file longer than this many of the longest
-// record is none that Veltora wrote, and is not read.
+// A journal holds a few records at a time: it is emptied once none is in force, and written
+// anew with only those in force before an append would take it past compact_size. A file
+// longer than this many of the longest record is none that Veltora wrote, and is not read.
 inline constexpr std::size_t max_records = 64;
 inline constexpr std::uint64_t max_file_size =
     max_records * (header_size + std::uint64_t(max_payload) + checksum_size);
+// What the records in force and one operation's records take at most (seven kinds, and two in
+// one append) stays far below max_file_size, and so does a journal that grows to this size.
+inline constexpr std::uint64_t compact_size = 65536;
+inline constexpr std::size_t max_done_kinds = 7;
 
 enum class record_kind : std::uint8_t {
     options = 1,
@@ -46,7 +54,8 @@ enum class record_kind : std::uint8_t {
     merge = 4,
     undo = 5,
     archive = 6,
-    redo = 7
+    redo = 7,
+    done = 8
 };
 
 // The options file's first bytes before the session patched them.
@@ -100,7 +109,12 @@ struct archive_record {
     std::uint32_t season = 0;
 };
 
-// The records in force: the last whole one of each kind.
+// The records of these kinds, written before it, are in force no more.
+struct done_record {
+    std::vector<record_kind> kinds;  // at most max_done_kinds, none of them `done`
+};
+
+// The records in force: the last whole one of each kind, unless a done record ended it.
 struct contents {
     std::optional<options_record> options;
     std::optional<cars_record> cars;
@@ -124,12 +138,16 @@ std::string encode(const merge_record& r);
 std::string encode(const undo_record& r);
 std::string encode(const archive_record& r);
 std::string encode(const redo_record& r);
-// All records of `c`, for rewriting the journal.
+std::string encode(const done_record& r);
+// All records of `c`, for writing the journal anew.
 std::string encode(const contents& c);
 
 // Reads a journal. `valid_end` gets the length of its whole records: an append goes there, over
 // a torn tail. Records whose fields break their limits count as damaged.
 contents parse(std::string_view file, std::size_t* valid_end = nullptr);
+
+// The kinds of the records in force in `c`.
+std::vector<record_kind> kinds_in_force(const contents& c);
 
 // Whether a car file's values are explained by Veltora's own writes: every byte is that of the
 // original or of the race values (a write cut short leaves some of each). A file that someone

@@ -1,6 +1,7 @@
 // The disk as the season's files must see it: whole files replaced through a synced temporary
-// file, the journal appended and synced before the change it guards, and every failed write told
-// to the user. It knows the util folder the journal lives in and nothing else of the season.
+// file, the journal (one file kept in place) appended and synced before the change it guards,
+// and every failed write told to the user. It knows the util folder the journal lives in and
+// nothing else of the season.
 #pragma once
 
 #include <cstddef>
@@ -36,28 +37,48 @@ class safe_disk {
 
     std::string journal_path() const;
     journal::contents journal_read(std::size_t* valid_end = nullptr);
-    // Appends encoded records (one or more, in one write) and syncs them: 0, or 3 after the notice.
-    // With `commit_names` the names of the directory's earlier replacements are on the disk too
-    // when it returns.
+    // Appends encoded records (one or more, in one write) at the journal's valid end and syncs
+    // them: 0, or 3 after the notice. A new journal is put in place whole, its name synced. With
+    // `commit_names` the names of the directory's earlier replacements are on the disk too when
+    // it returns.
     int journal_append(const std::string& record, bool commit_names = false);
-    // Rewrites the journal with `kept` (removes it when nothing is kept): 0, or 3. With
-    // name_sync::later the util directory is not synced for it: the next sync of the directory
-    // commits it, and commit_names() does at the latest.
-    int journal_rewrite(const journal::contents& kept, name_sync names = name_sync::now);
-    // Drops the record of `kind`, and the car record with it when `with_cars`: 0, or 3.
+    // Leaves the journal holding `kept` (emptied when nothing is kept), its removals synced:
+    // 0, or 3.
+    int journal_rewrite(const journal::contents& kept);
+    // Ends the record of `kind`, and the car record with it when `with_cars`: a done record
+    // appended, or the journal emptied when no record is left in force: 0, or 3. With
+    // name_sync::later it is not synced: the journal's next append commits it, and
+    // commit_names() does at the latest.
     int journal_drop(journal::record_kind kind, bool with_cars, name_sync names = name_sync::now);
 
-    // Syncs the util directory when a rewrite of the journal left its name change to a later
-    // sync that has not come: 0, or 3 (after the notice when `tell`).
+    // Syncs the journal when a removal left to a later sync has not been committed by one: 0, or
+    // 3 (after the notice when `tell`).
     int commit_names(bool tell = true);
-    // A replacement in the util directory outside these calls has synced the directory.
-    void names_committed() { names_pending_ = false; }
 
   private:
     host& hs_;
     teller& tell_;
     const std::string& util_dir_;
-    bool names_pending_ = false;  // a rewrite of the journal whose name change is not synced
+    bool removal_pending_ = false;  // a removal from the journal that is not synced
+
+    struct open_journal {
+        open_journal(host& h, const std::string& path);
+        ~open_journal() { close(); }
+        open_journal(const open_journal&) = delete;
+        open_journal& operator=(const open_journal&) = delete;
+        void close();
+        host& hs;
+        file_id f = no_file;
+        whole_read read = whole_read::failed;
+        std::string bytes;
+    };
+    int write_in_place(open_journal& j, std::size_t end, const std::string& data, bool sync);
+    int cut_back(bool sync);
+    int journal_anew(const std::string& bytes);
+    // Ends the records of `done`, leaving `kept` in force, in the journal `j` (open, or read
+    // only when it cannot be written in place) whose valid records end at `end`.
+    int end_records(open_journal& j, std::size_t end, const journal::contents& kept,
+                    const journal::done_record& done, name_sync names);
 };
 
 }  // namespace velt::trust

@@ -41,6 +41,99 @@ TEST(journal_format, records_read_back_and_a_torn_tail_is_dropped) {
     EXPECT_EQ(journal::parse(bytes + journal::encode(later)).merge->race, 4u);
 }
 
+// A done record ends the records before it of the kinds it names, and nothing else; one cut
+// short or damaged ends nothing, and the journal's valid end stays before it.
+TEST(journal_format, done_records_end_the_kinds_they_name) {
+    using kind = journal::record_kind;
+    journal::contents all;
+    all.options = journal::options_record{"z:\\sim\\race.cfg", std::string(94, 'o')};
+    all.cars = journal::cars_record{"z:\\sim\\trucks\\", {{"tr01.trk", {}, {}}}};
+    all.slots = journal::slots_record{"z:\\sim\\tracks\\tst\\save.bin", 3000, "slots"};
+    all.merge = journal::merge_record{3, 1234, 0xdeadbeef};
+    all.undo = journal::undo_record{4};
+    all.archive = journal::archive_record{2};
+    all.redo = journal::redo_record{5};
+    const std::string records = journal::encode(all);
+    auto done = [](std::vector<kind> k) { return journal::encode(journal::done_record{k}); };
+    auto without = [&all](std::vector<kind> gone) {
+        journal::contents c = all;
+        for (kind k : gone) {
+            const std::string one = journal::encode(journal::done_record{{k}});
+            c = journal::parse(journal::encode(c) + one);
+        }
+        return journal::encode(c);
+    };
+    auto damaged = [](std::string r, std::size_t at) {
+        r[at] = char(r[at] ^ 0x01);
+        return r;
+    };
+    // A done record, checksummed, whose kind byte names no record.
+    std::string unknown = done({kind::options});
+    unknown[journal::header_size] = char(9);
+    const std::size_t framed = unknown.size() - journal::checksum_size;
+    const std::uint32_t crc = crc32(std::string_view(unknown).substr(0, framed));
+    for (std::size_t i = 0; i < journal::checksum_size; ++i)
+        unknown[framed + i] = char(std::uint8_t(crc >> (8 * i)));
+    struct case_ {
+        std::string name;
+        std::string tail;            // written after all seven records
+        std::vector<kind> in_force;  // what the journal then holds
+        std::size_t valid_tail = 0;  // bytes of the tail within the valid end
+    };
+    std::vector<case_> cases;
+    for (kind k : journal::kinds_in_force(all)) {
+        std::vector<kind> left;
+        for (kind other : journal::kinds_in_force(all))
+            if (other != k) left.push_back(other);
+        cases.push_back(
+            {"done after kind " + std::to_string(int(k)), done({k}), left, done({k}).size()});
+    }
+    cases.push_back({"one done of two kinds",
+                     done({kind::options, kind::cars}),
+                     {kind::slots, kind::merge, kind::undo, kind::archive, kind::redo},
+                     done({kind::options, kind::cars}).size()});
+    const std::string again = done({kind::merge}) + done({kind::merge});
+    cases.push_back(
+        {"a done of a kind no longer in force",
+         again,
+         {kind::options, kind::cars, kind::slots, kind::undo, kind::archive, kind::redo},
+         again.size()});
+    const std::string later = done({kind::merge}) + journal::encode(journal::merge_record{9, 1, 2});
+    cases.push_back(
+        {"a record after its done holds", later, journal::kinds_in_force(all), later.size()});
+    cases.push_back(
+        {"a done naming a kind no record has", unknown, journal::kinds_in_force(all), 0});
+    cases.push_back({"a done naming no kind", done({}), journal::kinds_in_force(all), 0});
+    cases.push_back(
+        {"a done naming the done kind", done({kind::done}), journal::kinds_in_force(all), 0});
+    const std::string eight = done({kind::options, kind::cars, kind::slots, kind::merge, kind::undo,
+                                    kind::archive, kind::redo, kind::options});
+    cases.push_back(
+        {"a done naming more kinds than there are", eight, journal::kinds_in_force(all), 0});
+    cases.push_back({"a done with a flipped checksum byte",
+                     damaged(done({kind::options}), done({kind::options}).size() - 1),
+                     journal::kinds_in_force(all), 0});
+    for (std::size_t cut = 1; cut < done({kind::options}).size(); ++cut)
+        cases.push_back({"a done cut after " + std::to_string(cut) + " bytes",
+                         done({kind::options}).substr(0, cut), journal::kinds_in_force(all), 0});
+    for (const case_& c : cases) {
+        std::size_t end = 0;
+        journal::contents got = journal::parse(records + c.tail, &end);
+        EXPECT_EQ(journal::kinds_in_force(got), c.in_force) << c.name;
+        EXPECT_EQ(end, records.size() + c.valid_tail) << c.name;
+        // The records left hold their own fields.
+        if (got.merge) {
+            EXPECT_EQ(got.merge->race, c.name == "a record after its done holds" ? 9u : 3u)
+                << c.name;
+        }
+    }
+    // A journal of the format before done records (each record on its own, the later of a kind
+    // holding) reads as it always did.
+    EXPECT_EQ(journal::encode(journal::parse(records)), records);
+    EXPECT_EQ(without({kind::slots, kind::cars}),
+              journal::encode(journal::parse(records + done({kind::cars, kind::slots}))));
+}
+
 // The check value of the IEEE polynomial, and every length around the eight-byte steps against
 // the crc taken one bit at a time.
 TEST(journal_format, the_checksum_is_the_standard_crc32_at_every_length) {
@@ -145,7 +238,7 @@ TEST_P(journal_test, an_interrupted_session_is_put_back_and_told_once) {
     EXPECT_EQ(start(eng), 0);
     EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
     EXPECT_EQ(saved_game_bytes(ws, "tst"), game_before);
-    EXPECT_FALSE(ws.exists(journal_rel));
+    EXPECT_TRUE(journal_closed(ws));
     ASSERT_EQ(fe.notices.size(), 1u);
     expect_session_interrupted(fe.notices[0], ed());
 
@@ -164,7 +257,7 @@ TEST_P(journal_test, a_record_with_a_bad_checksum_is_dropped_silently) {
     EXPECT_EQ(start(eng), 0);
     EXPECT_TRUE(fe.notices.empty());
     EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
-    EXPECT_FALSE(ws.exists(journal_rel));
+    EXPECT_TRUE(journal_closed(ws));
 }
 
 // The mended loss: after an unfinished race the next race session takes the trucks' real values
@@ -197,7 +290,7 @@ TEST_P(journal_test, an_unfinished_race_never_costs_the_trucks_their_values) {
     EXPECT_EQ(next.race(), 0);
     for (std::size_t i = 0; i < trucks.size(); ++i)
         EXPECT_EQ(ws.read("sim/trucks/" + trucks[i].file), cars_before[i]) << trucks[i].file;
-    EXPECT_FALSE(ws.exists(journal_rel));
+    EXPECT_TRUE(journal_closed(ws));
     EXPECT_EQ(ws.read("sim/race.cfg"), options_before);
 }
 
@@ -232,7 +325,7 @@ TEST_P(journal_test, a_cut_restore_is_finished_at_the_start) {
     EXPECT_EQ(ws.read("sim/trucks/" + trucks[0].file), originals[0]);
     EXPECT_EQ(ws.read("sim/trucks/" + trucks[1].file), originals[1]);  // half written
     EXPECT_EQ(ws.read("sim/trucks/" + trucks[2].file), changed_by_someone);
-    EXPECT_FALSE(ws.exists(journal_rel));
+    EXPECT_TRUE(journal_closed(ws));
 }
 
 // The recovery finds the simulator's files by the workspace alone: run after the race-start
@@ -294,7 +387,7 @@ TEST_P(journal_test, a_recovery_after_the_race_start_check_does_what_it_does_bef
         for (std::size_t i = 0; i < trucks.size(); ++i)
             EXPECT_EQ(ws.read("sim/trucks/" + trucks[i].file), cars_before[i]) << trucks[i].file;
         EXPECT_FALSE(ws.exists(leftover_temp));
-        EXPECT_FALSE(ws.exists(journal_rel));
+        EXPECT_TRUE(journal_closed(ws));
         ASSERT_EQ(fe.notices.size(), 1u);
         expect_session_interrupted(fe.notices[0], ed());
     }
@@ -325,9 +418,115 @@ TEST_P(journal_test, a_merge_mark_completes_the_season_step_once) {
         EXPECT_EQ(e.current.race_number, c.race_after);
         EXPECT_EQ(std::uint8_t(ws.read("util/" + std::string(ed().state_file))[0]),
                   std::uint8_t(c.race_after + state_file::race_bias));
-        EXPECT_FALSE(ws.exists(journal_rel));
+        EXPECT_TRUE(journal_closed(ws));
         EXPECT_EQ(ws.read("util/veltora.pts"), season);
     }
+}
+
+// The start recovers a journal of either format: one of the version before done records (with
+// its leftover temporary file) as it always did, and one whose records a done record ended
+// without putting anything back for them.
+TEST_P(journal_test, a_start_recovers_the_journal_of_either_format) {
+    const journal::options_record options{sim() + "\\race.cfg", std::string(94, 'R')};
+    const std::string record = journal::encode(options);
+    const std::string done = journal::encode(journal::done_record{{journal::record_kind::options}});
+    struct format_case {
+        const char* what;
+        std::string journal;
+        std::string temp;  // a leftover veltora.jn~, none when empty
+        bool put_back;
+    };
+    const format_case cases[] = {
+        {"the format before, its rewrite cut short", record, "half a journal", true},
+        {"the format before, two records of a kind",
+         journal::encode(journal::options_record{options.path, std::string(94, 'E')}) + record, "",
+         true},
+        {"a done record", record + done, "", false},
+        {"a done record cut short", record + done.substr(0, done.size() - 1), "", true},
+        {"a record after its done", record + done + record, "", true},
+    };
+    for (const format_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ws.write("sim/race.cfg", options_before);
+        ws.write(journal_rel, c.journal);
+        if (!c.temp.empty()) ws.write("util/veltora.jn~", c.temp);
+        const std::size_t told = fe.notices.size();
+        engine e(ed(), fe, hs);
+        EXPECT_EQ(start(e), 0);
+        const std::string now = ws.read("sim/race.cfg");
+        EXPECT_EQ(now.substr(0, 94), c.put_back ? options.bytes : options_before.substr(0, 94));
+        EXPECT_EQ(now.substr(94), options_before.substr(94));
+        EXPECT_EQ(fe.notices.size(), told + (c.put_back ? 1u : 0u));
+        EXPECT_EQ(ws.read(journal_rel), "");
+        EXPECT_FALSE(ws.exists("util/veltora.jn~"));
+    }
+}
+
+// The journal stays small however many operations pass: emptied once no record is in force
+// (a season of standings), and written anew with only its records in force before it would pass
+// compact_size (races left unfinished, whose car record stays, one after another). Every state
+// reads back as the records in force.
+TEST_P(journal_test, the_journal_stays_bounded_over_many_weekends) {
+    ASSERT_EQ(eng.load_state(), outcome::done);
+    std::size_t longest = 0;
+    auto length = [&] {
+        const std::size_t n = ws.read(journal_rel).size();
+        longest = std::max(longest, n);
+        return n;
+    };
+    for (std::uint32_t race = 1; race <= 300; ++race) {
+        const journal::merge_record mark{race, race * 7, race * 13};
+        ASSERT_EQ(eng.files.journal_append(journal::encode(mark), true), 0);
+        EXPECT_EQ(eng.files.journal_read().merge->race, race);
+        ASSERT_EQ(eng.files.journal_drop(journal::record_kind::merge, false), 0);
+        ASSERT_EQ(length(), 0u) << race;
+    }
+    journal::cars_record cars{sim() + "\\trucks\\", {}};
+    for (std::size_t k = 0; k < journal::max_cars; ++k)
+        cars.entries.push_back({"tr" + std::to_string(k) + ".trk", {}, {}});
+    const journal::options_record options{sim() + "\\race.cfg", std::string(94, 'R')};
+    const std::size_t race_records = journal::encode(options).size() + journal::encode(cars).size();
+    for (int race = 1; race <= 300; ++race) {
+        cars.entries[0].race.fill(std::uint8_t(race));
+        ASSERT_EQ(eng.files.journal_append(journal::encode(options) + journal::encode(cars)), 0);
+        ASSERT_EQ(eng.files.journal_drop(journal::record_kind::options, false, name_sync::later),
+                  0);
+        journal::contents now = eng.files.journal_read();
+        EXPECT_FALSE(now.options) << race;
+        ASSERT_TRUE(now.cars) << race;
+        EXPECT_EQ(now.cars->entries[0].race[0], std::uint8_t(race));
+        length();
+    }
+    EXPECT_LE(longest, journal::compact_size);
+    EXPECT_GT(300 * race_records, journal::compact_size);  // it would have passed it otherwise
+    ASSERT_EQ(eng.files.commit_names(), 0);
+    ASSERT_EQ(eng.files.journal_drop(journal::record_kind::cars, false), 0);
+    EXPECT_EQ(length(), 0u);
+    eng.close_state_file();
+}
+
+// A cut can tear an unsynced done record and keep older bytes behind it. The next write at the
+// valid end zeroes them: a stale record lying where the new one ends is never read back.
+TEST_P(journal_test, an_append_over_a_torn_tail_leaves_no_old_record_behind_it) {
+    ASSERT_EQ(eng.load_state(), outcome::done);
+    const journal::options_record options{sim() + "\\race.cfg", std::string(94, 'R')};
+    const journal::merge_record mark{1, 2, 3};
+    const journal::slots_record stale{sim() + "\\tracks\\tst\\save.bin", 3000, "slots"};
+    const std::string done = journal::encode(journal::done_record{{journal::record_kind::merge}});
+    const std::string head = journal::encode(options) + journal::encode(mark);
+    // The torn bytes are as long as the done record that will go over them.
+    ws.write(journal_rel, head + done.substr(0, done.size() - 1) + "x" + journal::encode(stale));
+    ASSERT_FALSE(eng.files.journal_read().slots);
+    ASSERT_EQ(eng.files.journal_drop(journal::record_kind::merge, false), 0);
+    const std::string now = ws.read(journal_rel);
+    journal::contents c = journal::parse(now);
+    EXPECT_TRUE(c.options);
+    EXPECT_FALSE(c.merge);
+    EXPECT_FALSE(c.slots);
+    EXPECT_EQ(now.substr(0, head.size() + done.size()), head + done);
+    EXPECT_EQ(now.substr(head.size() + done.size()),
+              std::string(journal::encode(stale).size(), '\0'));
+    eng.close_state_file();
 }
 
 // Temporary files a crash left are removed at the start and never take a good file's place.

@@ -255,7 +255,7 @@ TEST_P(path_safety_test, journal_paths_are_only_compared) {
         fe.notices.clear();
         outside += outside_after([&] { EXPECT_EQ(eng.recover(), outcome::done); });
         EXPECT_TRUE(fe.notices.empty());
-        EXPECT_FALSE(ws.exists("util/" + std::string(journal::file_name)));
+        EXPECT_EQ(ws.read("util/" + std::string(journal::file_name)), "");
     }
     EXPECT_EQ(outside, 0u);
 }

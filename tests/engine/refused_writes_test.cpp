@@ -101,7 +101,7 @@ TEST_P(refused_writes_test, a_failed_advance_never_merges_the_race_twice) {
     EXPECT_EQ(next.current.race_number, 2);
     EXPECT_EQ(std::uint8_t(ws.read(state_rel())[0]), std::uint8_t(2 + state_file::race_bias));
     EXPECT_EQ(ws.read("util/veltora.pts"), season);
-    EXPECT_FALSE(ws.exists(journal_rel));
+    EXPECT_TRUE(journal_closed(ws));
 }
 
 // The season file was replaced but the standings failed after it (the directory sync of the
@@ -279,7 +279,7 @@ TEST_P(refused_writes_test, a_journal_too_large_to_be_one_is_replaced_not_read) 
             fs::resize_file(ws.root / journal_rel, sparse_size);
             if (started_first) {
                 ASSERT_EQ(start(e), 0);
-                EXPECT_FALSE(ws.exists(journal_rel));
+                EXPECT_TRUE(journal_closed(ws));
             }
             EXPECT_EQ(e.files.journal_append(journal::encode(mark)), 0);
             EXPECT_EQ(ws.read(journal_rel), journal::encode(mark));

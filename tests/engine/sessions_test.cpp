@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "engine_test.hpp"
 
@@ -348,25 +349,33 @@ TEST_P(sessions_test, results_that_are_no_file_are_not_filed) {
 
 namespace {
 
-// The simulator's host that also notes each removal and directory sync, in order.
-class removals_host : public test::hook_host {
+// The simulator's host that also notes each open of a file (with its mode) and each sync of one,
+// in order.
+class syncs_host : public test::hook_host {
   public:
     std::vector<std::string> events;
-    int remove(std::string_view p) override {
-        events.push_back("remove " + engine::lower(std::string(p)));
-        return hook_host::remove(p);
+    file_id open(std::string_view p, open_mode m) override {
+        file_id f = hook_host::open(p, m);
+        if (f != no_file) paths_[f] = engine::lower(std::string(p));
+        events.push_back((m == open_mode::create_truncate ? "empty " : "open ") +
+                         engine::lower(std::string(p)));
+        return f;
     }
-    int sync_directory(std::string_view d) override {
-        events.push_back("sync " + engine::lower(std::string(d)));
-        return hook_host::sync_directory(d);
+    int sync(file_id f) override {
+        events.push_back("sync " + paths_[f]);
+        return hook_host::sync(f);
     }
+
+  private:
+    std::map<file_id, std::string> paths_;
 };
 
 }  // namespace
 
-// The journal's removal after the simulator run leaves its directory sync to the session's next
-// one; a session that ends before that (the user saved nothing) syncs the util directory itself
-// before it returns, so that no cut afterwards brings the options record back.
+// The journal's removal after the simulator run is not synced on its own: the session's next
+// append to the journal commits it. A session that ends before that (the user saved nothing)
+// syncs the journal itself before it returns, so that no cut afterwards brings the options
+// record back.
 TEST(session_end, a_journal_removal_is_on_the_disk_when_the_session_ends) {
     for (const edition& ed : velt::all_editions()) {
         SCOPED_TRACE(ed.name);
@@ -374,18 +383,19 @@ TEST(session_end, a_journal_removal_is_on_the_disk_when_the_session_ends) {
         ws.standard(1, test::workspace::field(3));
         ws.enter();
         test::scripted_frontend fe;
-        removals_host hs;
+        syncs_host hs;
         engine eng(ed, fe, hs);
         ASSERT_EQ(eng.load_state(), outcome::done);
         ASSERT_EQ(eng.check_race_start(), outcome::done);
         hs.on_spawn = [](const std::string&, const std::vector<std::string>&) { return 0; };
         EXPECT_EQ(eng.qualifying_session(), outcome::unsuccessful);
-        const std::string journal = "remove " + engine::lower(eng.files.journal_path());
-        auto removed = std::find(hs.events.begin(), hs.events.end(), journal);
-        ASSERT_NE(removed, hs.events.end());
-        EXPECT_NE(std::find(removed, hs.events.end(), "sync " + engine::lower(ws.util_dos)),
-                  hs.events.end());
-        EXPECT_FALSE(ws.exists("util/veltora.jnl"));
+        const std::string journal = engine::lower(eng.files.journal_path());
+        // The options record was the only one: the journal is emptied in place, unsynced, and
+        // the session's end syncs it.
+        auto emptied = std::find(hs.events.begin(), hs.events.end(), "empty " + journal);
+        ASSERT_NE(emptied, hs.events.end());
+        EXPECT_EQ(std::find(emptied, hs.events.end(), "sync " + journal) + 1, hs.events.end());
+        EXPECT_TRUE(test::journal_closed(ws));
     }
 }
 

@@ -9,11 +9,18 @@
 #include "formats/edition.hpp"
 #include "notices/frontend.hpp"
 #include "trust/journal.hpp"
+#include "workspace.hpp"
 
 namespace velt::test {
 
 // The journal as a workspace names it.
 inline const std::string journal_rel = "util/" + std::string(journal::file_name);
+
+// Whether the journal holds no record: it is kept in place and emptied once none is in force
+// (or was never made).
+inline bool journal_closed(const workspace& ws) {
+    return !ws.exists(journal_rel) || ws.read(journal_rel).empty();
+}
 
 // The *write failed* notice for `path`, with whatever reason the system gave.
 inline void expect_write_failed(const notice& n, const edition& ed, const std::string& path) {

@@ -176,9 +176,12 @@ def main():
         check("an interrupted undo completed", r.returncode == 0 and "cut short" in r.stdout,
               r.stdout + r.stderr)
         for name, present in (("veltora.pts", False), ("01stand.stn", False),
-                              ("veltora.jnl", False), ("01undo.pts", True)):
+                              ("01undo.pts", True)):
             check("after the interrupted undo: %s" % name,
                   os.path.exists(os.path.join(util, name)) == present)
+        # The journal stays where it is, emptied once its record is done.
+        check("after the interrupted undo: the journal emptied",
+              open(os.path.join(util, "veltora.jnl"), "rb").read() == b"")
 
         # That undo was begun by no version that keeps what it replaces: nothing to redo.
         r = run("redo", util, "--yes")
@@ -203,7 +206,7 @@ def main():
         check("redo", r.returncode == 0 and "are back" in r.stdout, r.stdout + r.stderr)
         for name, data in (("veltora.pts", b"175  7  Some Driver\r\n"),
                            ("01stand.stn", b"standings\r\n"), ("01redo.pts", None),
-                           ("01redo.stn", None), ("veltora.jnl", None)):
+                           ("01redo.stn", None), ("veltora.jnl", b"")):
             path = os.path.join(util, name)
             got = open(path, "rb").read() if os.path.exists(path) else None
             check("after the redo: %s" % name, got == data, repr(got))

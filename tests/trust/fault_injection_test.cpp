@@ -95,7 +95,7 @@ class fault_injection : public trust_test {
         opens = h.opens;
         spawns = h.spawns;
         expected = take_snapshot(tree.root);
-        ASSERT_FALSE(expected.count("util/" + std::string(journal::file_name)));
+        ASSERT_TRUE(journal_closed(expected));
     }
 
     // Starts the program again and finishes the weekend; then compares the trees.
@@ -447,7 +447,7 @@ TEST_P(fault_injection, undo_and_new_season_killed_and_failed_leave_the_season_b
         ASSERT_EQ(run_tool(reference, seen, ed(), tree, t.op), 0) << t.name;
         EXPECT_TRUE(reference.unsynced_renames.empty()) << t.name;
         const snapshot after = take_snapshot(tree.root);
-        ASSERT_FALSE(after.count("util/" + std::string(journal::file_name))) << t.name;
+        ASSERT_TRUE(journal_closed(after)) << t.name;
         const auto tool_points = reference.points;
         std::size_t tool_kills = 0, tool_errors = 0, tool_files = 0, tool_bytes = 0;
 

@@ -173,7 +173,7 @@ class power_cut : public trust_test {
             for (const notice& n : fe.notices) EXPECT_NE(n.icon, notice_icon::error) << n.title;
         }
         const snapshot expected = take_snapshot(tree.root);
-        EXPECT_FALSE(expected.count("util/" + std::string(journal::file_name)));
+        EXPECT_TRUE(journal_closed(expected));
         if (std::getenv("VELTORA_POWER_CUT_LIST") != nullptr)
             for (std::size_t k = 0; k < model.syncs.size(); ++k)
                 std::cout << "sync " << ed().name << " " << rules_name(rules) << " weekend " << race
@@ -316,18 +316,26 @@ TEST_P(power_cut, a_weekend_makes_only_the_syncs_its_promises_need) {
             ++got["car file"];
         else if (what.ends_with(trust::safe_disk::temp_name(journal::file_name)))
             ++got["journal rewrite"];
+        else if (what.ends_with(journal::file_name))
+            ++got["journal in place"];
         else
             ++got["other file"];
     }
-    // The field's 4 trucks; the journal is put in place anew for the options record of each
-    // session, the slot record and the merge mark, and rewritten once after the race. Race 2
+    // The field's 4 trucks; the journal, kept in place since race 1, is appended to and synced
+    // for the options record of each session, the slot record and the merge mark, and synced
+    // for the removals trust.md finds needed (the slot record's, and the merge mark's, which
+    // empties it). Its directory is synced only for the grid memory's name (before the
+    // qualifying report's: the slot record's removal no longer syncs the directory), the
+    // reports' names, the merge mark (the undo copy's and the standings report's names) and the
+    // end of the standings. Race 2
     // shares race 1's field, so its list is in TRUCKS already and is not written again. The
     // career page's two files and the season digest are synced before their renames, as the
-    // season page's are. The journal's removal after each session is committed by the session's
-    // next sync of the util directory (the slot record, the race report), not by a sync of its
-    // own; the race's car record goes into the journal in the options record's write.
+    // season page's are. The journal's removal after each session is committed by the
+    // journal's next append (the slot record, the merge mark), not by a sync of its own; the
+    // race's car record goes into the journal in the options record's write. (Before the
+    // journal was kept in place: 9 of the util directory and 4 journal rewrites.)
     const std::map<std::string, int> want = {
-        {"directory util", 9}, {"car file", 4}, {"journal rewrite", 4}, {"other file", 15}};
+        {"directory util", 5}, {"car file", 4}, {"journal in place", 6}, {"other file", 15}};
     EXPECT_EQ(got, want);
 }
 

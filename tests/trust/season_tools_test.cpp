@@ -228,7 +228,7 @@ TEST_P(season_tools_test, undo_back_to_race_1_and_forward_again_gives_the_same_f
                                << (d.differing.empty() ? "" : d.differing[0]);
         EXPECT_FALSE(now.count("util/" + two_digits(r) + "stand.stn")) << r;
         EXPECT_TRUE(now.count("util/" + two_digits(r) + "race.stn")) << r;
-        EXPECT_FALSE(now.count("util/veltora.jnl")) << r;
+        EXPECT_TRUE(journal_closed(now)) << r;
     }
     // Nothing is left to take back.
     scripted_frontend fe;
@@ -294,7 +294,7 @@ TEST_P(season_tools_test, new_season_then_the_first_race_of_the_new_season) {
     EXPECT_EQ(now[state], read_file(template_ / "util" / std::string(ed().state_file)));
     EXPECT_TRUE(now.count("util/races/01/veltora.lst"));
     EXPECT_TRUE(now.count("util/veltora.cal"));
-    EXPECT_FALSE(now.count("util/veltora.jnl"));
+    EXPECT_TRUE(journal_closed(now));
 
     // The next archive is seasons\2\.
     EXPECT_EQ(tool([](engine& e) { return e.next_archive(); }), 2);

@@ -203,7 +203,7 @@ TEST_P(season_undo_test, undo_refuses_every_copy_that_is_not_whole_before_it_jou
     ASSERT_EQ(fe.notices.size(), 1u);
     EXPECT_TRUE(says(fe.notices[0], "is not a plain file"));
     EXPECT_TRUE(says(fe.notices[0], "veltora.pts"));
-    EXPECT_FALSE(fs::exists(util() / std::string(journal::file_name)));
+    EXPECT_EQ(read_file(util() / std::string(journal::file_name)), "");
     EXPECT_EQ(race_in_state(), 3);
 }
 
@@ -295,7 +295,7 @@ TEST_P(season_undo_test, redo_refuses_a_copy_that_is_not_whole_and_never_blocks_
         }
         EXPECT_EQ(read_file(util() / "veltora.pts"), after_1) << journaled;
         EXPECT_EQ(race_in_state(), 2) << journaled;
-        EXPECT_FALSE(fs::exists(util() / std::string(journal::file_name))) << journaled;
+        EXPECT_EQ(read_file(util() / std::string(journal::file_name)), "") << journaled;
         EXPECT_FALSE(fs::exists(util() / "02stand.stn")) << journaled;
     }
 }

@@ -50,6 +50,12 @@ void write_file(const std::filesystem::path& p, const std::string& bytes);
 // Every file below a directory, by its path relative to it, with its bytes.
 using snapshot = std::map<std::string, std::string>;
 snapshot take_snapshot(const std::filesystem::path& dir);
+// Whether the util directory's journal holds no record: it is kept in place and emptied once
+// none is in force (or was never made).
+inline bool journal_closed(const snapshot& s) {
+    auto it = s.find("util/veltora.jnl");
+    return it == s.end() || it->second.empty();
+}
 
 // How two snapshots differ: the files looked at (those of either), and the bytes that differ
 // (a file present in one only counts with all its bytes, a length difference with the extra
