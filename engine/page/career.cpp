@@ -7,8 +7,9 @@
 #include <charconv>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <numeric>
-#include <unordered_map>
+#include <span>
 
 #include "formats/columns.hpp"
 #include "formats/records.hpp"
@@ -208,42 +209,31 @@ void add_places(season_line& l, int start, int finish) {
     ++l.finish_count;
 }
 
-// Each race's starting and finishing places, added to the season lines of the report's rows.
-std::string read_races(host& h, season_record& s) {
-    const name_table by_name = lines_by_name(s);
+// Each race's report of the season, and its qualifying order when a row of the result has no
+// starting place (such a row takes its place from there), into `into`; the reason when a
+// race's result is missing, cannot be read or holds no row, the races after it not read.
+std::string read_reports(host& h, const season_record& s, season::season_view& into) {
+    into.last_race = s.races;
     for (int race = 1; race <= s.races; ++race) {
         const std::string name = season::report_name(race, race_suffix);
         const std::string path = dos_join(s.dir, name);
-        season::race_report r = season::read_race_report(h, path);
-        if (!r.found)
+        season::race_reports& r = into.races.emplace_back();
+        r.race = race;
+        r.result = season::read_race_report(h, path);
+        if (!r.result.found)
             return h.kind_of(path) == entry_kind::missing ? name + " is missing"
                                                           : name + " cannot be read";
-        if (r.rows.empty()) return name + " holds no result";
-        // A row without its starting place takes the place of the qualifying order, read only
-        // when a row needs it.
-        std::optional<season::qual_report> qual;
-        for (const season::race_row& row : r.rows) {
-            const std::uint32_t at = line_of(by_name, row.name);
-            if (at == name_table::none) continue;
-            season_line& l = s.lines[at];
-            int start = row.start;
-            if (start < 1) {
-                if (!qual)
-                    qual = season::read_qual_report(
-                        h, dos_join(s.dir, season::report_name(race, qual_suffix)));
-                const season::qual_row* q = season::find_row(*qual, row.key());
-                start = q ? q->position : 0;
-            }
-            add_places(l, start, row.finish);
-        }
+        if (r.result.rows.empty()) return name + " holds no result";
+        if (std::any_of(r.result.rows.begin(), r.result.rows.end(),
+                        [](const season::race_row& row) { return row.start < 1; }))
+            r.qual = season::read_qual_report(
+                h, dos_join(s.dir, season::report_name(race, qual_suffix)));
     }
     return {};
 }
 
-// The season under way's starting and finishing places from the races its page has just read,
-// as read_races adds them from the reports (the qualifying order the view holds serves a row
-// without its start). False, and nothing added, when the view is not of the season's races or
-// a race has no result: the reports then say why.
+// Whether the races a season page has just read are the season's, each with its result: they
+// then give its starting and finishing places as its reports would.
 bool view_fits(const season::season_view& v, const season_record& s) {
     if (v.last_race != s.races || v.races.size() != std::size_t(std::max(s.races, 0))) return false;
     for (const season::race_reports& r : v.races)
@@ -251,6 +241,7 @@ bool view_fits(const season::season_view& v, const season_record& s) {
     return true;
 }
 
+// Each race's starting and finishing places, added to the season lines of the result's rows.
 void races_of_view(const season::season_view& v, season_record& s) {
     const name_table by_name = lines_by_name(s);
     for (const season::race_reports& r : v.races)
@@ -276,42 +267,44 @@ int archived_races(host& h, std::string_view dir) {
     return races;
 }
 
-// The season under way as read_season leaves it for the part without a host: its season file's
-// bytes and the races of the view that give its places.
+// A season as read_season leaves it for the part without a host (finish_season): its season
+// file's bytes and the races that give its places, or why they cannot.
 struct pending_season {
-    bool pending = false;
+    std::size_t season = 0;  // in career_view::seasons
     std::string bytes;
-    const season::season_view* view = nullptr;
+    const season::season_view* view = nullptr;  // the page's, or `own`
+    std::unique_ptr<season::season_view> own;
+    std::string races_problem;
 };
 
-// A season read whole, or (with `pending`, when `view` gives its places) only its file read,
-// what needs no host left to finish_season.
-void read_season(host& h, const edition& ed, season_record& s,
-                 const season::season_view* view = nullptr, pending_season* pending = nullptr) {
+// What a season needs the host for: its season file and its reports, or (`view`, when it gives
+// its places) the races a season page has read. Everything else is finish_season's.
+void read_season(host& h, season_record& s, std::size_t index, std::vector<pending_season>& pending,
+                 const season::season_view* view = nullptr) {
     // The season under way has its page from its first standings on (which make it just before
     // or after the career); an archived one has the page it took along.
     s.has_page = s.current ? s.races > 0
                            : h.kind_of(dos_join(s.dir, season::page_name)) == entry_kind::regular;
     std::string bytes;
     if (s.problem = read_bytes(h, s, bytes); !s.problem.empty()) return;
-    const bool fits = view != nullptr && view_fits(*view, s);
-    if (fits && pending != nullptr) {
-        *pending = {true, std::move(bytes), view};
+    pending_season& p = pending.emplace_back();
+    p.season = index;
+    p.bytes = std::move(bytes);
+    if (view != nullptr && view_fits(*view, s)) {
+        p.view = view;
         return;
     }
-    if (s.problem = read_lines(ed, s, bytes); !s.problem.empty()) return;
-    standings_order(s);
-    if (fits) {
-        races_of_view(*view, s);
-        return;
-    }
-    s.problem = read_races(h, s);
+    p.own = std::make_unique<season::season_view>();
+    p.view = p.own.get();
+    p.races_problem = read_reports(h, s, *p.own);
 }
 
-// The season under way's lines, order and places from what read_season left pending.
+// The season's lines, standings order and places; the reason when its season file is not
+// whole, else when its reports are not.
 void finish_season(const edition& ed, season_record& s, const pending_season& p) {
     if (s.problem = read_lines(ed, s, p.bytes); !s.problem.empty()) return;
     standings_order(s);
+    if (s.problem = p.races_problem; !s.problem.empty()) return;
     races_of_view(*p.view, s);
 }
 
@@ -396,11 +389,11 @@ void append_average(std::string& out, std::int64_t sum, std::int64_t count) {
 
 namespace {
 
-// read_career's reading through the host; the season under way's lines are left in `pending`
-// when the view gives its places (finish_career puts them and the drivers together).
-career_view gather_career(host& h, std::string_view util_dir, const edition& ed, int current_races,
-                          int calendar_races, std::string_view player,
-                          const season::season_view* current, pending_season* pending) {
+// read_career's reading through the host; what needs none is left in `pending`, for
+// finish_career.
+career_view gather_career(host& h, std::string_view util_dir, int current_races, int calendar_races,
+                          std::string_view player, const season::season_view* current,
+                          std::vector<pending_season>& pending) {
     career_view c;
     c.player = std::string(season_file::compared_name(season::name_key_view(player)));
     const std::string seasons_dir = dos_join(util_dir, season_tools::archive_dir);
@@ -419,7 +412,7 @@ career_view gather_career(host& h, std::string_view util_dir, const edition& ed,
             s.problem = "its folder is a link or not a folder";
         else {
             s.races = archived_races(h, dir);
-            read_season(h, ed, s);
+            read_season(h, s, c.seasons.size() - 1, pending);
         }
     }
     season_record& now = c.seasons.emplace_back();
@@ -428,12 +421,12 @@ career_view gather_career(host& h, std::string_view util_dir, const edition& ed,
     now.dir = std::string(util_dir);
     now.races = std::max(current_races, 0);
     now.calendar_races = calendar_races;
-    read_season(h, ed, now, current, pending);
+    read_season(h, now, c.seasons.size() - 1, pending, current);
     return c;
 }
 
-void finish_career(career_view& c, const edition& ed, const pending_season& pending) {
-    if (pending.pending) finish_season(ed, c.seasons.back(), pending);
+void finish_career(career_view& c, const edition& ed, const std::vector<pending_season>& pending) {
+    for (const pending_season& p : pending) finish_season(ed, c.seasons[p.season], p);
     gather_drivers(c);
 }
 
@@ -442,9 +435,10 @@ void finish_career(career_view& c, const edition& ed, const pending_season& pend
 career_view read_career(host& h, std::string_view util_dir, const edition& ed, int current_races,
                         int calendar_races, std::string_view player,
                         const season::season_view* current) {
+    std::vector<pending_season> pending;
     career_view c =
-        gather_career(h, util_dir, ed, current_races, calendar_races, player, current, nullptr);
-    finish_career(c, ed, {});
+        gather_career(h, util_dir, current_races, calendar_races, player, current, pending);
+    finish_career(c, ed, pending);
     return c;
 }
 
@@ -501,17 +495,20 @@ career_build::career_build(host& h, std::string_view util_dir, const edition& ed
     : util_dir_(util_dir) {
     const std::string player =
         season::player_name(h, util_dir, std::max(current_races, 1), trucks_dir);
-    // The season under way is the one that grows: its lines are parsed and every driver is
-    // added up on the build's thread, from its file's bytes read here.
-    pending_season pending;
+    // The files are read here; the seasons' lines are parsed and every driver is added up on
+    // the build's thread.
+    std::vector<pending_season> pending;
     career_ = std::make_unique<career_view>(
-        gather_career(h, util_dir, ed, current_races, calendar_races, player, current, &pending));
-    std::size_t lines = pending.bytes.size() / line_chars_about;
-    for (const season_record& s : career_->seasons) lines += s.lines.size();
+        gather_career(h, util_dir, current_races, calendar_races, player, current, pending));
+    std::size_t lines = 0;
+    for (const pending_season& p : pending) lines += p.bytes.size() / line_chars_about;
     const bool own_thread = lines >= own_thread_lines;
     texts_ = background<texts>(
-        [c = career_.get(), ed, pending = std::move(pending), own_thread] {
-            finish_career(*c, ed, pending);
+        // Shared, not copied: the work is copied when it may have to wait for get().
+        [c = career_.get(), ed,
+         pending = std::make_shared<const std::vector<pending_season>>(std::move(pending)),
+         own_thread] {
+            finish_career(*c, ed, *pending);
             // A long career's CSV file and page are made side by side, the page's cards in
             // parts (career_html_pieces).
             const std::size_t n = c->drivers.size();
