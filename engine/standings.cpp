@@ -36,6 +36,10 @@ constexpr unsigned byte_bits = 8;
 constexpr std::size_t byte_values = 256;
 constexpr std::uint32_t byte_mask = 0xff;
 
+// A season file's line as the standings write it, its line end included: the lines a season
+// file's length stands for, about.
+constexpr std::size_t written_line_bytes = 68;
+
 // The season's lines are about half as long as the longest a merge reads.
 constexpr std::size_t line_reserve_factor = 2;
 
@@ -262,6 +266,7 @@ int engine::standings() {
     // The season file as this merge finds it: read once, for the merge and for undo. A season
     // file read only in part would lose the drivers of the rest.
     std::string season_before;
+    bool kept_before_merge = false;  // what undo needs is kept (keep_season_before_merge)
     const bool had_season = hs.exists(pts_path);
     if (!had_season) {
         for (std::size_t j = 0; j < std::size_t(lineup.counter); ++j)
@@ -271,11 +276,23 @@ int engine::standings() {
             show(standings_notice::season_not_read(pts_path, *why));
             return 2;
         }
+        // The merge needs the CPU and the copy of the season for undo (below) the disk: a long
+        // season is merged on a thread of its own while the copy is written (background.hpp).
+        // The copy reads only season_before, which the merge leaves as it is.
         merged_lines merged;
-        season = merge_season(dos_text_decode(season_before), scores.drivers_data,
-                              std::size_t(lineup.counter), ed, merged);
-        lineup.counter = load_merged(season, merged, scores.drivers_data, ed);
-        sort_points(0, lineup.counter);
+        background<std::int32_t> merging(
+            [this, &season, &season_before, &merged] {
+                season = merge_season(dos_text_decode(season_before), scores.drivers_data,
+                                      std::size_t(lineup.counter), ed, merged);
+                const std::int32_t lines = load_merged(season, merged, scores.drivers_data, ed);
+                sort_points(0, lines);
+                return lines;
+            },
+            season_before.size() / written_line_bytes >= scores.background_rows);
+        const int kept = keep_season_before_merge(season_before, had_season);
+        lineup.counter = merging.get();
+        if (kept != 0) return kept;
+        kept_before_merge = true;
     }
 
     // A long season's report, season file and page take milliseconds of CPU to put together:
@@ -296,8 +313,10 @@ int engine::standings() {
         long_season);
     std::unique_ptr<season::page_build> page = start_season_page(true);
 
-    // What undo needs, before the season file changes: the season file as this merge found it.
-    if (int r = keep_season_before_merge(season_before, had_season); r != 0) return r;
+    // What undo needs, before the season file changes: the season file as this merge found it
+    // (without one, that there was none).
+    if (!kept_before_merge)
+        if (int r = keep_season_before_merge(season_before, had_season); r != 0) return r;
     season_before = std::string();
     // The report goes before the season file, which goes last: until the season file is replaced
     // as a whole, a failure leaves the season as it was and the standings can be made again.
