@@ -78,8 +78,8 @@ std::string read_bytes(host& h, const season_record& s, std::string& bytes) {
 }
 
 // The season file's lines from its bytes into `s` (standings order is made after); the reason
-// when the file is not a whole season file. It needs no host: the season under way is read
-// here on the career's own thread.
+// when the file is not a whole season file. It needs no host: a career build reads its
+// seasons' lines on a thread of its own.
 std::string read_lines(const edition& ed, season_record& s, std::string_view bytes) {
     const std::string file(season_file::name);
     s.text = std::make_unique<std::string>(dos_text_decode(bytes));

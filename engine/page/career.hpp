@@ -125,11 +125,13 @@ void append_average(std::string& out, std::int64_t sum, std::int64_t count);
 bool write_career_files(host& h, std::string_view util_dir, const career_view& c,
                         std::string* failed_path = nullptr, name_sync names = name_sync::now);
 
-// The career of the util directory, its seasons read, the player found as the season page finds
-// him (in the entry list of the last race scored, of race 1 before any; trucks_dir ends in
-// "\"): its two texts are put together in the background (background.hpp), on a thread of its
-// own when the seasons hold `own_thread_lines` lines or more, and written when the caller asks.
-// `current` is read_career's, read here only.
+// The career of the util directory, its seasons' files read, the player found as the season page
+// finds him (in the entry list of the last race scored, of race 1 before any; trucks_dir ends in
+// "\"): the seasons' lines are parsed and added up and its two texts put together in the
+// background (background.hpp), on threads of their own when the seasons' files hold about
+// `own_thread_lines` lines or more, and written when the caller asks. `current` is
+// read_career's; the build reads it until write() or the destructor, which both wait for it,
+// and the caller keeps it as it is until then.
 class career_build {
   public:
     career_build(host& h, std::string_view util_dir, const edition& ed, int current_races,

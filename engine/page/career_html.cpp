@@ -168,11 +168,11 @@ class page {
         }
     }
 
-    // The page in `pieces` parts (at least one): the head with every table but the drivers'
-    // cards, the cards split among the other parts, the last part ending the page. Each part
-    // but the first may be put together on a thread of its own (the page is only read).
     std::size_t drivers() const { return c_.drivers.size(); }
 
+    // The page comes in parts (career_html_pieces): the head with every table but the drivers'
+    // cards, then the cards in runs, the last run ending the page. Each part may be put
+    // together on a thread of its own: the page is only read.
     std::string head() const {
         std::string out;
         out.reserve(page_head_chars + c_.drivers.size() * table_row_chars);
