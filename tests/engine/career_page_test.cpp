@@ -3,6 +3,7 @@
 // season under way only after the calendar's last race, and the edition's integer width.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "edition_param.hpp"
 #include "formats/season_file.hpp"
 #include "page/career.hpp"
+#include "report_files.hpp"
 #include "result_files.hpp"
 #include "workspace.hpp"
 
@@ -163,6 +165,47 @@ TEST_P(career_page_test, the_page_in_parts_is_the_page_whole) {
             for (const std::string& part : parts) joined += part;
             EXPECT_EQ(joined, whole);
         }
+    }
+}
+
+// The standings' career build reads the files and leaves the rest to its threads: its files are
+// the ones the career read whole on one thread gives, with an archived season whose reports
+// lack starting places (the qualifying order gives them) and with one whose race is missing.
+TEST_P(career_page_test, the_build_on_its_threads_writes_what_the_career_read_whole_gives) {
+    two_seasons();
+    // Season 1's result without its starting places, its qualifying order beside it.
+    ws.write(
+        "util/seasons/1/01race.stn",
+        test::race_report_bytes(
+            ed(), 1, {{1, 0, 7, jose, 150, 10}, {2, 0, 9, smith, 150, 0}, {3, 0, 3, tom, 150, 0}}));
+    ws.write("util/seasons/1/01qual_r.stn",
+             test::qual_report_bytes(ed(), 1, "tst", true,
+                                     {{smith, 150.0f, 0}, {tom, 149.0f, 0}, {jose, 148.0f, 0}}));
+    for (bool missing_race : {false, true}) {
+        SCOPED_TRACE(missing_race);
+        if (missing_race) ws.remove("util/seasons/1/01race.stn");
+        const career::career_view c =
+            career::read_career(native_host(), ws.util_dos, ed(), 1, 2, std::string());
+        ASSERT_EQ(c.seasons.size(), 2u);
+        EXPECT_EQ(c.seasons[0].readable(), !missing_race);
+        // Jose started third by the qualifying order.
+        if (!missing_race) {
+            const auto& lines = c.seasons[0].lines;
+            auto at = std::find_if(lines.begin(), lines.end(),
+                                   [](const career::season_line& l) { return l.name == jose; });
+            ASSERT_NE(at, lines.end());
+            EXPECT_EQ(at->start_sum, 3);
+        }
+        ASSERT_TRUE(career::write_career_files(native_host(), ws.util_dos, c));
+        const std::string csv = ws.read("util/career.csv"), html = ws.read("util/career.html");
+        ws.remove("util/career.csv");
+        ws.remove("util/career.html");
+        {
+            career::career_build build(native_host(), ws.util_dos, ed(), 1, 2, std::string(), 0);
+            ASSERT_TRUE(build.write(native_host(), nullptr, name_sync::now));
+        }
+        EXPECT_EQ(ws.read("util/career.csv"), csv);
+        EXPECT_EQ(ws.read("util/career.html"), html);
     }
 }
 
