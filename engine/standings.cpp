@@ -2,6 +2,7 @@
 // race is merged into the season points file, and the standings report is written.
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -35,6 +36,13 @@ constexpr unsigned byte_bits = 8;
 constexpr std::size_t byte_values = 256;
 constexpr std::uint32_t byte_mask = 0xff;
 
+// A season file's line as the standings write it, its line end included: the lines a season
+// file's length stands for, about.
+constexpr std::size_t written_line_bytes = 68;
+
+// The season's lines are about half as long as the longest a merge reads.
+constexpr std::size_t line_reserve_factor = 2;
+
 int flag(bool b) {
     return b ? 1 : 0;
 }
@@ -66,6 +74,26 @@ struct merged_lines {
     }
 };
 
+// A first look at a line's name before the table of the race's drivers is asked: its length
+// and its first and last characters, which few of a long season's other names share with one
+// of the race's drivers. A name it passes is looked up; one it stops is none of theirs.
+class name_filter {
+  public:
+    void add(std::string_view name) { bits_.set(place(name)); }
+    bool may_hold(std::string_view name) const { return bits_.test(place(name)); }
+
+  private:
+    static constexpr std::size_t bits = 4096;
+    static constexpr std::size_t size_factor = 31, first_factor = 7;
+    static std::size_t place(std::string_view name) {
+        if (name.empty()) return 0;
+        return (name.size() * size_factor + std::uint8_t(name.front()) * first_factor +
+                std::uint8_t(name.back())) %
+               bits;
+    }
+    std::bitset<bits> bits_;
+};
+
 // The new season file: each old line of `old_season` (its decoded text) updated with this race
 // of its driver or copied unchanged, then the lines of the drivers who start their season here.
 // The old text is gone through once: a race driver is known when some line of it names him,
@@ -79,14 +107,22 @@ std::string merge_season(std::string_view old_season, std::vector<drivers>& driv
     // The race's drivers by name, as same_driver compares them: each line finds its drivers at
     // once, however long the season file.
     std::unordered_map<std::string_view, std::vector<std::size_t>> by_name;
-    for (std::size_t j = 0; j < race_count; ++j)
-        by_name[season_file::compared_name(drivers_data[j].driver_name)].push_back(j);
+    name_filter filter;
+    for (std::size_t j = 0; j < race_count; ++j) {
+        const std::string_view name = season_file::compared_name(drivers_data[j].driver_name);
+        by_name[name].push_back(j);
+        filter.add(name);
+    }
+    // A line for each line of the old season, about, and one for each race driver.
+    merged.lines.reserve(old_season.size() / season_file::merge_line_chars * line_reserve_factor +
+                         race_count);
     std::size_t pos = 0;
     std::string_view line;
     while (season_file::next_line(old_season, pos, line, season_file::merge_line_chars)) {
         const std::string_view name_field =
             columns::name_view(line, season_file::column::driver_name);
-        auto found = by_name.find(season_file::compared_name(name_field));
+        const std::string_view name = season_file::compared_name(name_field);
+        auto found = filter.may_hold(name) ? by_name.find(name) : by_name.end();
         if (found != by_name.end())
             for (std::size_t j : found->second) known[j] = true;
         // A blank line names no driver; it is dropped rather than loaded as an empty one.
@@ -230,6 +266,7 @@ int engine::standings() {
     // The season file as this merge finds it: read once, for the merge and for undo. A season
     // file read only in part would lose the drivers of the rest.
     std::string season_before;
+    bool kept_before_merge = false;  // what undo needs is kept (keep_season_before_merge)
     const bool had_season = hs.exists(pts_path);
     if (!had_season) {
         for (std::size_t j = 0; j < std::size_t(lineup.counter); ++j)
@@ -239,11 +276,23 @@ int engine::standings() {
             show(standings_notice::season_not_read(pts_path, *why));
             return 2;
         }
+        // The merge needs the CPU and the copy of the season for undo (below) the disk: a long
+        // season is merged on a thread of its own while the copy is written (background.hpp).
+        // The copy reads only season_before, which the merge leaves as it is.
         merged_lines merged;
-        season = merge_season(dos_text_decode(season_before), scores.drivers_data,
-                              std::size_t(lineup.counter), ed, merged);
-        lineup.counter = load_merged(season, merged, scores.drivers_data, ed);
-        sort_points(0, lineup.counter);
+        background<std::int32_t> merging(
+            [this, &season, &season_before, &merged] {
+                season = merge_season(dos_text_decode(season_before), scores.drivers_data,
+                                      std::size_t(lineup.counter), ed, merged);
+                const std::int32_t lines = load_merged(season, merged, scores.drivers_data, ed);
+                sort_points(0, lines);
+                return lines;
+            },
+            season_before.size() / written_line_bytes >= scores.background_rows);
+        const int kept = keep_season_before_merge(season_before, had_season);
+        lineup.counter = merging.get();
+        if (kept != 0) return kept;
+        kept_before_merge = true;
     }
 
     // A long season's report, season file and page take milliseconds of CPU to put together:
@@ -264,8 +313,10 @@ int engine::standings() {
         long_season);
     std::unique_ptr<season::page_build> page = start_season_page(true);
 
-    // What undo needs, before the season file changes: the season file as this merge found it.
-    if (int r = keep_season_before_merge(season_before, had_season); r != 0) return r;
+    // What undo needs, before the season file changes: the season file as this merge found it
+    // (without one, that there was none).
+    if (!kept_before_merge)
+        if (int r = keep_season_before_merge(season_before, had_season); r != 0) return r;
     season_before = std::string();
     // The report goes before the season file, which goes last: until the season file is replaced
     // as a whole, a failure leaves the season as it was and the standings can be made again.

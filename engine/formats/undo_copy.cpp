@@ -111,7 +111,12 @@ std::optional<header> decode_header(std::string_view bytes) {
 
 std::string encode(copy_kind kind, int race, bool had_season, std::string_view season) {
     header h{kind, std::uint8_t(race), had_season, std::uint32_t(season.size()), crc32(season)};
-    return encode_header(h) + std::string(season);
+    // One buffer of the copy's length: a long season's file is copied into it once.
+    std::string out;
+    out.reserve(header_size + season.size());
+    out += encode_header(h);
+    out += season;
+    return out;
 }
 
 checked check_open(host& h, file_id f, copy_kind kind, int race) {

@@ -7,8 +7,9 @@
 #include <charconv>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <numeric>
-#include <unordered_map>
+#include <span>
 
 #include "formats/columns.hpp"
 #include "formats/records.hpp"
@@ -29,59 +30,83 @@ inline constexpr std::string_view stand_suffix = "stand.stn";
 // A season file's line holds every count up to the last one's two columns ("%-2d").
 inline constexpr std::size_t count_columns = 2;
 inline constexpr std::size_t shortest_line = season_file::column::worst + count_columns;
+// The keys of standings_order: the points' rank above the line's place.
+inline constexpr std::uint32_t sign_bit = 0x80000000u;
+inline constexpr unsigned place_bits = 32;
+inline constexpr std::uint64_t place_mask = 0xffffffffu;
+
+// A long career's page in parts (career_html_pieces): a part's cards, about, and the most parts.
+inline constexpr std::size_t drivers_per_part = 20000;
+inline constexpr std::size_t max_card_parts = 4;
+
+// Averages with one decimal (append_average).
+inline constexpr std::int64_t tenth_parts = 10;
+inline constexpr std::int64_t exact_sum_limit = std::int64_t(1) << 40;
+
+// A line as the standings write it, about: the lines a season file's size stands for.
+inline constexpr std::size_t line_chars_about = shortest_line + 1;
 
 // A CSV row's length, about: the name and thirteen fields.
 inline constexpr std::size_t csv_row_chars = 96;
+
+std::size_t name_hash(std::string_view name) {
+    return std::hash<std::string_view>{}(name);
+}
 
 bool holds_control(std::string_view line) {
     return std::any_of(line.begin(), line.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
-// The season file's lines into `s` (standings order is made after); the reason when the file is
-// not a whole season file. No season file is a season without races: the one under way before
-// its first standings, or one archived with every race's standings taken back.
-std::string read_lines(host& h, const edition& ed, season_record& s) {
+// The season file's bytes; the reason when it cannot be read. No season file is a season without
+// races: the one under way before its first standings, or one archived with every race's
+// standings taken back (its bytes are then none).
+std::string read_bytes(host& h, const season_record& s, std::string& bytes) {
     const std::string path = dos_join(s.dir, season_file::name);
     const std::string file(season_file::name);
-    if (h.kind_of(path) == entry_kind::missing) {
-        if (s.races == 0) {
-            s.text = std::make_unique<std::string>();
-            return {};
-        }
-        return file + " is missing";
-    }
-    std::string bytes;
+    if (h.kind_of(path) == entry_kind::missing)
+        return s.races == 0 ? std::string() : file + " is missing";
     switch (read_whole_file(h, path, bytes, season_file::max_file_size)) {
         case whole_read::done:
-            break;
+            return {};
         case whole_read::too_large:
             return file + " cannot be read: " + trust_notice::too_large(season_file::max_file_size);
         case whole_read::failed:
-            return file + " cannot be read: " + h.last_error();
+            break;
     }
+    return file + " cannot be read: " + h.last_error();
+}
+
+// The season file's lines from its bytes into `s` (standings order is made after); the reason
+// when the file is not a whole season file. It needs no host: a career build reads its
+// seasons' lines on a thread of its own.
+std::string read_lines(const edition& ed, season_record& s, std::string_view bytes) {
+    const std::string file(season_file::name);
     s.text = std::make_unique<std::string>(dos_text_decode(bytes));
     const std::string_view text = *s.text;
+    s.lines.reserve(text.size() / line_chars_about);
     std::size_t pos = 0;
     std::string_view line;
     int number = 0;
+    // Where a line is wrong, for the reason; made only then.
+    auto where = [&file, &number] { return file + " line " + std::to_string(number); };
     while (season_file::next_line(text, pos, line, season_file::load_line_chars)) {
         ++number;
-        const std::string where = file + " line " + std::to_string(number);
         if (line.back() != '\n')
-            return pos == text.size() ? where + " is cut short" : where + " is too long";
+            return pos == text.size() ? where() + " is cut short" : where() + " is too long";
         line.remove_suffix(1);
         // A blank line names no driver: the merge drops it.
         if (line.empty()) continue;
-        if (line.size() < shortest_line) return where + " is cut short";
-        if (holds_control(line)) return where + " is damaged";
+        if (line.size() < shortest_line) return where() + " is cut short";
+        if (holds_control(line)) return where() + " is damaged";
         const std::string_view name =
             season_file::compared_name(columns::name_view(line, season_file::column::driver_name));
-        if (name.empty()) return where + " names no driver";
+        if (name.empty()) return where() + " names no driver";
         drivers d;
         season_file::load_line(d, line, ed);
         season_line& l = s.lines.emplace_back();
         l.name = name;
+        l.hash = name_hash(name);
         l.points = d.points;
         l.starts = d.starts;
         l.wins = d.wins;
@@ -98,9 +123,16 @@ std::string read_lines(host& h, const edition& ed, season_record& s) {
 // The season's standings as the standings make them: the season file's order sorted by points,
 // greater first, equal totals in the file's order.
 void standings_order(season_record& s) {
-    std::stable_sort(
-        s.lines.begin(), s.lines.end(),
-        [](const season_line& a, const season_line& b) { return a.points > b.points; });
+    // Sorted as keys of the points and the line's place, greater points first and equal points
+    // by place, then gathered: a season of many thousand lines is not moved about by the sort.
+    std::vector<std::uint64_t> keys(s.lines.size());
+    for (std::size_t i = 0; i < s.lines.size(); ++i)
+        keys[i] = std::uint64_t(~(std::uint32_t(s.lines[i].points) ^ sign_bit)) << place_bits | i;
+    std::sort(keys.begin(), keys.end());
+    std::vector<season_line> sorted;
+    sorted.reserve(s.lines.size());
+    for (std::uint64_t k : keys) sorted.push_back(s.lines[std::size_t(k & place_mask)]);
+    s.lines.swap(sorted);
     for (std::size_t i = 0; i < s.lines.size(); ++i) {
         s.lines[i].position = int(i) + 1;
         s.lines[i].tied = (i > 0 && s.lines[i - 1].points == s.lines[i].points) ||
@@ -108,15 +140,63 @@ void standings_order(season_record& s) {
     }
 }
 
-using line_index = std::unordered_map<std::string_view, std::uint32_t>;
+// Names to numbers in one open table: a season of many thousand lines is indexed without a
+// node of its own per name, each name hashed once (season_line::hash).
+class name_table {
+  public:
+    explicit name_table(std::size_t most) {
+        std::size_t size = min_slots;
+        while (size < most * slots_per_name) size *= 2;
+        slots_.resize(size);
+    }
+    // The number of `name`; none when it has none.
+    std::uint32_t find(std::string_view name, std::size_t hash) const {
+        const slot& s = slots_[place(name, hash)];
+        return s.used ? s.number : none;
+    }
+    // The number of `name`, given `number` when it had none (the second is true then).
+    std::pair<std::uint32_t, bool> add(std::string_view name, std::size_t hash,
+                                       std::uint32_t number) {
+        slot& s = slots_[place(name, hash)];
+        if (s.used) return {s.number, false};
+        s = {name, hash, number, true};
+        return {number, true};
+    }
+
+    static constexpr std::uint32_t none = ~std::uint32_t(0);
+
+  private:
+    static constexpr std::size_t min_slots = 16;
+    static constexpr std::size_t slots_per_name = 2;  // at most half full: short probes
+    struct slot {
+        std::string_view name;
+        std::size_t hash = 0;
+        std::uint32_t number = 0;
+        bool used = false;
+    };
+    // The slot of `name`, or the free one where it would go.
+    std::size_t place(std::string_view name, std::size_t hash) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const slot& s = slots_[i];
+            if (!s.used || (s.hash == hash && s.name == name)) return i;
+        }
+    }
+    std::vector<slot> slots_;
+};
 
 // The season's lines by name, the first of each name.
-line_index lines_by_name(const season_record& s) {
-    line_index by_name;
-    by_name.reserve(s.lines.size());
+name_table lines_by_name(const season_record& s) {
+    name_table by_name(s.lines.size());
     for (std::size_t i = 0; i < s.lines.size(); ++i)
-        by_name.try_emplace(s.lines[i].name, std::uint32_t(i));
+        by_name.add(s.lines[i].name, s.lines[i].hash, std::uint32_t(i));
     return by_name;
+}
+
+// The line of a report row's driver; none when the season has no line of his name.
+std::uint32_t line_of(const name_table& by_name, std::string_view row_name) {
+    const std::string_view name = season_file::compared_name(row_name);
+    return by_name.find(name, name_hash(name));
 }
 
 // One result row's places added to its driver's line: a start below 1 is none.
@@ -129,59 +209,52 @@ void add_places(season_line& l, int start, int finish) {
     ++l.finish_count;
 }
 
-// Each race's starting and finishing places, added to the season lines of the report's rows.
-std::string read_races(host& h, season_record& s) {
-    const line_index by_name = lines_by_name(s);
+// Each race's report of the season, and its qualifying order when a row of the result has no
+// starting place (such a row takes its place from there), into `into`; the reason when a
+// race's result is missing, cannot be read or holds no row, the races after it not read.
+std::string read_reports(host& h, const season_record& s, season::season_view& into) {
+    into.last_race = s.races;
     for (int race = 1; race <= s.races; ++race) {
         const std::string name = season::report_name(race, race_suffix);
         const std::string path = dos_join(s.dir, name);
-        season::race_report r = season::read_race_report(h, path);
-        if (!r.found)
+        season::race_reports& r = into.races.emplace_back();
+        r.race = race;
+        r.result = season::read_race_report(h, path);
+        if (!r.result.found)
             return h.kind_of(path) == entry_kind::missing ? name + " is missing"
                                                           : name + " cannot be read";
-        if (r.rows.empty()) return name + " holds no result";
-        // A row without its starting place takes the place of the qualifying order, read only
-        // when a row needs it.
-        std::optional<season::qual_report> qual;
-        for (const season::race_row& row : r.rows) {
-            auto at = by_name.find(season_file::compared_name(row.name));
-            if (at == by_name.end()) continue;
-            season_line& l = s.lines[at->second];
-            int start = row.start;
-            if (start < 1) {
-                if (!qual)
-                    qual = season::read_qual_report(
-                        h, dos_join(s.dir, season::report_name(race, qual_suffix)));
-                const season::qual_row* q = season::find_row(*qual, row.key());
-                start = q ? q->position : 0;
-            }
-            add_places(l, start, row.finish);
-        }
+        if (r.result.rows.empty()) return name + " holds no result";
+        if (std::any_of(r.result.rows.begin(), r.result.rows.end(),
+                        [](const season::race_row& row) { return row.start < 1; }))
+            r.qual = season::read_qual_report(
+                h, dos_join(s.dir, season::report_name(race, qual_suffix)));
     }
     return {};
 }
 
-// The season under way's starting and finishing places from the races its page has just read,
-// as read_races adds them from the reports (the qualifying order the view holds serves a row
-// without its start). False, and nothing added, when the view is not of the season's races or
-// a race has no result: the reports then say why.
-bool races_of_view(const season::season_view& v, season_record& s) {
+// Whether the races a season page has just read are the season's, each with its result: they
+// then give its starting and finishing places as its reports would.
+bool view_fits(const season::season_view& v, const season_record& s) {
     if (v.last_race != s.races || v.races.size() != std::size_t(std::max(s.races, 0))) return false;
     for (const season::race_reports& r : v.races)
         if (!r.result.found || r.result.rows.empty()) return false;
-    const line_index by_name = lines_by_name(s);
+    return true;
+}
+
+// Each race's starting and finishing places, added to the season lines of the result's rows.
+void races_of_view(const season::season_view& v, season_record& s) {
+    const name_table by_name = lines_by_name(s);
     for (const season::race_reports& r : v.races)
         for (const season::race_row& row : r.result.rows) {
-            auto at = by_name.find(season_file::compared_name(row.name));
-            if (at == by_name.end()) continue;
+            const std::uint32_t at = line_of(by_name, row.name);
+            if (at == name_table::none) continue;
             int start = row.start;
             if (start < 1) {
                 const season::qual_row* q = season::find_row(r.qual, row.key());
                 start = q ? q->position : 0;
             }
-            add_places(s.lines[at->second], start, row.finish);
+            add_places(s.lines[at], start, row.finish);
         }
-    return true;
 }
 
 // The races an archived season scored: its standings reports from race 1 on.
@@ -194,16 +267,45 @@ int archived_races(host& h, std::string_view dir) {
     return races;
 }
 
-void read_season(host& h, const edition& ed, season_record& s,
+// A season as read_season leaves it for the part without a host (finish_season): its season
+// file's bytes and the races that give its places, or why they cannot.
+struct pending_season {
+    std::size_t season = 0;  // in career_view::seasons
+    std::string bytes;
+    const season::season_view* view = nullptr;  // the page's, or `own`
+    std::unique_ptr<season::season_view> own;
+    std::string races_problem;
+};
+
+// What a season needs the host for: its season file and its reports, or (`view`, when it gives
+// its places) the races a season page has read. Everything else is finish_season's.
+void read_season(host& h, season_record& s, std::size_t index, std::vector<pending_season>& pending,
                  const season::season_view* view = nullptr) {
     // The season under way has its page from its first standings on (which make it just before
     // or after the career); an archived one has the page it took along.
     s.has_page = s.current ? s.races > 0
                            : h.kind_of(dos_join(s.dir, season::page_name)) == entry_kind::regular;
-    if (s.problem = read_lines(h, ed, s); !s.problem.empty()) return;
+    std::string bytes;
+    if (s.problem = read_bytes(h, s, bytes); !s.problem.empty()) return;
+    pending_season& p = pending.emplace_back();
+    p.season = index;
+    p.bytes = std::move(bytes);
+    if (view != nullptr && view_fits(*view, s)) {
+        p.view = view;
+        return;
+    }
+    p.own = std::make_unique<season::season_view>();
+    p.view = p.own.get();
+    p.races_problem = read_reports(h, s, *p.own);
+}
+
+// The season's lines, standings order and places; the reason when its season file is not
+// whole, else when its reports are not.
+void finish_season(const edition& ed, season_record& s, const pending_season& p) {
+    if (s.problem = read_lines(ed, s, p.bytes); !s.problem.empty()) return;
     standings_order(s);
-    if (view != nullptr && races_of_view(*view, s)) return;
-    s.problem = read_races(h, s);
+    if (s.problem = p.races_problem; !s.problem.empty()) return;
+    races_of_view(*p.view, s);
 }
 
 void add_season(driver_record& d, const season_record& s, const season_line& l) {
@@ -226,16 +328,19 @@ void add_season(driver_record& d, const season_record& s, const season_line& l) 
 // The drivers in the career table's order: the standings of the latest season each ran, the
 // latest season's drivers first. Each season's lines are gone through once.
 void gather_drivers(career_view& c) {
-    std::unordered_map<std::string_view, std::uint32_t> by_name;
+    std::size_t lines = 0;
+    for (const season_record& s : c.seasons)
+        if (s.readable()) lines += s.lines.size();
+    name_table by_name(lines);
+    c.drivers.reserve(lines);
     for (std::size_t k = c.seasons.size(); k-- > 0;) {
         const season_record& s = c.seasons[k];
         if (!s.readable()) continue;
-        by_name.reserve(by_name.size() + s.lines.size());
         for (std::size_t i = 0; i < s.lines.size(); ++i) {
             const season_line& l = s.lines[i];
-            auto [at, added] = by_name.try_emplace(l.name, std::uint32_t(c.drivers.size()));
+            auto [at, added] = by_name.add(l.name, l.hash, std::uint32_t(c.drivers.size()));
             if (added) c.drivers.emplace_back().name = l.name;
-            driver_record& d = c.drivers[at->second];
+            driver_record& d = c.drivers[at];
             // A name on two lines of one season (a hand-edited file) counts the first.
             if (!d.seasons.empty() && d.seasons.back().first == k) continue;
             d.seasons.emplace_back(std::uint32_t(k), std::uint32_t(i));
@@ -254,15 +359,41 @@ void append_number(std::string& out, std::int64_t v) {
 }  // namespace
 
 std::string average_text(std::int64_t sum, std::int64_t count) {
-    if (count <= 0) return {};
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", double(sum) / double(count));
-    return text;
+    std::string out;
+    append_average(out, sum, count);
+    return out;
 }
 
-career_view read_career(host& h, std::string_view util_dir, const edition& ed, int current_races,
-                        int calendar_races, std::string_view player,
-                        const season::season_view* current) {
+void append_average(std::string& out, std::int64_t sum, std::int64_t count) {
+    if (count <= 0) return;
+    // Tenths by integers where they give what "%.1f" of the quotient gives: the quotient in a
+    // double lies within sum * 2^-53 of the exact one, nearer than any halfway tenth that the
+    // exact one is not on (those lie at least 1 / (20 * count) from it) while the sum is below
+    // exact_sum_limit. On a halfway tenth the double's own rounding decides, so printf does.
+    if (sum >= 0 && sum < exact_sum_limit) {
+        const std::int64_t tenths = sum * tenth_parts;
+        std::int64_t whole = tenths / count;
+        const std::int64_t twice_rest = 2 * (tenths % count);
+        if (twice_rest != count) {
+            if (twice_rest > count) ++whole;
+            append_number(out, whole / tenth_parts);
+            out += '.';
+            out += char('0' + whole % tenth_parts);
+            return;
+        }
+    }
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%.1f", double(sum) / double(count));
+    out.append(text, std::size_t(std::max(n, 0)));
+}
+
+namespace {
+
+// read_career's reading through the host; what needs none is left in `pending`, for
+// finish_career.
+career_view gather_career(host& h, std::string_view util_dir, int current_races, int calendar_races,
+                          std::string_view player, const season::season_view* current,
+                          std::vector<pending_season>& pending) {
     career_view c;
     c.player = std::string(season_file::compared_name(season::name_key_view(player)));
     const std::string seasons_dir = dos_join(util_dir, season_tools::archive_dir);
@@ -281,7 +412,7 @@ career_view read_career(host& h, std::string_view util_dir, const edition& ed, i
             s.problem = "its folder is a link or not a folder";
         else {
             s.races = archived_races(h, dir);
-            read_season(h, ed, s);
+            read_season(h, s, c.seasons.size() - 1, pending);
         }
     }
     season_record& now = c.seasons.emplace_back();
@@ -290,8 +421,24 @@ career_view read_career(host& h, std::string_view util_dir, const edition& ed, i
     now.dir = std::string(util_dir);
     now.races = std::max(current_races, 0);
     now.calendar_races = calendar_races;
-    read_season(h, ed, now, current);
+    read_season(h, now, c.seasons.size() - 1, pending, current);
+    return c;
+}
+
+void finish_career(career_view& c, const edition& ed, const std::vector<pending_season>& pending) {
+    for (const pending_season& p : pending) finish_season(ed, c.seasons[p.season], p);
     gather_drivers(c);
+}
+
+}  // namespace
+
+career_view read_career(host& h, std::string_view util_dir, const edition& ed, int current_races,
+                        int calendar_races, std::string_view player,
+                        const season::season_view* current) {
+    std::vector<pending_season> pending;
+    career_view c =
+        gather_career(h, util_dir, current_races, calendar_races, player, current, pending);
+    finish_career(c, ed, pending);
     return c;
 }
 
@@ -310,9 +457,9 @@ std::string career_csv(const career_view& c) {
             append_number(out, v);
         }
         out += ',';
-        out += average_text(d.start_sum, d.start_count);
+        append_average(out, d.start_sum, d.start_count);
         out += ',';
-        out += average_text(d.finish_sum, d.finish_count);
+        append_average(out, d.finish_sum, d.finish_count);
         out += "\r\n";
     }
     return out;
@@ -321,7 +468,7 @@ std::string career_csv(const career_view& c) {
 namespace {
 
 bool write_texts(host& h, std::string_view util_dir, const std::string& csv,
-                 const std::string& html, std::string* failed_path, name_sync names) {
+                 std::span<const std::string> html, std::string* failed_path, name_sync names) {
     // Either file is whole under its old or its new name; the one directory sync is the last
     // rename's.
     bool csv_ok = replace_whole_file(h, dos_join(util_dir, csv_name),
@@ -337,7 +484,9 @@ bool write_texts(host& h, std::string_view util_dir, const std::string& csv,
 
 bool write_career_files(host& h, std::string_view util_dir, const career_view& c,
                         std::string* failed_path, name_sync names) {
-    return write_texts(h, util_dir, career_csv(c), career_html(c), failed_path, names);
+    const std::string html = career_html(c);
+    return write_texts(h, util_dir, career_csv(c), std::span<const std::string>(&html, 1),
+                       failed_path, names);
 }
 
 career_build::career_build(host& h, std::string_view util_dir, const edition& ed, int current_races,
@@ -346,15 +495,32 @@ career_build::career_build(host& h, std::string_view util_dir, const edition& ed
     : util_dir_(util_dir) {
     const std::string player =
         season::player_name(h, util_dir, std::max(current_races, 1), trucks_dir);
+    // The files are read here; the seasons' lines are parsed and every driver is added up on
+    // the build's thread.
+    std::vector<pending_season> pending;
     career_ = std::make_unique<career_view>(
-        read_career(h, util_dir, ed, current_races, calendar_races, player, current));
+        gather_career(h, util_dir, current_races, calendar_races, player, current, pending));
     std::size_t lines = 0;
-    for (const season_record& s : career_->seasons) lines += s.lines.size();
+    for (const pending_season& p : pending) lines += p.bytes.size() / line_chars_about;
+    const bool own_thread = lines >= own_thread_lines;
     texts_ = background<texts>(
-        [c = career_.get()] {
-            return texts{career_csv(*c), career_html(*c)};
+        // Shared, not copied: the work is copied when it may have to wait for get().
+        [c = career_.get(), ed,
+         pending = std::make_shared<const std::vector<pending_season>>(std::move(pending)),
+         own_thread] {
+            finish_career(*c, ed, *pending);
+            // A long career's CSV file and page are made side by side, the page's cards in
+            // parts (career_html_pieces).
+            const std::size_t n = c->drivers.size();
+            background<std::string> csv([c] { return career_csv(*c); }, own_thread);
+            const std::size_t pieces =
+                own_thread
+                    ? 1 + std::min(max_card_parts, (n + drivers_per_part - 1) / drivers_per_part)
+                    : 1;
+            std::vector<std::string> html = career_html_pieces(*c, pieces);
+            return texts{csv.get(), std::move(html)};
         },
-        lines >= own_thread_lines);
+        own_thread);
 }
 
 career_build::~career_build() = default;

@@ -36,6 +36,7 @@ inline constexpr std::string_view csv_temp_name = "career.csv.tmp";
 // One driver's season: his line of the season file and what the season's race reports add.
 struct season_line {
     std::string_view name;  // the name field as the merge compares it (season_file::compared_name)
+    std::size_t hash = 0;   // of the name, as the career's tables of names take it
     int position = 0;       // in the season's final standings (for the season under way: now)
     bool tied = false;      // another driver of the season has as many points
     // The season file's totals, in the edition's integer width.
@@ -109,9 +110,14 @@ std::string career_csv(const career_view& c);
 
 // career.html: one self-contained page (inline CSS and SVG, no script, nothing fetched).
 std::string career_html(const career_view& c);
+// The same in `pieces` parts (at least one) that follow each other in the file: the drivers'
+// cards are split among all but the first, each made on a thread of its own but the first two.
+std::vector<std::string> career_html_pieces(const career_view& c, std::size_t pieces);
 
 // An average of places with one decimal ("7.5"); empty without any place.
 std::string average_text(std::int64_t sum, std::int64_t count);
+// The same, appended to `out`: a page of many thousand rows writes each in place.
+void append_average(std::string& out, std::int64_t sum, std::int64_t count);
 
 // Writes both files, each atomically (a failed write leaves the file it would have replaced as
 // it was): true when both were written, else the file that failed is in `failed_path`. The util
@@ -119,11 +125,13 @@ std::string average_text(std::int64_t sum, std::int64_t count);
 bool write_career_files(host& h, std::string_view util_dir, const career_view& c,
                         std::string* failed_path = nullptr, name_sync names = name_sync::now);
 
-// The career of the util directory, its seasons read, the player found as the season page finds
-// him (in the entry list of the last race scored, of race 1 before any; trucks_dir ends in
-// "\"): its two texts are put together in the background (background.hpp), on a thread of its
-// own when the seasons hold `own_thread_lines` lines or more, and written when the caller asks.
-// `current` is read_career's, read here only.
+// The career of the util directory, its seasons' files read, the player found as the season page
+// finds him (in the entry list of the last race scored, of race 1 before any; trucks_dir ends in
+// "\"): the seasons' lines are parsed and added up and its two texts put together in the
+// background (background.hpp), on threads of their own when the seasons' files hold about
+// `own_thread_lines` lines or more, and written when the caller asks. `current` is
+// read_career's; the build reads it until write() or the destructor, which both wait for it,
+// and the caller keeps it as it is until then.
 class career_build {
   public:
     career_build(host& h, std::string_view util_dir, const edition& ed, int current_races,
@@ -138,7 +146,8 @@ class career_build {
 
   private:
     struct texts {
-        std::string csv, html;
+        std::string csv;
+        std::vector<std::string> html;  // career_html_pieces
     };
     std::string util_dir_;
     std::unique_ptr<career_view> career_;  // what the build reads, until it ends

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <vector>
 
 #include "page/career.hpp"
 #include "page/web_text.hpp"
@@ -135,9 +136,9 @@ void td_average(std::string& out, std::int64_t sum, std::int64_t count) {
         out += "<td>&#8211;</td>";
         return;
     }
-    char text[48];
-    const int n = std::snprintf(text, sizeof text, "<td>%.1f</td>", double(sum) / double(count));
-    out.append(text, std::size_t(std::max(n, 0)));
+    out += "<td>";
+    append_average(out, sum, count);
+    out += "</td>";
 }
 
 void td(std::string& out, std::string_view text) {
@@ -167,10 +168,14 @@ class page {
         }
     }
 
-    std::string html() {
+    std::size_t drivers() const { return c_.drivers.size(); }
+
+    // The page comes in parts (career_html_pieces): the head with every table but the drivers'
+    // cards, then the cards in runs, the last run ending the page. Each part may be put
+    // together on a thread of its own: the page is only read.
+    std::string head() const {
         std::string out;
-        out.reserve(page_head_chars + c_.drivers.size() * table_row_chars +
-                    rows_of_cards() * card_row_chars + c_.drivers.size() * card_head_chars);
+        out.reserve(page_head_chars + c_.drivers.size() * table_row_chars);
         const int last = c_.seasons.back().number;
         out +=
             "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -190,22 +195,38 @@ class page {
         career_table(out);
         champions(out);
         player_card(out);
-        cards(out);
+        out += "<section id=\"drivers\">\n<h2>Drivers</h2>\n";
+        return out;
+    }
+
+    // The cards of drivers [from, to); with `last`, the end of the page after them.
+    std::string cards(std::size_t from, std::size_t to, bool last) const {
+        std::string out;
+        std::size_t rows = 0;
+        for (std::size_t i = from; i < to; ++i) rows += c_.drivers[i].seasons.size() + 1;
+        out.reserve(page_head_chars + rows * card_row_chars + (to - from) * card_head_chars);
+        for (std::size_t i = from; i < to; ++i) {
+            if (i == player_) continue;
+            const driver_record& d = c_.drivers[i];
+            out += "<details id=\"driver-";
+            add(out, std::int64_t(i) + 1);
+            out += "\">\n<summary>";
+            summary(out, d);
+            out += "</summary>\n";
+            card_table(out, d);
+            out += "</details>\n";
+        }
+        if (!last) return out;
+        out += "</section>\n";
         out +=
             "</main>\n<footer>Made by Veltora from the season files and race reports of "
             "seasons 1 to " +
-            num(last) + " in the util folder.</footer>\n</body>\n</html>\n";
+            num(c_.seasons.back().number) + " in the util folder.</footer>\n</body>\n</html>\n";
         return out;
     }
 
   private:
     static constexpr std::uint32_t none = ~std::uint32_t(0);
-
-    std::size_t rows_of_cards() const {
-        std::size_t rows = 0;
-        for (const driver_record& d : c_.drivers) rows += d.seasons.size() + 1;
-        return rows;
-    }
 
     const driver_record* driver_of(std::size_t season, std::size_t line) const {
         const std::vector<std::uint32_t>& of = by_line_[season];
@@ -215,7 +236,9 @@ class page {
 
     // A driver's name linking to his card.
     void name_link(std::string& out, const driver_record& d) const {
-        out += "<a href=\"#" + card_id(index_of(d)) + "\">";
+        out += "<a href=\"#driver-";
+        add(out, std::int64_t(index_of(d)) + 1);
+        out += "\">";
         add_html(out, d.name);
         out += "</a>";
     }
@@ -241,7 +264,12 @@ class page {
             out += "</td>";
             // The standing the table is ordered by: of the driver's latest season.
             const auto [k, line] = d.seasons.back();
-            td(out, "S" + num(c_.seasons[k].number) + ": " + standing(c_.seasons[k].lines[line]));
+            const season_line& latest = c_.seasons[k].lines[line];
+            out += "<td>S";
+            add(out, c_.seasons[k].number);
+            out += latest.tied ? ": T" : ": ";
+            add(out, latest.position);
+            out += "</td>";
             for (std::int64_t v :
                  {std::int64_t(d.seasons.size()), std::int64_t(d.titles), d.starts, d.wins, d.poles,
                   d.top_5, d.top_10, d.points, d.laps_led, std::int64_t(d.best_finish)})
@@ -430,22 +458,6 @@ class page {
         out += "</section>\n";
     }
 
-    void cards(std::string& out) const {
-        out += "<section id=\"drivers\">\n<h2>Drivers</h2>\n";
-        for (std::size_t i = 0; i < c_.drivers.size(); ++i) {
-            if (i == player_) continue;
-            const driver_record& d = c_.drivers[i];
-            out += "<details id=\"driver-";
-            add(out, std::int64_t(i) + 1);
-            out += "\">\n<summary>";
-            summary(out, d);
-            out += "</summary>\n";
-            card_table(out, d);
-            out += "</details>\n";
-        }
-        out += "</section>\n";
-    }
-
     const career_view& c_;
     std::vector<std::string> links_;  // each season's label, linking to its page
     std::string card_head_;           // a card's table up to its rows
@@ -456,9 +468,31 @@ class page {
 
 }  // namespace
 
+std::vector<std::string> career_html_pieces(const career_view& c, std::size_t pieces) {
+    if (c.seasons.empty()) return {std::string()};
+    const page p(c);
+    const std::size_t parts = std::max<std::size_t>(pieces, 2) - 1;  // of the cards
+    const std::size_t n = p.drivers();
+    std::vector<background<std::string>> made;
+    made.reserve(parts);
+    // The cards of each part on a thread of its own, while this one makes the head and the first.
+    for (std::size_t k = 1; k < parts; ++k)
+        made.emplace_back([&p, from = n * k / parts, to = n * (k + 1) / parts,
+                           last = k + 1 == parts] { return p.cards(from, to, last); },
+                          true);
+    std::vector<std::string> out;
+    out.reserve(parts + 1);
+    out.push_back(p.head());
+    out.push_back(p.cards(0, n / parts, parts == 1));
+    for (background<std::string>& m : made) out.push_back(m.get());
+    if (pieces > 1) return out;
+    out[0] += out[1];
+    out.pop_back();
+    return out;
+}
+
 std::string career_html(const career_view& c) {
-    if (c.seasons.empty()) return {};
-    return page(c).html();
+    return std::move(career_html_pieces(c, 1).front());
 }
 
 }  // namespace velt::career

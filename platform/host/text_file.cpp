@@ -159,6 +159,21 @@ bool replace_whole_file(host& h, std::string_view dos_path, std::string_view tem
         h, dos_path, temp_path, [&](file_id f) { return write_all_at(h, f, 0, bytes); }, names);
 }
 
+bool replace_whole_file(host& h, std::string_view dos_path, std::string_view temp_path,
+                        std::span<const std::string> pieces, name_sync names) {
+    return replace_through_temp(
+        h, dos_path, temp_path,
+        [&](file_id f) {
+            std::uint64_t at = 0;
+            for (const std::string& piece : pieces) {
+                if (!write_all_at(h, f, at, piece)) return false;
+                at += piece.size();
+            }
+            return true;
+        },
+        names);
+}
+
 bool replace_with_copy(host& h, std::string_view dos_path, std::string_view temp_path,
                        std::string_view head, std::string_view source_path) {
     return replace_through_temp(h, dos_path, temp_path, [&](file_id f) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,10 @@ enum class name_sync { now, later };
 // sync failed (the new file is then in place, but the system did not confirm its name).
 bool replace_whole_file(host& h, std::string_view dos_path, std::string_view temp_path,
                         std::string_view bytes, name_sync names = name_sync::now);
+// The same with the bytes of `pieces` one after the other, each written as it stands: a file
+// put together in parts (on threads of their own) is not joined in memory first.
+bool replace_whole_file(host& h, std::string_view dos_path, std::string_view temp_path,
+                        std::span<const std::string> pieces, name_sync names = name_sync::now);
 
 // The same with `head` followed by the bytes of the file at `source_path`, copied in chunks (a
 // missing source gives `head` alone). False also when a source that is there cannot be opened

@@ -3,9 +3,15 @@
 // season under way only after the calendar's last race, and the edition's integer width.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "edition_param.hpp"
 #include "formats/season_file.hpp"
 #include "page/career.hpp"
+#include "report_files.hpp"
 #include "result_files.hpp"
 #include "workspace.hpp"
 
@@ -143,7 +149,89 @@ TEST_P(career_page_test, a_season_archived_without_races_is_read_as_one) {
               std::string::npos);
 }
 
+// A long career's page is made in parts on threads of their own: however many parts, they
+// follow each other as the page made whole, the player's card and the last card included.
+TEST_P(career_page_test, the_page_in_parts_is_the_page_whole) {
+    two_seasons();
+    for (const std::string& player : {jose, ann, std::string("Nobody")}) {
+        SCOPED_TRACE(player);
+        career::career_view c = career::read_career(native_host(), ws.util_dos, ed(), 1, 2, player);
+        const std::string whole = career::career_html(c);
+        for (std::size_t pieces : {1u, 2u, 3u, 4u, 7u}) {
+            SCOPED_TRACE(pieces);
+            const std::vector<std::string> parts = career::career_html_pieces(c, pieces);
+            EXPECT_EQ(parts.size(), pieces);
+            std::string joined;
+            for (const std::string& part : parts) joined += part;
+            EXPECT_EQ(joined, whole);
+        }
+    }
+}
+
+// The standings' career build reads the files and leaves the rest to its threads: its files are
+// the ones the career read whole on one thread gives, with an archived season whose reports
+// lack starting places (the qualifying order gives them) and with one whose race is missing.
+TEST_P(career_page_test, the_build_on_its_threads_writes_what_the_career_read_whole_gives) {
+    two_seasons();
+    // Season 1's result without its starting places, its qualifying order beside it.
+    ws.write(
+        "util/seasons/1/01race.stn",
+        test::race_report_bytes(
+            ed(), 1, {{1, 0, 7, jose, 150, 10}, {2, 0, 9, smith, 150, 0}, {3, 0, 3, tom, 150, 0}}));
+    ws.write("util/seasons/1/01qual_r.stn",
+             test::qual_report_bytes(ed(), 1, "tst", true,
+                                     {{smith, 150.0f, 0}, {tom, 149.0f, 0}, {jose, 148.0f, 0}}));
+    for (bool missing_race : {false, true}) {
+        SCOPED_TRACE(missing_race);
+        if (missing_race) ws.remove("util/seasons/1/01race.stn");
+        const career::career_view c =
+            career::read_career(native_host(), ws.util_dos, ed(), 1, 2, std::string());
+        ASSERT_EQ(c.seasons.size(), 2u);
+        EXPECT_EQ(c.seasons[0].readable(), !missing_race);
+        // Jose started third by the qualifying order.
+        if (!missing_race) {
+            const auto& lines = c.seasons[0].lines;
+            auto at = std::find_if(lines.begin(), lines.end(),
+                                   [](const career::season_line& l) { return l.name == jose; });
+            ASSERT_NE(at, lines.end());
+            EXPECT_EQ(at->start_sum, 3);
+        }
+        ASSERT_TRUE(career::write_career_files(native_host(), ws.util_dos, c));
+        const std::string csv = ws.read("util/career.csv"), html = ws.read("util/career.html");
+        ws.remove("util/career.csv");
+        ws.remove("util/career.html");
+        {
+            career::career_build build(native_host(), ws.util_dos, ed(), 1, 2, std::string(), 0);
+            ASSERT_TRUE(build.write(native_host(), nullptr, name_sync::now));
+        }
+        EXPECT_EQ(ws.read("util/career.csv"), csv);
+        EXPECT_EQ(ws.read("util/career.html"), html);
+    }
+}
+
 VELTORA_EDITIONS(career_page_test);
+
+// The averages of places as "%.1f" of the quotient writes them, halfway tenths included (7.25
+// and 0.05 lie on either side of their double), up to sums no season reaches.
+TEST(career_average, is_what_printf_gives) {
+    const std::int64_t sums[] = {
+        0,  1,  2, 3, 5, 7, 29, 99, 100, 1001, 12345, 4000000001, 1099511627775, 1099511627776,
+        -3, -29};
+    const std::int64_t counts[] = {1, 2, 3, 4, 6, 7, 8, 20, 40, 64, 99, 1000, 333333, 2147483647};
+    for (std::int64_t sum : sums)
+        for (std::int64_t count : counts) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.1f", double(sum) / double(count));
+            EXPECT_EQ(career::average_text(sum, count), text) << sum << " / " << count;
+        }
+    for (std::int64_t count = 1; count <= 200; ++count)
+        for (std::int64_t sum = 0; sum <= 40 * count; sum += 1 + count / 16) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.1f", double(sum) / double(count));
+            ASSERT_EQ(career::average_text(sum, count), text) << sum << " / " << count;
+        }
+    EXPECT_EQ(career::average_text(5, 0), "");
+}
 
 }  // namespace
 }  // namespace career_page_cases
