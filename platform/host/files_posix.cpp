@@ -79,14 +79,7 @@ class posix_host final : public host {
             return no_file;
         }
         if (!kept_if_regular(fd)) return no_file;
-        // Reads and writes of a regular file wait as they always do.
-        int status = ::fcntl(fd, F_GETFL);
-        if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-            int err = errno;
-            ::close(fd);
-            fail(err);
-            return no_file;
-        }
+        if (!blocking_again(fd)) return no_file;
         if (mode == open_mode::create_truncate) posix::note_created(*native);
         file_id id = next_id_++;
         fds_[id] = fd;
@@ -323,6 +316,23 @@ class posix_host final : public host {
         ::close(fd);
         fail(err);
         return false;
+    }
+
+    // Reads and writes of a regular file wait as they always do. Linux takes no notice of
+    // O_NONBLOCK on a regular file's reads and writes (open(2)), so the flag stays there; where
+    // a system may honour it, it is cleared. The open set no other status flag, so setting none
+    // clears it without asking for the flags first.
+    bool blocking_again(int fd) {
+#ifdef __linux__
+        (void)fd;
+        return true;
+#else
+        if (::fcntl(fd, F_SETFL, 0) == 0) return true;
+        int err = errno;
+        ::close(fd);
+        fail(err);
+        return false;
+#endif
     }
 
     int fd_of(file_id f) const {
