@@ -24,8 +24,17 @@ namespace {
 // Whether the car file at `path` counts as there: check_cars' test. A name that could reach
 // outside TRUCKS, or that no simulator car file could have, never reaches the file system and
 // counts as a missing truck; so does a car file that is a link leading out of TRUCKS.
+// One look at the name tells all but a link: only a link is followed to see where it leads.
 bool truck_present(host& h, const std::optional<std::string>& path) {
-    return path && h.exists(*path) && !h.link_outside(*path);
+    if (!path) return false;
+    switch (h.kind_of(*path)) {
+        case entry_kind::missing:
+            return false;
+        case entry_kind::link:
+            return h.exists(*path) && !h.link_outside(*path);
+        default:
+            return true;
+    }
 }
 
 void add_missing(std::string& missing, const std::string& name) {

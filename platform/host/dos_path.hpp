@@ -46,6 +46,19 @@ std::string to_dos(std::string_view native);
 // directory it has just made is found.
 void note_created(std::string_view native_path);
 void note_removed(std::string_view native_path);
+// A rename: `from` removed and `to` created, each directory looked at once after it.
+void note_renamed(std::string_view from, std::string_view to);
 void forget_directories();
+
+// While one is alive, a directory compared with the disk is not compared again until the host
+// changes a name (one host call that resolves two names in one directory, a rename, looks at
+// it once).
+class one_look {
+  public:
+    one_look();
+    ~one_look();
+    one_look(const one_look&) = delete;
+    one_look& operator=(const one_look&) = delete;
+};
 
 }  // namespace velt::posix

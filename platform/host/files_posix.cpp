@@ -149,15 +149,18 @@ class posix_host final : public host {
     }
 
     int rename(std::string_view from, std::string_view to) override {
-        auto src = posix::resolve(from);
-        auto dst = posix::resolve(to);  // an existing file of another case is replaced, not doubled
+        std::optional<std::string> src, dst;
+        {
+            posix::one_look look;  // both names are looked up in one look at their directory
+            src = posix::resolve(from);
+            dst = posix::resolve(to);  // an existing file of another case is replaced, not doubled
+        }
         if (!src || !dst) return fail(ENOENT);
         // Renaming over a link replaces the link, not what it points at: it is how a planted link
         // is put right, wherever it leads. What is moved must be a file of its own directory.
         if (leads_outside(*src)) return fail(no_reason_link);
         if (::rename(src->c_str(), dst->c_str()) != 0) return fail(errno);
-        posix::note_removed(*src);
-        posix::note_created(*dst);
+        posix::note_renamed(*src, *dst);
         return 0;
     }
 
