@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -315,6 +316,30 @@ TEST_F(host_files, each_open_mode_takes_or_refuses_each_kind_of_name) {
 #ifdef _WIN32
 // What is not a disk file is not opened as one: a pipe's name is refused before any open (a read
 // would wait for its server), a device name (NUL in any folder) and a folder after it.
+// A pipe no program writes to: an open to read it would wait for a writer. Every open mode and
+// the whole-file read refuse it at once. The child that tries is ended by an alarm if an open
+// waits, so that a wait fails the test instead of hanging it.
+TEST_F(host_files, a_pipe_without_a_writer_is_refused_without_waiting) {
+    ASSERT_EQ(::mkfifo((ws.util / "lone.dat").c_str(), 0666), 0);
+    const std::string name = dos("lone.dat");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::alarm(30);
+        host& child = native_host();
+        for (open_mode m : {open_mode::read_only, open_mode::read_write})
+            if (child.open(name, m) != no_file || child.last_error() != "not a regular file")
+                ::_exit(1);
+        std::string bytes;
+        if (read_whole_file(child, name, bytes, 100) != whole_read::failed) ::_exit(2);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status)) << "an open waited for a writer";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(host_files, pipes_devices_and_folders_are_not_opened_as_files) {
     fs::create_directories(ws.util / "folder");
     for (const std::string& name :
@@ -329,8 +354,10 @@ TEST_F(host_files, pipes_devices_and_folders_are_not_opened_as_files) {
 #endif
 
 // A bounded whole-file read: a file up to the bound is read, one byte more is too large and
-// nothing of it is kept, and a 3 GB file with no data (sparse) is refused by its length before
-// anything is read. A pipe or a folder is a failed read, not a wait or a crash.
+// nothing of it is kept, and a 3 GB file with no data (sparse) is refused having been read no
+// further than one byte past the bound (a bound below one chunk: no length is asked) or than its
+// first chunk (a larger bound: its length refuses it then). A pipe or a folder is a failed read,
+// not a wait or a crash.
 TEST_F(host_files, a_bounded_read_refuses_what_is_longer_than_its_bound) {
     constexpr std::uint64_t bound = 1000;
     constexpr std::uintmax_t huge = 3ull << 30;
@@ -360,6 +387,12 @@ TEST_F(host_files, a_bounded_read_refuses_what_is_longer_than_its_bound) {
         EXPECT_EQ(read_whole_file(h, dos(c.name), bytes, bound), c.result) << c.name;
         EXPECT_EQ(bytes.size(), c.kept) << c.name;
     }
+    std::string bytes;
+    EXPECT_EQ(read_whole_file(h, dos("huge.dat"), bytes, 1u << 20), whole_read::too_large);
+    EXPECT_TRUE(bytes.empty());
+    ws.write("util/two_chunks.dat", std::string(100'000, 't'));
+    EXPECT_EQ(read_whole_file(h, dos("two_chunks.dat"), bytes, 1u << 20), whole_read::done);
+    EXPECT_EQ(bytes, std::string(100'000, 't'));
 #ifndef _WIN32
     ::close(held);
 #endif
