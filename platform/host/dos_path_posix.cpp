@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <ctime>
 
 #include <algorithm>
@@ -67,6 +68,17 @@ std::int64_t timestamp_slack_ns() {
         return fallback_slack_ns;
     }();
     return slack;
+}
+
+// What the last resolve saw of the name it ended in (seen_by_resolve).
+struct last_seen {
+    bool valid = false;
+    std::string native;
+    seen_entry entry;
+};
+last_seen& seen() {
+    static last_seen kept;
+    return kept;
 }
 
 // The directory last compared with the disk while a one_look is alive, until the host changes
@@ -242,20 +254,27 @@ std::string_view match_component(const std::string& dir, std::string_view compon
     if (!entries->listed) {
         if (entries->present.count(component) != 0) return component;
         struct stat st {};
-        if (::lstat(child(dir, component).c_str(), &st) == 0) {
+        std::string path = child(dir, component);
+        if (::lstat(path.c_str(), &st) == 0) {
             entries->present.insert(std::string(component));
+            if (checked) seen() = {true, std::move(path), {false, st}};
             return component;
         }
+        const bool absent = errno == ENOENT;
         if (!list(dir, *entries)) {
             known = false;
             return component;
         }
+        // No entry of that spelling: when none of another spelling is found either, the path
+        // names nothing.
+        if (checked && absent) seen() = {true, std::move(path), {true, {}}};
     }
     lower.assign(component);
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     auto it = entries->by_lower.find(std::string_view(lower));
     if (it == entries->by_lower.end()) return component;
+    seen().valid = false;  // another spelling, or one the listing has: not what lstat saw
     if (it->second.count(component) != 0) return component;  // the exact match wins
     return *it->second.begin();                              // else the first in byte order
 }
@@ -294,6 +313,7 @@ void drop_name(const std::string& dir, const std::string& name) {
 void names_changed() {
     resolved().clear();
     last_look().valid = false;
+    seen().valid = false;
 }
 
 }  // namespace
@@ -304,6 +324,15 @@ one_look::one_look() {
 
 one_look::~one_look() {
     if (--last_look().depth == 0) last_look().valid = false;
+}
+
+const seen_entry* seen_by_resolve(std::string_view native_path) {
+    const last_seen& s = seen();
+    return s.valid && s.native == native_path ? &s.entry : nullptr;
+}
+
+void forget_seen() {
+    seen().valid = false;
 }
 
 void note_created(std::string_view native_path) {
@@ -339,12 +368,14 @@ void note_renamed(std::string_view from, std::string_view to) {
 
 void forget_directories() {
     last_look().valid = false;
+    seen().valid = false;
     directories().clear();
     own_changes().clear();
     resolved().clear();
 }
 
 std::optional<std::string> resolve(std::string_view dos_path) {
+    seen().valid = false;
     if (dos_path.size() < 2 || dos_path[1] != ':' || (dos_path[0] != 'z' && dos_path[0] != 'Z'))
         return std::nullopt;
     std::vector<std::string_view> parts;

@@ -34,8 +34,14 @@ class posix_host final : public host {
 
     bool exists(std::string_view dos_path) override {
         auto native = posix::resolve(dos_path);
+        if (!native) return false;
+        // What the lookup has just seen of the name answers for all but a link, which is
+        // followed.
+        if (const posix::seen_entry* seen = posix::seen_by_resolve(*native);
+            seen != nullptr && (seen->missing || !S_ISLNK(seen->st.st_mode)))
+            return !seen->missing;
         struct stat st {};
-        return native && ::stat(native->c_str(), &st) == 0;
+        return ::stat(native->c_str(), &st) == 0;
     }
 
     file_id open(std::string_view dos_path, open_mode mode) override {
@@ -166,9 +172,16 @@ class posix_host final : public host {
 
     int set_read_only(std::string_view dos_path, bool read_only) override {
         auto native = posix::resolve(dos_path);
+        if (!native) return fail(ENOENT);
         struct stat st {};
-        if (!native || ::stat(native->c_str(), &st) != 0) return fail(ENOENT);
-        if (leads_outside(*native)) return fail(no_reason_link);  // it would change that file
+        const posix::seen_entry* seen = posix::seen_by_resolve(*native);
+        if (seen != nullptr && seen->missing) return fail(ENOENT);
+        if (seen != nullptr && !S_ISLNK(seen->st.st_mode)) {
+            st = seen->st;  // no link: the name's own entry is the file's
+        } else {
+            if (::stat(native->c_str(), &st) != 0) return fail(ENOENT);
+            if (leads_outside(*native)) return fail(no_reason_link);  // it would change that file
+        }
         mode_t write_bits = S_IWUSR | S_IWGRP | S_IWOTH;
         mode_t mode = read_only ? (st.st_mode & ~write_bits) : (st.st_mode | S_IWUSR);
         return ::chmod(native->c_str(), mode & 07777) == 0 ? 0 : fail(errno);
@@ -276,8 +289,14 @@ class posix_host final : public host {
 
     entry_kind kind_of(std::string_view dos_path) override {
         auto native = posix::resolve(dos_path);
+        if (!native) return entry_kind::missing;
         struct stat st {};
-        if (!native || ::lstat(native->c_str(), &st) != 0) return entry_kind::missing;
+        if (const posix::seen_entry* seen = posix::seen_by_resolve(*native)) {
+            if (seen->missing) return entry_kind::missing;
+            st = seen->st;
+        } else if (::lstat(native->c_str(), &st) != 0) {
+            return entry_kind::missing;
+        }
         if (S_ISREG(st.st_mode)) return entry_kind::regular;
         if (S_ISDIR(st.st_mode)) return entry_kind::directory;
         return S_ISLNK(st.st_mode) ? entry_kind::link : entry_kind::other;

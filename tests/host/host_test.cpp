@@ -316,6 +316,51 @@ TEST_F(host_files, each_open_mode_takes_or_refuses_each_kind_of_name) {
 #ifdef _WIN32
 // What is not a disk file is not opened as one: a pipe's name is refused before any open (a read
 // would wait for its server), a device name (NUL in any folder) and a folder after it.
+// What exists and kind_of tell of each kind of name is the same whether the lookup had to look
+// at the name (the first lookup of an operation, whose look answers them) or knew it already:
+// a link is followed by exists only, a dangling one exists not, a missing name is missing. The
+// read-only switch takes a file, and refuses a missing name and a link that leads outside.
+TEST_F(host_files, a_name_is_told_alike_whether_the_lookup_looked_at_it_or_knew_it) {
+    const fs::path outside = ws.root / "elsewhere";
+    fs::create_directories(outside);
+    ws.write("util/file.dat", "file");
+    std::ofstream(outside / "victim.dat") << "victim";
+    fs::create_directories(ws.util / "folder");
+    fs::create_symlink("file.dat", ws.util / "inside.lnk");
+    fs::create_symlink(outside / "victim.dat", ws.util / "outside.lnk");
+    fs::create_symlink("none.dat", ws.util / "dangling.lnk");
+    ASSERT_EQ(::mkfifo((ws.util / "pipe.dat").c_str(), 0666), 0);
+    struct name_case {
+        const char* name;
+        bool exists;
+        entry_kind kind;
+        bool switched;  // set_read_only goes through
+    };
+    const std::vector<name_case> cases = {
+        {"file.dat", true, entry_kind::regular, true},
+        {"folder", true, entry_kind::directory, true},
+        {"pipe.dat", true, entry_kind::other, true},
+        {"inside.lnk", true, entry_kind::link, true},
+        {"outside.lnk", true, entry_kind::link, false},
+        {"dangling.lnk", false, entry_kind::link, false},
+        {"absent.dat", false, entry_kind::missing, false},
+        {"ABSENT.DAT", false, entry_kind::missing, false},
+        {"FILE.DAT", true, entry_kind::regular, true},
+    };
+    for (const name_case& c : cases) {
+        for (int lookup = 0; lookup < 2; ++lookup) {
+            SCOPED_TRACE(std::string(c.name) + (lookup == 0 ? ", looked at" : ", known"));
+            if (lookup == 0) h.operation_starts();
+            EXPECT_EQ(h.exists(dos(c.name)), c.exists);
+            if (lookup == 0) h.operation_starts();
+            EXPECT_EQ(h.kind_of(dos(c.name)), c.kind);
+            if (lookup == 0) h.operation_starts();
+            EXPECT_EQ(h.set_read_only(dos(c.name), false) == 0, c.switched);
+        }
+    }
+    EXPECT_EQ(slurp(outside / "victim.dat"), "victim");
+}
+
 // A pipe no program writes to: an open to read it would wait for a writer. Every open mode and
 // the whole-file read refuse it at once. The child that tries is ended by an alarm if an open
 // waits, so that a wait fails the test instead of hanging it.
