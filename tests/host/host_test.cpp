@@ -311,11 +311,6 @@ TEST_F(host_files, each_open_mode_takes_or_refuses_each_kind_of_name) {
     ::close(held);
     if (sock >= 0) ::close(sock);
 }
-#endif
-
-#ifdef _WIN32
-// What is not a disk file is not opened as one: a pipe's name is refused before any open (a read
-// would wait for its server), a device name (NUL in any folder) and a folder after it.
 // What exists and kind_of tell of each kind of name is the same whether the lookup had to look
 // at the name (the first lookup of an operation, whose look answers them) or knew it already:
 // a link is followed by exists only, a dangling one exists not, a missing name is missing. The
@@ -385,6 +380,11 @@ TEST_F(host_files, a_pipe_without_a_writer_is_refused_without_waiting) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+#endif
+
+#ifdef _WIN32
+// What is not a disk file is not opened as one: a pipe's name is refused before any open (a read
+// would wait for its server), a device name (NUL in any folder) and a folder after it.
 TEST_F(host_files, pipes_devices_and_folders_are_not_opened_as_files) {
     fs::create_directories(ws.util / "folder");
     for (const std::string& name :
