@@ -146,15 +146,17 @@ int engine::check_race_line() {
     paths = race_paths_of(ws, current.race_number);
     change_path(ws.current_dir);
     const std::string calendar = util_file("veltora.cal");
-    if (!hs.exists(calendar))
-        return end_with(season_problem::calendar_missing, calendar_notice::calendar_missing());
-
     // A calendar that is there but is no file to read (a folder, a pipe, a link leading out of
-    // the util directory) is told as such, not as a calendar without races.
+    // the util directory) is told as such, not as a calendar without races: only a calendar
+    // that does not open is looked for.
     text_reader cal(hs, calendar);
-    if (!cal.is_open())
+    if (!cal.is_open()) {
+        const std::string reason = hs.last_error();
+        if (!hs.exists(calendar))
+            return end_with(season_problem::calendar_missing, calendar_notice::calendar_missing());
         return end_with(season_problem::calendar_not_read,
-                        calendar_notice::calendar_not_read(calendar, hs.last_error()));
+                        calendar_notice::calendar_not_read(calendar, reason));
+    }
     std::string line;
     cal.next_line(line, calendar_line_chars);
     // The count is held in eight bits: unsigned in the Windows editions, signed in the DOS one.

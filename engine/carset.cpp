@@ -25,13 +25,12 @@ namespace {
 bool holds_bytes(host& h, const std::string& path, std::string_view bytes) {
     file_id f = h.open(path, open_mode::read_only);
     if (f == no_file) return false;
-    bool same = h.length(f) == std::int64_t(bytes.size());
-    if (same && !bytes.empty()) {
-        std::vector<std::uint8_t> on_disk(bytes.size());
-        same = h.read_at(f, 0, on_disk) == std::int64_t(bytes.size()) &&
-               std::equal(on_disk.begin(), on_disk.end(),
-                          reinterpret_cast<const std::uint8_t*>(bytes.data()));
-    }
+    // One byte more than the source is asked for: a read that gives exactly the source's count
+    // met the file's end there, so the file is as long as the source without asking its length.
+    std::vector<std::uint8_t> on_disk(bytes.size() + 1);
+    const bool same = h.read_at(f, 0, on_disk) == std::int64_t(bytes.size()) &&
+                      std::equal(bytes.begin(), bytes.end(), on_disk.begin(),
+                                 [](char a, std::uint8_t b) { return std::uint8_t(a) == b; });
     h.close(f);
     return same;
 }
@@ -70,11 +69,13 @@ int engine::copy_files(const std::string& dst_p, const std::string& src_p) {
     std::string bytes;
     std::vector<std::uint8_t> buffer(copy_chunk);
     bool ok = true;
-    // A list longer than an entry list can be is not read (nor copied) beyond that.
-    std::int64_t length = hs.length(src);
-    bool too_large = length > std::int64_t(entry_list::max_file_size);
+    // A list longer than an entry list can be is not read (nor copied) beyond that: the reads
+    // ask for one byte past the longest list at the most, and a list that gives it is too long.
+    constexpr std::uint64_t read_limit = entry_list::max_file_size + 1;
+    bool too_large = false;
     for (std::uint64_t at = 0; !too_large;) {
-        std::int64_t n = hs.read_at(src, at, buffer);
+        const std::size_t want = std::size_t(std::min<std::uint64_t>(copy_chunk, read_limit - at));
+        std::int64_t n = hs.read_at(src, at, std::span<std::uint8_t>(buffer.data(), want));
         if (n < 0) {
             ok = false;
             break;
@@ -82,7 +83,7 @@ int engine::copy_files(const std::string& dst_p, const std::string& src_p) {
         bytes.append(reinterpret_cast<const char*>(buffer.data()), std::size_t(n));
         at += std::uint64_t(n);
         too_large = at > entry_list::max_file_size;
-        if (std::size_t(n) < copy_chunk) break;
+        if (std::size_t(n) < want) break;
     }
     hs.close(src);
     if (too_large) {
@@ -128,8 +129,6 @@ int engine::store_old_carset_name(std::uint8_t opt, const std::string& also_jour
             return files.write_failed(paths.gameopts_path);
         return journal_alone();
     }
-    std::int64_t length = hs.length(f);
-    std::size_t have = std::size_t(std::clamp<std::int64_t>(length, 0, options_file::image_size));
     if (opt != 0) {
         std::size_t count = patch.old_g_opts_size;
         if (patch.options_journaled) {
@@ -137,7 +136,8 @@ int engine::store_old_carset_name(std::uint8_t opt, const std::string& also_jour
             // own options are those the journal and old_g_opts keep.
             patch.g_opts = patch.old_g_opts;
         } else {
-            std::int64_t n = hs.read_at(f, 0, std::span<std::uint8_t>(patch.g_opts.data(), have));
+            // A read of the whole image gives what a shorter file holds: its length is not asked.
+            std::int64_t n = hs.read_at(f, 0, patch.g_opts);
             count = n < 0 ? 0 : std::size_t(n);
             patch.old_g_opts = patch.g_opts;
             patch.old_g_opts_size = count;
@@ -180,14 +180,17 @@ int engine::store_old_carset_name(std::uint8_t opt, const std::string& also_jour
         return r;
     }
     patch.g_opts = patch.old_g_opts;
-    // Only what the patch saved goes back; a restore without a patch writes nothing.
-    std::size_t count = std::min(have, patch.old_g_opts_size);
     if (!patch.options_journaled) {
         // No patch of this run stands (none was made, or a failed one was put back at once):
         // there is nothing to write.
         hs.close(f);
         return 0;
     }
+    // Only what the patch saved goes back, and never past the file's end: a file the simulator
+    // cut short does not grow.
+    std::int64_t length = hs.length(f);
+    std::size_t have = std::size_t(std::clamp<std::int64_t>(length, 0, options_file::image_size));
+    std::size_t count = std::min(have, patch.old_g_opts_size);
     bool ok = write_image(hs, f, std::span<const std::uint8_t>(patch.g_opts.data(), count)) &&
               hs.sync(f) == 0;
     hs.close(f);

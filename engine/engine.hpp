@@ -53,6 +53,7 @@ class engine final : public teller {
   public:
     engine(const edition& e, frontend& f, host& h)
         : ed(e), fe(f), hs(h), files(h, *this, ws.current_dir) {}
+    ~engine() { close_open_cars(); }
     engine(const engine&) = delete;
     engine& operator=(const engine&) = delete;
 
@@ -135,7 +136,14 @@ class engine final : public teller {
 
     // ---- Driver records, entry list and car files (field.cpp) ----
     int check_cars();
-    int read_drivers2();
+    // check_cars' test and the field read in one pass (a car file that opens is there). With
+    // `keep_open` the car files read stay open in `open_cars`, in entry order, for
+    // write_race_values to write through.
+    int read_drivers2(bool keep_open = false);
+    // The car files the race's read_drivers2 left open; closed by write_race_values, by the next
+    // read_drivers2, or by close_open_cars.
+    std::vector<file_id> open_cars;
+    void close_open_cars();
     // The missing-trucks report of the front-ends (notice; in the DOS edition also missing.txt).
     int report_missing_trucks(missing_occasion occasion);
     std::string trucks_dir() const;  // drivers_path in front of "veltora.lst"

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "engine.hpp"
 #include "formats/columns.hpp"
@@ -59,19 +61,17 @@ void put_slot(std::string& game, std::int32_t offset, std::uint32_t lap) {
 // than its format allows, or it is no file to read (a folder, a pipe, a link leading outside).
 std::optional<grid_memory::record> load_grid_memory(host& h, const std::string& path) {
     std::string bytes;
-    if (!h.exists(path) ||
-        read_whole_file(h, path, bytes, grid_memory::max_file_size) != whole_read::done)
+    // The open refuses what is no file to read; a missing memory is one that does not open.
+    if (read_whole_file(h, path, bytes, grid_memory::max_file_size) != whole_read::done)
         return std::nullopt;
     return grid_memory::parse(bytes);
 }
 
-// The slot is written whole: a lap of 65.536 s or more keeps its upper half. False when the
-// write failed.
-bool write_slot(host& h, file_id f, std::int32_t offset, std::uint32_t lap) {
-    std::uint8_t b[saved_game::slot_size];
-    le::put_u32(b, 0, lap);
+// Slots side by side from `offset` on, each written whole: a lap of 65.536 s or more keeps its
+// upper half. False when the write failed.
+bool write_slots(host& h, file_id f, std::int32_t offset, std::span<const std::uint8_t> slots) {
     if (f == no_file || offset <= no_slot) return true;
-    return h.write_at(f, std::uint64_t(offset), b) == std::int64_t(sizeof b);
+    return h.write_at(f, std::uint64_t(offset), slots) == std::int64_t(slots.size());
 }
 
 // Speed mode: the lap time of an entry with `speed` on a track of `track_len`.
@@ -172,7 +172,7 @@ int engine::write_grid() {
     // A saved game that cannot be read would give a grid scaled from nothing: it takes no grid,
     // and neither does one too large to be a saved game.
     std::string on_disk;
-    if (whole_read r = read_whole_file(hs, paths.bin_path, on_disk, saved_game::max_size);
+    if (whole_read r = read_whole_open(hs, saved, on_disk, saved_game::max_size);
         r != whole_read::done) {
         hs.close(saved);
         if (r == whole_read::failed) return files.write_failed(paths.bin_path);
@@ -252,11 +252,28 @@ int engine::patch_slots(file_id saved, std::size_t count, std::int32_t slots_end
 
     bool ok = true;
     std::string patched(on_disk);
+    // Slots that lie side by side go down in one write each stretch: the same bytes at the same
+    // offsets, in the same order.
+    std::vector<std::uint8_t> run;
+    std::int32_t run_at = no_slot;
+    auto write_run = [&] {
+        if (!run.empty()) ok = write_slots(hs, saved, run_at, run);
+        run.clear();
+    };
     for (std::size_t k = 0; ok && k < count; ++k) {
-        if (!scores.drivers_data[k].timed) continue;
-        ok = write_slot(hs, saved, scores.drivers_data[k].offset, scores.drivers_data[k].qual_time);
-        put_slot(patched, scores.drivers_data[k].offset, scores.drivers_data[k].qual_time);
+        const drivers& d = scores.drivers_data[k];
+        if (!d.timed) continue;
+        if (run.empty() || d.offset != run_at + std::int32_t(run.size())) {
+            write_run();
+            if (!ok) break;
+            run_at = d.offset;
+        }
+        std::uint8_t b[saved_game::slot_size];
+        le::put_u32(b, 0, d.qual_time);
+        run.insert(run.end(), std::begin(b), std::end(b));
+        put_slot(patched, d.offset, d.qual_time);
     }
+    if (ok) write_run();
     int r = ok && hs.sync(saved) == 0 ? 0 : files.write_failed(paths.bin_path);
     // The grid is remembered while the journal still holds the simulator's slots: whether a
     // crash leaves the grid or the simulator's slots in the saved game, the next evaluation

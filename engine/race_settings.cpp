@@ -64,12 +64,17 @@ void take_values(cars& match, std::string_view line) {
 int engine::randomize_grid() {
     journal::cars_record record;
     if (int r = race_values(record); r != 0) return r;
-    if (files.journal_append(journal::encode(record)) != 0) return outcome_write_failed;
+    if (files.journal_append(journal::encode(record)) != 0) {
+        close_open_cars();
+        return outcome_write_failed;
+    }
     return write_race_values();
 }
 
 int engine::race_values(journal::cars_record& record) {
-    if (read_drivers2() == 1) return 1;
+    // The car files stay open from their read to the race's write: what the journal keeps as
+    // each truck's own values is what the file held right before the race's values go in.
+    if (read_drivers2(true) == 1) return 1;
     std::size_t n = std::min<std::size_t>(current.number_of_cars, max_field);
     std::copy_n(lineup.car.begin(), n, lineup.car_backup.begin());
     const std::string dir = trucks_dir();
@@ -103,17 +108,29 @@ int engine::race_values(journal::cars_record& record) {
 int engine::write_race_values() {
     std::size_t n = std::min<std::size_t>(current.number_of_cars, max_field);
     const std::string dir = trucks_dir();
+    // The files race_values read are written through their opens; without them (a field read
+    // otherwise) each is opened again.
+    std::vector<file_id> opened = std::move(open_cars);
+    open_cars.clear();
+    if (opened.size() != n) {
+        for (file_id f : opened) hs.close(f);
+        opened.clear();
+    }
     for (std::size_t i = 0; i < n; ++i) {
-        car_file_io::write_result written = car_file_io::write_values(
-            hs, path_safety::child(dir, lineup.car[i].CAR_name), lineup.car[i]);
+        car_file_io::write_result written =
+            opened.empty() ? car_file_io::write_values(
+                                 hs, path_safety::child(dir, lineup.car[i].CAR_name), lineup.car[i])
+                           : car_file_io::write_values_open(hs, opened[i], lineup.car[i]);
         if (!car_file_io::write_failed(written)) continue;
         int r = files.write_failed(dir + lineup.car[i].CAR_name);
+        for (file_id f : opened) hs.close(f);
         // The trucks written so far get their own values back where the disk lets them; the
         // journal keeps them for the next start otherwise. A truck that refused the open was not
         // changed, one whose write failed may have been.
         restore_cars(written == car_file_io::write_result::refused ? i : i + 1);
         return r;
     }
+    for (file_id f : opened) hs.close(f);
     return 0;
 }
 

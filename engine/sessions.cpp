@@ -114,7 +114,10 @@ int engine::race() {
     }
     // The options record and the car record go into the journal in one write, before the
     // options are patched and before any car file changes.
-    if (patch_options(*this, journal::encode(record)) != 0) return outcome_write_failed;
+    if (patch_options(*this, journal::encode(record)) != 0) {
+        close_open_cars();
+        return outcome_write_failed;
+    }
     if (write_race_values() != 0) {
         // A failed write: write_race_values has put back what it could.
         store_old_carset_name(0);

@@ -122,13 +122,17 @@ outcome engine::hold_season(std::string_view program) {
 
 outcome engine::load_state() {
     hs.operation_starts();
-    ws.start_path = hs.current_directory();
     get_util_path();
+    ws.start_path = ws.current_dir;  // one question to the system: it is the same directory
     const std::string state = state_path();
     // The simulator as the user typed it or the state file holds it: its folder and file name.
     std::string simulator_path;
 
-    if (!hs.exists(state)) {
+    // The state file is opened first, and looked for only when it does not open: a first start
+    // finds none.
+    file_id opened = hs.open(state, open_mode::read_write);
+    const std::string refused = opened == no_file ? hs.last_error() : std::string();
+    if (opened == no_file && !hs.exists(state)) {
         // First start: byte 0 goes down at once, the rest once the simulator is known.
         ws.ini_file = hs.open(state, open_mode::create_truncate);
         // A state file that cannot be written would start every later run wrongly.
@@ -170,11 +174,10 @@ outcome engine::load_state() {
         current.race_number = 1;
         current.bgnsep = 1;
     } else {
-        ws.ini_file = hs.open(state, open_mode::read_write);
+        ws.ini_file = opened;
         // A file that cannot be opened for writing (read-only, held by another program) is read
         // all the same: only its bytes can show it damaged.
         const bool writable = ws.ini_file != no_file;
-        const std::string refused = writable ? std::string() : hs.last_error();
         if (!writable) ws.ini_file = hs.open(state, open_mode::read_only);
         std::int64_t size = ws.ini_file == no_file ? -1 : hs.length(ws.ini_file);
         if (size < 0) {

@@ -103,6 +103,10 @@ bool read_fields(host& h, file_id f, const edition& ed, cars& c) {
 
 }  // namespace
 
+bool read_open(host& h, file_id f, const edition& ed, cars& c) {
+    return read_fields(h, f, ed, c);
+}
+
 bool read(host& h, const std::string& path, const edition& ed, cars& c, bool* opened) {
     file_id f = h.open(path, open_mode::read_write);
     if (opened != nullptr) *opened = f != no_file;
@@ -125,6 +129,10 @@ write_result write_values_kept(host& h, const std::optional<std::string>& path, 
         return write_result::skipped;
     }
     kept = f;
+    return write_values_open(h, f, c);
+}
+
+write_result write_values_open(host& h, file_id f, const cars& c) {
     // The eight values lie side by side: one write of the stretch.
     const auto stored = stored_values(c);
     if (h.write_at(f, car_file::values, stored) == std::int64_t(stored.size()))

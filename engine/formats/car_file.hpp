@@ -20,6 +20,9 @@ namespace velt::car_file_io {
 // which (the host's last_error() says why an open failed).
 bool read(host& h, const std::string& path, const edition& ed, cars& c, bool* opened = nullptr);
 
+// The same from a car file the caller has opened for reading and writing (and closes).
+bool read_open(host& h, file_id f, const edition& ed, cars& c);
+
 enum class write_result {
     written,
     skipped,  // no such file, a name that is no plain file name, or a file too short
@@ -46,6 +49,10 @@ write_result write_values(host& h, const std::optional<std::string>& path, const
 // other files are written, so that the disk can take their writes together, and closes it.
 write_result write_values_kept(host& h, const std::optional<std::string>& path, const cars& c,
                                file_id& kept);
+
+// The eight values of `c` written into a car file the caller has opened and read whole with
+// read_open in this operation (so it holds them): written, or failed.
+write_result write_values_open(host& h, file_id f, const cars& c);
 
 // Bytes 31 to 62 of the car file, as stored; false when it cannot be read.
 bool read_values(host& h, const std::string& path,

@@ -18,6 +18,21 @@ entry_reader::entry_reader(host& h, file_id f, std::int64_t file_length)
     head_.resize(n < 0 ? 0 : std::size_t(n));
 }
 
+entry_reader::entry_reader(host& h, file_id f) : h_(h), f_(f), length_(0) {
+    head_.resize(std::size_t(entry_list::max_file_size));
+    std::int64_t n = h.read_at(
+        f, 0, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(head_.data()), head_.size()));
+    if (n < 0) {
+        // As a list whose length cannot be told: no entry.
+        head_.clear();
+        length_ = -1;
+        return;
+    }
+    head_.resize(std::size_t(n));
+    // A read that gave fewer bytes than asked met the file's end.
+    length_ = head_.size() < entry_list::max_file_size ? std::int64_t(n) : h.length(f);
+}
+
 bool entry_reader::take(std::uint64_t at, std::span<std::uint8_t> out) {
     if (at <= head_.size() && out.size() <= head_.size() - at) {
         std::copy_n(head_.begin() + std::ptrdiff_t(at), out.size(),

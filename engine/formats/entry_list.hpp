@@ -16,6 +16,9 @@ namespace velt::entry_list_io {
 class entry_reader {
   public:
     entry_reader(host& h, file_id f, std::int64_t file_length);
+    // The same where the file's length is not asked first: a read of as many bytes as an entry
+    // list can hold gives it, and only a list that fills them is asked for its length.
+    entry_reader(host& h, file_id f);
 
     // The next entry's name. False at the end of the file: its length or its name cut short.
     // The name is read whole whatever its length, so the entries after a long one stay in line.

@@ -17,6 +17,8 @@
 //      the system unchanged.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,17 @@ namespace velt::posix {
 // The native path for a DOS path, resolving letter case against the disk as above.
 // Empty when the path cannot name a file on this machine (another drive, a "/" in a component).
 std::optional<std::string> resolve(std::string_view dos_path);
+
+// What the last resolve learned of the name it ended in, when it had to look: the name's own
+// entry (lstat, a link not followed) as it was a moment ago, or that no entry had that name. A
+// host call that asks the same of the same name right after takes it from here instead of asking
+// the disk twice. Anything else the host does forgets it.
+struct seen_entry {
+    bool missing = false;
+    struct ::stat st {};
+};
+const seen_entry* seen_by_resolve(std::string_view native_path);
+void forget_seen();
 
 // The DOS path for an absolute native path ("/tmp/x" -> "z:\tmp\x").
 std::string to_dos(std::string_view native);
@@ -46,6 +59,19 @@ std::string to_dos(std::string_view native);
 // directory it has just made is found.
 void note_created(std::string_view native_path);
 void note_removed(std::string_view native_path);
+// A rename: `from` removed and `to` created, each directory looked at once after it.
+void note_renamed(std::string_view from, std::string_view to);
 void forget_directories();
+
+// While one is alive, a directory compared with the disk is not compared again until the host
+// changes a name (one host call that resolves two names in one directory, a rename, looks at
+// it once).
+class one_look {
+  public:
+    one_look();
+    ~one_look();
+    one_look(const one_look&) = delete;
+    one_look& operator=(const one_look&) = delete;
+};
 
 }  // namespace velt::posix

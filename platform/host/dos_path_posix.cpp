@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <ctime>
 
 #include <algorithm>
@@ -69,10 +70,42 @@ std::int64_t timestamp_slack_ns() {
     return slack;
 }
 
+// What the last resolve saw of the name it ended in (seen_by_resolve).
+struct last_seen {
+    bool valid = false;
+    std::string native;
+    seen_entry entry;
+};
+last_seen& seen() {
+    static last_seen kept;
+    return kept;
+}
+
+// The directory last compared with the disk while a one_look is alive, until the host changes
+// a name.
+struct looked_at {
+    int depth = 0;
+    bool valid = false;
+    std::string dir;
+    directory_stamp stamp;
+};
+looked_at& last_look() {
+    static looked_at kept;
+    return kept;
+}
+
 std::optional<directory_stamp> stamp_of(const std::string& dir) {
+    looked_at& look = last_look();
+    if (look.depth > 0 && look.valid && look.dir == dir) return look.stamp;
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-    return directory_stamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+    directory_stamp stamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+    if (look.depth > 0) {
+        look.valid = true;
+        look.dir = dir;
+        look.stamp = stamp;
+    }
+    return stamp;
 }
 
 // What is known of one directory: names seen to exist as spelled, and, once a name had to be
@@ -221,20 +254,27 @@ std::string_view match_component(const std::string& dir, std::string_view compon
     if (!entries->listed) {
         if (entries->present.count(component) != 0) return component;
         struct stat st {};
-        if (::lstat(child(dir, component).c_str(), &st) == 0) {
+        std::string path = child(dir, component);
+        if (::lstat(path.c_str(), &st) == 0) {
             entries->present.insert(std::string(component));
+            if (checked) seen() = {true, std::move(path), {false, st}};
             return component;
         }
+        const bool absent = errno == ENOENT;
         if (!list(dir, *entries)) {
             known = false;
             return component;
         }
+        // No entry of that spelling: when none of another spelling is found either, the path
+        // names nothing.
+        if (checked && absent) seen() = {true, std::move(path), {true, {}}};
     }
     lower.assign(component);
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     auto it = entries->by_lower.find(std::string_view(lower));
     if (it == entries->by_lower.end()) return component;
+    seen().valid = false;  // another spelling, or one the listing has: not what lstat saw
     if (it->second.count(component) != 0) return component;  // the exact match wins
     return *it->second.begin();                              // else the first in byte order
 }
@@ -250,23 +290,16 @@ bool split(std::string_view native, std::string& dir, std::string& name) {
 
 }  // namespace
 
-void note_created(std::string_view native_path) {
-    resolved().clear();
-    std::string dir, name;
-    if (!split(native_path, dir, name)) return;
+namespace {
+
+void add_name(const std::string& dir, const std::string& name) {
     auto it = directories().find(dir);
-    if (it != directories().end()) {
-        it->second.present.insert(name);
-        if (it->second.listed) it->second.by_lower[lowered(name)].insert(name);
-    }
-    take_own_change(dir);
+    if (it == directories().end()) return;
+    it->second.present.insert(name);
+    if (it->second.listed) it->second.by_lower[lowered(name)].insert(name);
 }
 
-void note_removed(std::string_view native_path) {
-    resolved().clear();
-    std::string dir, name;
-    if (!split(native_path, dir, name)) return;
-    take_own_change(dir);
+void drop_name(const std::string& dir, const std::string& name) {
     auto it = directories().find(dir);
     if (it == directories().end()) return;
     it->second.present.erase(name);
@@ -276,13 +309,73 @@ void note_removed(std::string_view native_path) {
     if (spellings->second.empty()) it->second.by_lower.erase(spellings);
 }
 
+// The host has changed a name: what was looked at before is not the directory now.
+void names_changed() {
+    resolved().clear();
+    last_look().valid = false;
+    seen().valid = false;
+}
+
+}  // namespace
+
+one_look::one_look() {
+    ++last_look().depth;
+}
+
+one_look::~one_look() {
+    if (--last_look().depth == 0) last_look().valid = false;
+}
+
+const seen_entry* seen_by_resolve(std::string_view native_path) {
+    const last_seen& s = seen();
+    return s.valid && s.native == native_path ? &s.entry : nullptr;
+}
+
+void forget_seen() {
+    seen().valid = false;
+}
+
+void note_created(std::string_view native_path) {
+    names_changed();
+    std::string dir, name;
+    if (!split(native_path, dir, name)) return;
+    add_name(dir, name);
+    take_own_change(dir);
+}
+
+void note_removed(std::string_view native_path) {
+    names_changed();
+    std::string dir, name;
+    if (!split(native_path, dir, name)) return;
+    take_own_change(dir);
+    drop_name(dir, name);
+}
+
+void note_renamed(std::string_view from, std::string_view to) {
+    names_changed();
+    std::string from_dir, from_name, to_dir, to_name;
+    const bool from_ok = split(from, from_dir, from_name);
+    const bool to_ok = split(to, to_dir, to_name);
+    if (from_ok) {
+        take_own_change(from_dir);
+        drop_name(from_dir, from_name);
+    }
+    if (to_ok) {
+        add_name(to_dir, to_name);
+        if (!from_ok || to_dir != from_dir) take_own_change(to_dir);
+    }
+}
+
 void forget_directories() {
+    last_look().valid = false;
+    seen().valid = false;
     directories().clear();
     own_changes().clear();
     resolved().clear();
 }
 
 std::optional<std::string> resolve(std::string_view dos_path) {
+    seen().valid = false;
     if (dos_path.size() < 2 || dos_path[1] != ':' || (dos_path[0] != 'z' && dos_path[0] != 'Z'))
         return std::nullopt;
     std::vector<std::string_view> parts;

@@ -34,8 +34,14 @@ class posix_host final : public host {
 
     bool exists(std::string_view dos_path) override {
         auto native = posix::resolve(dos_path);
+        if (!native) return false;
+        // What the lookup has just seen of the name answers for all but a link, which is
+        // followed.
+        if (const posix::seen_entry* seen = posix::seen_by_resolve(*native);
+            seen != nullptr && (seen->missing || !S_ISLNK(seen->st.st_mode)))
+            return !seen->missing;
         struct stat st {};
-        return native && ::stat(native->c_str(), &st) == 0;
+        return ::stat(native->c_str(), &st) == 0;
     }
 
     file_id open(std::string_view dos_path, open_mode mode) override {
@@ -79,14 +85,7 @@ class posix_host final : public host {
             return no_file;
         }
         if (!kept_if_regular(fd)) return no_file;
-        // Reads and writes of a regular file wait as they always do.
-        int status = ::fcntl(fd, F_GETFL);
-        if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-            int err = errno;
-            ::close(fd);
-            fail(err);
-            return no_file;
-        }
+        if (!blocking_again(fd)) return no_file;
         if (mode == open_mode::create_truncate) posix::note_created(*native);
         file_id id = next_id_++;
         fds_[id] = fd;
@@ -156,23 +155,33 @@ class posix_host final : public host {
     }
 
     int rename(std::string_view from, std::string_view to) override {
-        auto src = posix::resolve(from);
-        auto dst = posix::resolve(to);  // an existing file of another case is replaced, not doubled
+        std::optional<std::string> src, dst;
+        {
+            posix::one_look look;  // both names are looked up in one look at their directory
+            src = posix::resolve(from);
+            dst = posix::resolve(to);  // an existing file of another case is replaced, not doubled
+        }
         if (!src || !dst) return fail(ENOENT);
         // Renaming over a link replaces the link, not what it points at: it is how a planted link
         // is put right, wherever it leads. What is moved must be a file of its own directory.
         if (leads_outside(*src)) return fail(no_reason_link);
         if (::rename(src->c_str(), dst->c_str()) != 0) return fail(errno);
-        posix::note_removed(*src);
-        posix::note_created(*dst);
+        posix::note_renamed(*src, *dst);
         return 0;
     }
 
     int set_read_only(std::string_view dos_path, bool read_only) override {
         auto native = posix::resolve(dos_path);
+        if (!native) return fail(ENOENT);
         struct stat st {};
-        if (!native || ::stat(native->c_str(), &st) != 0) return fail(ENOENT);
-        if (leads_outside(*native)) return fail(no_reason_link);  // it would change that file
+        const posix::seen_entry* seen = posix::seen_by_resolve(*native);
+        if (seen != nullptr && seen->missing) return fail(ENOENT);
+        if (seen != nullptr && !S_ISLNK(seen->st.st_mode)) {
+            st = seen->st;  // no link: the name's own entry is the file's
+        } else {
+            if (::stat(native->c_str(), &st) != 0) return fail(ENOENT);
+            if (leads_outside(*native)) return fail(no_reason_link);  // it would change that file
+        }
         mode_t write_bits = S_IWUSR | S_IWGRP | S_IWOTH;
         mode_t mode = read_only ? (st.st_mode & ~write_bits) : (st.st_mode | S_IWUSR);
         return ::chmod(native->c_str(), mode & 07777) == 0 ? 0 : fail(errno);
@@ -280,8 +289,14 @@ class posix_host final : public host {
 
     entry_kind kind_of(std::string_view dos_path) override {
         auto native = posix::resolve(dos_path);
+        if (!native) return entry_kind::missing;
         struct stat st {};
-        if (!native || ::lstat(native->c_str(), &st) != 0) return entry_kind::missing;
+        if (const posix::seen_entry* seen = posix::seen_by_resolve(*native)) {
+            if (seen->missing) return entry_kind::missing;
+            st = seen->st;
+        } else if (::lstat(native->c_str(), &st) != 0) {
+            return entry_kind::missing;
+        }
         if (S_ISREG(st.st_mode)) return entry_kind::regular;
         if (S_ISDIR(st.st_mode)) return entry_kind::directory;
         return S_ISLNK(st.st_mode) ? entry_kind::link : entry_kind::other;
@@ -323,6 +338,23 @@ class posix_host final : public host {
         ::close(fd);
         fail(err);
         return false;
+    }
+
+    // Reads and writes of a regular file wait as they always do. Linux takes no notice of
+    // O_NONBLOCK on a regular file's reads and writes (open(2)), so the flag stays there; where
+    // a system may honour it, it is cleared. The open set no other status flag, so setting none
+    // clears it without asking for the flags first.
+    bool blocking_again(int fd) {
+#ifdef __linux__
+        (void)fd;
+        return true;
+#else
+        if (::fcntl(fd, F_SETFL, 0) == 0) return true;
+        int err = errno;
+        ::close(fd);
+        fail(err);
+        return false;
+#endif
     }
 
     int fd_of(file_id f) const {

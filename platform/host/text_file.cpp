@@ -59,44 +59,56 @@ namespace {
 constexpr std::uint64_t unbounded = UINT64_MAX;
 
 // The file's bytes up to `max_bytes`; too_large as soon as more are found.
-whole_read read_up_to(host& h, std::string_view dos_path, std::string& bytes,
-                      std::uint64_t max_bytes) {
+whole_read read_open_up_to(host& h, file_id f, std::string& bytes, std::uint64_t max_bytes) {
     bytes.clear();
-    file_id f = h.open(dos_path, open_mode::read_only);
-    if (f == no_file) return whole_read::failed;
-    // A length over the bound is refused before a byte is read.
-    if (std::int64_t length = max_bytes == unbounded ? 0 : h.length(f);
-        length >= 0 && std::uint64_t(length) > max_bytes) {
-        h.close(f);
-        return whole_read::too_large;
-    } else if (length > 0) {
-        // Room for the file as long as it is now, at once: a long season file is not copied
-        // again each time the text outgrows its room. A file that grows meanwhile still reads
-        // whole, the string growing as before.
-        bytes.reserve(std::size_t(length));
-    }
+    const bool bounded = max_bytes != unbounded;
     // As text_reader's chunks: a season file of thousands of lines in a few reads.
     constexpr std::size_t chunk = text_chunk;
     // Every read overwrites the buffer: it is not cleared first.
     auto buf = std::make_unique_for_overwrite<std::uint8_t[]>(chunk);
     std::uint64_t at = 0;
     whole_read result = whole_read::done;
-    for (;;) {
-        std::int64_t n = h.read_at(f, at, std::span<std::uint8_t>(buf.get(), chunk));
+    for (bool first = true;; first = false) {
+        // A bounded read asks for one byte past the bound at the most: a file that gives it is
+        // too long. A read that gives fewer bytes than asked met the file's end.
+        const std::size_t want =
+            bounded ? std::size_t(std::min<std::uint64_t>(chunk, max_bytes + 1 - at)) : chunk;
+        std::int64_t n = h.read_at(f, at, std::span<std::uint8_t>(buf.get(), want));
         if (n < 0) {
             result = whole_read::failed;
             break;
         }
-        bytes.append(reinterpret_cast<const char*>(buf.get()), std::min(std::size_t(n), chunk));
+        bytes.append(reinterpret_cast<const char*>(buf.get()), std::min(std::size_t(n), want));
         at += std::uint64_t(n);
         if (at > max_bytes) {
             result = whole_read::too_large;
             break;
         }
-        if (std::size_t(n) < chunk) break;
+        if (std::size_t(n) < want) break;
+        if (first && bounded) {
+            // A file longer than its first chunk: its length refuses one over the bound before
+            // more of it is read, and gives room for the rest at once (a long season file is not
+            // copied again each time the text outgrows its room). A file that grows meanwhile
+            // still reads whole, the string growing as before.
+            const std::int64_t length = h.length(f);
+            if (length >= 0 && std::uint64_t(length) > max_bytes) {
+                result = whole_read::too_large;
+                break;
+            }
+            if (length > 0) bytes.reserve(std::size_t(length));
+        }
     }
-    h.close(f);
     if (result == whole_read::too_large) bytes = std::string();
+    return result;
+}
+
+whole_read read_up_to(host& h, std::string_view dos_path, std::string& bytes,
+                      std::uint64_t max_bytes) {
+    bytes.clear();
+    file_id f = h.open(dos_path, open_mode::read_only);
+    if (f == no_file) return whole_read::failed;
+    whole_read result = read_open_up_to(h, f, bytes, max_bytes);
+    h.close(f);
     return result;
 }
 
@@ -109,6 +121,10 @@ bool read_whole_file(host& h, std::string_view dos_path, std::string& bytes) {
 whole_read read_whole_file(host& h, std::string_view dos_path, std::string& bytes,
                            std::uint64_t max_bytes) {
     return read_up_to(h, dos_path, bytes, max_bytes);
+}
+
+whole_read read_whole_open(host& h, file_id f, std::string& bytes, std::uint64_t max_bytes) {
+    return read_open_up_to(h, f, bytes, max_bytes);
 }
 
 bool write_whole_file(host& h, std::string_view dos_path, std::string_view bytes) {

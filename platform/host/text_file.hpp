@@ -63,10 +63,14 @@ enum class whole_read {
 };
 
 // The same for a reader whose format bounds its files to `max_bytes`: a longer file is not read
-// beyond the bound (its length is checked first, and a file that grows while it is read is cut
-// off there too), and `bytes` is left empty.
+// beyond the bound (no read asks for more than one byte past it; a file longer than the first
+// chunk read has its length checked before more is read, and a file that grows while it is read
+// is cut off at the bound too), and `bytes` is left empty.
 whole_read read_whole_file(host& h, std::string_view dos_path, std::string& bytes,
                            std::uint64_t max_bytes);
+
+// The same from a file the caller has opened (and closes).
+whole_read read_whole_open(host& h, file_id f, std::string& bytes, std::uint64_t max_bytes);
 
 // Creates or empties the file and writes `bytes` as they are. False on any failure (a short
 // write included); the system's reason is then in h.last_error().

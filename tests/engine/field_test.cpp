@@ -461,7 +461,9 @@ TEST(check_field_size, refuses_more_than_forty_trucks) {
 }
 
 // The entry list is read with one read per open, however many entries it holds (it was two reads
-// an entry: its length, then its name), and every truck is found as before.
+// an entry: its length, then its name), and every truck is found as before. The field's read
+// tests for missing trucks in the same pass: one open of the list (it was two, check_cars' and
+// the field's).
 TEST(read_drivers2, reads_the_entry_list_in_one_read_per_open) {
     for (const edition& ed : all_editions()) {
         SCOPED_TRACE(ed.name);
@@ -470,8 +472,8 @@ TEST(read_drivers2, reads_the_entry_list_in_one_read_per_open) {
         b.field(40);
         ASSERT_EQ(b.e.read_drivers2(), 0);
         const counting_host::file_calls& list = disk.of(b.truck_path("veltora.lst"));
-        EXPECT_EQ(list.opens, 2);  // check_cars, then the field
-        EXPECT_EQ(list.reads, 2);
+        EXPECT_EQ(list.opens, 1);
+        EXPECT_EQ(list.reads, 1);
         EXPECT_EQ(b.e.lineup.counter, ed.record_int(40));
         EXPECT_EQ(b.e.lineup.car[39].CAR_name, b.trucks[39].file);
         EXPECT_TRUE(b.e.lineup.missing_cars.empty());

@@ -4,6 +4,7 @@
 
 #include "bench.hpp"
 #include "counting_host.hpp"
+#include "formats/car_file.hpp"
 #include "formats/formats.hpp"
 
 namespace velt::test {
@@ -94,6 +95,34 @@ TEST(randomize_grid, writes_every_car_back_unchanged_without_a_settings_file) {
     }
 }
 
+// The qualifying evaluation reads the field, and a car file changed after it (another program,
+// the user between the sessions) is taken as it is at the race: the race's read is the one the
+// journal and the put-back keep, so the changed values come back after the race.
+TEST(randomize_grid, a_car_file_changed_after_the_evaluation_gets_its_new_values_back) {
+    const car_values changed = {{7, 8, 9, 10, 11, 12, 13, 14}};
+    for (const edition& ed : all_editions()) {
+        SCOPED_TRACE(ed.name);
+        bench b(ed);
+        b.field(3);
+        b.w.settings_file(bench::race, {workspace::settings_line(b.trucks[1].number, race_a)});
+        ASSERT_EQ(b.e.read_drivers2(), 0);  // the evaluation
+        b.w.write("sim/trucks/" + b.trucks[1].file, with_values(b.trucks[1], changed));
+        ASSERT_EQ(b.e.randomize_grid(), 0);
+        EXPECT_EQ(b.truck_bytes(b.trucks[1].file), with_values(b.trucks[1], race_a));
+        std::optional<journal::cars_record> record = b.e.files.journal_read().cars;
+        ASSERT_TRUE(record.has_value());
+        ASSERT_EQ(record->entries.size(), 3u);
+        EXPECT_EQ(record->entries[1].name, b.trucks[1].file);
+        cars own;
+        car_file_io::take_values(own, record->entries[1].original);
+        EXPECT_EQ(own.power_min, 7u);
+        EXPECT_EQ(own.agression_max, 14u);
+        ASSERT_EQ(b.e.restore_values(), 0);
+        EXPECT_EQ(b.truck_bytes(b.trucks[1].file), with_values(b.trucks[1], changed));
+        EXPECT_EQ(b.truck_bytes(b.trucks[2].file), workspace::car_file_bytes(b.trucks[2]));
+    }
+}
+
 TEST(randomize_grid, with_a_truck_missing_reads_keeps_and_writes_nothing) {
     bench b(edition::corvel_t());
     b.field(3);
@@ -117,9 +146,10 @@ TEST(randomize_grid, finds_the_settings_file_beside_the_qualifying_file) {
     EXPECT_EQ(b.truck_bytes("tr01.trk"), with_values(b.trucks[1], race_a));
 }
 
-// A car file costs the race one read of its fields and one write of its eight values, which lie
-// side by side, and after the race one write and one sync: never a call per value. The writes
-// after the race all come before the syncs, so that the disk can take them together.
+// A car file costs the race one open, one read of its fields and one write of its eight values,
+// which lie side by side (the values go in through the open that read them), and after the race
+// one write and one sync: never a call per value. The writes after the race all come before the
+// syncs, so that the disk can take them together.
 TEST(randomize_grid, reads_each_car_file_once_and_writes_its_values_in_one_stretch) {
     const std::vector<std::pair<std::uint64_t, std::size_t>> one_stretch = {
         {car_file::values, car_file::values_size}};
@@ -132,6 +162,7 @@ TEST(randomize_grid, reads_each_car_file_once_and_writes_its_values_in_one_stret
         ASSERT_EQ(b.e.randomize_grid(), 0);
         for (const truck& t : b.trucks) {
             const counting_host::file_calls& c = disk.of(b.truck_path(t.file));
+            EXPECT_EQ(c.opens, 1) << t.file;
             EXPECT_EQ(c.reads, 1) << t.file;
             EXPECT_EQ(c.writes, one_stretch) << t.file;
         }

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -310,6 +311,75 @@ TEST_F(host_files, each_open_mode_takes_or_refuses_each_kind_of_name) {
     ::close(held);
     if (sock >= 0) ::close(sock);
 }
+// What exists and kind_of tell of each kind of name is the same whether the lookup had to look
+// at the name (the first lookup of an operation, whose look answers them) or knew it already:
+// a link is followed by exists only, a dangling one exists not, a missing name is missing. The
+// read-only switch takes a file, and refuses a missing name and a link that leads outside.
+TEST_F(host_files, a_name_is_told_alike_whether_the_lookup_looked_at_it_or_knew_it) {
+    const fs::path outside = ws.root / "elsewhere";
+    fs::create_directories(outside);
+    ws.write("util/file.dat", "file");
+    std::ofstream(outside / "victim.dat") << "victim";
+    fs::create_directories(ws.util / "folder");
+    fs::create_symlink("file.dat", ws.util / "inside.lnk");
+    fs::create_symlink(outside / "victim.dat", ws.util / "outside.lnk");
+    fs::create_symlink("none.dat", ws.util / "dangling.lnk");
+    ASSERT_EQ(::mkfifo((ws.util / "pipe.dat").c_str(), 0666), 0);
+    struct name_case {
+        const char* name;
+        bool exists;
+        entry_kind kind;
+        bool switched;  // set_read_only goes through
+    };
+    const std::vector<name_case> cases = {
+        {"file.dat", true, entry_kind::regular, true},
+        {"folder", true, entry_kind::directory, true},
+        {"pipe.dat", true, entry_kind::other, true},
+        {"inside.lnk", true, entry_kind::link, true},
+        {"outside.lnk", true, entry_kind::link, false},
+        {"dangling.lnk", false, entry_kind::link, false},
+        {"absent.dat", false, entry_kind::missing, false},
+        {"ABSENT.DAT", false, entry_kind::missing, false},
+        {"FILE.DAT", true, entry_kind::regular, true},
+    };
+    for (const name_case& c : cases) {
+        for (int lookup = 0; lookup < 2; ++lookup) {
+            SCOPED_TRACE(std::string(c.name) + (lookup == 0 ? ", looked at" : ", known"));
+            if (lookup == 0) h.operation_starts();
+            EXPECT_EQ(h.exists(dos(c.name)), c.exists);
+            if (lookup == 0) h.operation_starts();
+            EXPECT_EQ(h.kind_of(dos(c.name)), c.kind);
+            if (lookup == 0) h.operation_starts();
+            EXPECT_EQ(h.set_read_only(dos(c.name), false) == 0, c.switched);
+        }
+    }
+    EXPECT_EQ(slurp(outside / "victim.dat"), "victim");
+}
+
+// A pipe no program writes to: an open to read it would wait for a writer. Every open mode and
+// the whole-file read refuse it at once. The child that tries is ended by an alarm if an open
+// waits, so that a wait fails the test instead of hanging it.
+TEST_F(host_files, a_pipe_without_a_writer_is_refused_without_waiting) {
+    ASSERT_EQ(::mkfifo((ws.util / "lone.dat").c_str(), 0666), 0);
+    const std::string name = dos("lone.dat");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::alarm(30);
+        host& child = native_host();
+        for (open_mode m : {open_mode::read_only, open_mode::read_write})
+            if (child.open(name, m) != no_file || child.last_error() != "not a regular file")
+                ::_exit(1);
+        std::string bytes;
+        if (read_whole_file(child, name, bytes, 100) != whole_read::failed) ::_exit(2);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status)) << "an open waited for a writer";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 #endif
 
 #ifdef _WIN32
@@ -329,8 +399,10 @@ TEST_F(host_files, pipes_devices_and_folders_are_not_opened_as_files) {
 #endif
 
 // A bounded whole-file read: a file up to the bound is read, one byte more is too large and
-// nothing of it is kept, and a 3 GB file with no data (sparse) is refused by its length before
-// anything is read. A pipe or a folder is a failed read, not a wait or a crash.
+// nothing of it is kept, and a 3 GB file with no data (sparse) is refused having been read no
+// further than one byte past the bound (a bound below one chunk: no length is asked) or than its
+// first chunk (a larger bound: its length refuses it then). A pipe or a folder is a failed read,
+// not a wait or a crash.
 TEST_F(host_files, a_bounded_read_refuses_what_is_longer_than_its_bound) {
     constexpr std::uint64_t bound = 1000;
     constexpr std::uintmax_t huge = 3ull << 30;
@@ -360,6 +432,12 @@ TEST_F(host_files, a_bounded_read_refuses_what_is_longer_than_its_bound) {
         EXPECT_EQ(read_whole_file(h, dos(c.name), bytes, bound), c.result) << c.name;
         EXPECT_EQ(bytes.size(), c.kept) << c.name;
     }
+    std::string bytes;
+    EXPECT_EQ(read_whole_file(h, dos("huge.dat"), bytes, 1u << 20), whole_read::too_large);
+    EXPECT_TRUE(bytes.empty());
+    ws.write("util/two_chunks.dat", std::string(100'000, 't'));
+    EXPECT_EQ(read_whole_file(h, dos("two_chunks.dat"), bytes, 1u << 20), whole_read::done);
+    EXPECT_EQ(bytes, std::string(100'000, 't'));
 #ifndef _WIN32
     ::close(held);
 #endif

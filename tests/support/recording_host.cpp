@@ -76,6 +76,12 @@ file_lock recording_host::take_lock(std::string_view p) {
     return l;
 }
 
+std::int64_t recording_host::read_at(file_id f, std::uint64_t at, std::span<std::uint8_t> out) {
+    if (auto it = open_of_.find(f); it != open_of_.end() && !opens[it->second].written)
+        opens[it->second].read_first = true;
+    return inner().read_at(f, at, out);
+}
+
 std::int64_t recording_host::write_at(file_id f, std::uint64_t at,
                                       std::span<const std::uint8_t> data) {
     const std::string path = paths_.count(f) ? paths_[f] : std::string();

@@ -48,8 +48,9 @@ class recording_host : public forwarding_host {
     // Opens of existing files for reading and writing (counted from 0 over this host's life): the
     // one at `open_fault_at` fails once, as for a file the user may not write.
     struct open_point {
-        std::string path;      // lower case
-        bool written = false;  // a write went through this open
+        std::string path;         // lower case
+        bool written = false;     // a write went through this open
+        bool read_first = false;  // a read went through it before any write (a field read)
     };
     std::vector<open_point> opens;
     std::size_t open_fault_at = no_point;
@@ -67,6 +68,7 @@ class recording_host : public forwarding_host {
     bool injected = false;  // the I/O error was given
 
     file_id open(std::string_view p, open_mode m) override;
+    std::int64_t read_at(file_id f, std::uint64_t at, std::span<std::uint8_t> out) override;
     std::int64_t write_at(file_id f, std::uint64_t at, std::span<const std::uint8_t> data) override;
     int sync(file_id f) override;
     void close(file_id f) override;

@@ -48,6 +48,11 @@ constexpr std::size_t stride = 1;
            (!n.lines.empty() && n.lines[0] == "Veltora could not write the file");
 }
 
+[[maybe_unused]] bool unopenable_truck_notice(const notice& n) {
+    return n.text.starts_with("The following truck file can't be opened for reading and writing") ||
+           (!n.lines.empty() && n.lines[0] == "The following truck file can't be opened:");
+}
+
 // A write point of the season page: season.html, season.csv, the season digest (a view file of
 // the page's) or their temporary files, and, when
 // the page syncs the directory itself (`own_directory_sync`), the directory sync that closes its
@@ -318,7 +323,21 @@ TEST_P(fault_injection, every_write_point_killed_and_failed_leaves_nothing_lost)
         std::string what = "refused open " + std::to_string(k) + " (" + opens[k].path + ")";
         auto run = play_broken([k](recording_host& h) { h.open_fault_at = k; }, true);
         ++open_runs;
-        expect_told_once(run->h, run->fe, run->outcome, what);
+        if (opens[k].read_first && opens[k].path.find("\\trucks\\") != std::string::npos) {
+            // The race reads each car file through the open that then takes the race's values:
+            // a refused one is told as the race start tells a truck it cannot open, before
+            // anything is patched, and the session ends there.
+            ASSERT_TRUE(run->h.injected) << what << ": not reached";
+            EXPECT_EQ(run->outcome, 2) << what;
+            std::size_t told = 0;
+            for (const notice& n : run->fe.notices) {
+                EXPECT_FALSE(write_failed_notice(n)) << what;
+                told += unopenable_truck_notice(n);
+            }
+            EXPECT_EQ(told, 1u) << what;
+        } else {
+            expect_told_once(run->h, run->fe, run->outcome, what);
+        }
         finish_and_compare(what);
     }
 
