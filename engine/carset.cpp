@@ -196,8 +196,8 @@ int engine::store_old_carset_name(std::uint8_t opt, const std::string& also_jour
     hs.close(f);
     if (!ok) return files.write_failed(paths.gameopts_path);
     // The options are back on the disk: a removed record that comes back puts back the same
-    // bytes. Its removal is committed by the session's next sync of the util directory (the slot
-    // record, the race report), or at the session's end (commit_names).
+    // bytes. Its done record goes down with the journal's next synced append (the slot record,
+    // the race's records), or with the journal's sync at the session's end.
     if (int r = journal_drop(journal::record_kind::options, name_sync::later); r != 0) return r;
     patch.options_journaled = false;
     return 0;
