@@ -32,6 +32,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,8 +123,18 @@ bool fits(const record& r);
 // The whole file of `records` (each of which fits).
 std::string encode(const std::vector<record>& records);
 
+// One record of a file to be written: its bytes as parse found them in a file (its length, body
+// and CRC), copied as they stand when there are any, else the record (which fits), encoded. A
+// long season's digest is mostly the records of races done, which no later race changes.
+struct entry {
+    const record* r = nullptr;
+    std::string_view bytes;
+};
+std::string encode(std::span<const entry> entries);
+
 // The records of a file, in its order, up to the first that is damaged or out of bounds; none
-// for a file that is no digest of this version.
-std::vector<record> parse(std::string_view file);
+// for a file that is no digest of this version. `bytes` (when given) gets each record's bytes
+// in the file, for encode.
+std::vector<record> parse(std::string_view file, std::vector<std::string_view>* bytes = nullptr);
 
 }  // namespace velt::season_digest

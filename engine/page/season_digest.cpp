@@ -296,10 +296,14 @@ class standings_rows {
 
 struct digest_work {
     std::string player;                   // the player's key
+    std::string file;                     // the digest as read
     std::vector<digest::record> records;  // races 1 to last_race - 1, in order
-    digest::record last;                  // last_race's, but its standings
-    points_table table;                   // the points after last_race - 1
-    report_bytes last_stand;              // read by read_last_standings
+    // Each record's bytes in `file` when it was taken from there, written again as they stand;
+    // empty for one made from the reports.
+    std::vector<std::string_view> record_bytes;
+    digest::record last;      // last_race's, but its standings
+    points_table table;       // the points after last_race - 1
+    report_bytes last_stand;  // read by read_last_standings
     bool last_stand_read = false;
 };
 
@@ -325,12 +329,18 @@ bool read_season_with_digest(host& h, std::string_view util_dir, int last_race, 
     };
     // The records of the digest by race: the first of each race.
     std::vector<std::optional<digest::record>> kept(std::size_t(last_race) + 1);
+    std::vector<std::string_view> kept_bytes(kept.size());
     {
-        std::string bytes;
-        if (read_whole_file(h, dos_join(util_dir, digest::file_name), bytes,
-                            digest::max_file_size) == whole_read::done)
-            for (digest::record& r : digest::parse(bytes))
-                if (r.race < kept.size() && !kept[r.race]) kept[r.race] = std::move(r);
+        if (read_whole_file(h, dos_join(util_dir, digest::file_name), w->file,
+                            digest::max_file_size) == whole_read::done) {
+            std::vector<std::string_view> bytes;
+            std::vector<digest::record> records = digest::parse(w->file, &bytes);
+            for (std::size_t i = 0; i < records.size(); ++i)
+                if (const std::size_t race = records[i].race; race < kept.size() && !kept[race]) {
+                    kept[race] = std::move(records[i]);
+                    kept_bytes[race] = bytes[i];
+                }
+        }
     }
     // The standings before the race just scored are read whole: their record must hold their
     // CRC, or the digest is not this season's as it stands, and none of it is taken.
@@ -345,6 +355,7 @@ bool read_season_with_digest(host& h, std::string_view util_dir, int last_race, 
     // The rows of the races' views point into these: they do not move.
     s.races.reserve(std::size_t(last_race));
     w->records.reserve(std::size_t(last_race));
+    w->record_bytes.reserve(std::size_t(last_race));
     std::vector<std::string_view> wanted(leaders.begin(), leaders.end());
     if (!w->player.empty()) wanted.push_back(w->player);
     std::optional<standings_rows> previous;  // the race before's rows, waiting for this race's
@@ -361,6 +372,7 @@ bool read_season_with_digest(host& h, std::string_view util_dir, int last_race, 
                 same_size(size_now(h, path(race, race_suffix)), k->result_mark) &&
                 (last_before || same_size(size_now(h, path(race, stand_suffix)), k->stand_mark))) {
                 w->records.push_back(std::move(*k));
+                w->record_bytes.push_back(kept_bytes[std::size_t(race)]);
                 r = &w->records.back();
                 view.qual = qual_of(*r);
                 view.result = result_of(*r);
@@ -386,6 +398,7 @@ bool read_season_with_digest(host& h, std::string_view util_dir, int last_race, 
                 stand_report full = st.mark.present ? parse_stand_report(st.bytes) : stand_report{};
                 put_standings(full, w->table, made);
                 w->records.push_back(std::move(made));
+                w->record_bytes.push_back({});
                 r = &w->records.back();
             }
         } else {
@@ -442,12 +455,13 @@ void write_digest(host& h, std::string_view util_dir, digest_work& w,
             w.last_stand.mark.present ? parse_stand_report(w.last_stand.bytes) : stand_report{},
             w.table, last);
     }
-    std::vector<digest::record> out;
+    // A record taken from the digest was checked against the format's bounds as it was read.
+    std::vector<digest::entry> out;
     out.reserve(w.records.size() + 1);
-    for (digest::record& r : w.records)
-        if (digest::fits(r)) out.push_back(std::move(r));
-    w.records.clear();
-    if (digest::fits(last)) out.push_back(std::move(last));
+    for (std::size_t i = 0; i < w.records.size(); ++i)
+        if (!w.record_bytes[i].empty() || digest::fits(w.records[i]))
+            out.push_back({&w.records[i], w.record_bytes[i]});
+    if (digest::fits(last)) out.push_back({&last, {}});
     const std::string bytes = digest::encode(out);
     if (bytes.size() > digest::max_file_size) return;
     replace_whole_file(h, dos_join(util_dir, digest::file_name),
