@@ -70,10 +70,10 @@ class reader {
         return v;
     }
     std::int32_t i32() { return std::int32_t(u32()); }
-    std::string text() {
+    std::string_view text() {
         std::size_t n = u8();
         if (!room(n)) return {};
-        std::string s(b_.substr(at_, n));
+        std::string_view s = b_.substr(at_, n);
         at_ += n;
         return s;
     }
@@ -201,9 +201,8 @@ bool fits(const record& r) {
     if (r.race < 1 || r.race > max_races || r.qual.size() > max_qual_rows ||
         r.result.size() > max_result_rows || r.stand.size() > max_stand_rows)
         return false;
-    for (std::string_view s : {std::string_view(r.player), std::string_view(r.result_event),
-                               std::string_view(r.result_track), std::string_view(r.stand_event),
-                               std::string_view(r.stand_track)})
+    for (std::string_view s :
+         {r.player, r.result_event, r.result_track, r.stand_event, r.stand_track})
         if (!text_fits(s)) return false;
     for (const qual_line& q : r.qual)
         if (!text_fits(q.name) || !text_fits(q.speed) || !text_fits(q.time)) return false;
