@@ -298,9 +298,10 @@ class race_cells {
         w_.text("&#8211;");
         w_.text(cell_close);
     }
+    // A text the report did not have is an empty view of no bytes at all.
     void text(std::string_view bytes) {
         w_.text(cell_open);
-        w_.text(web_text::html_view(bytes, scratch_));
+        if (!bytes.empty()) w_.text(web_text::html_view(bytes, scratch_));
         w_.text(cell_close);
     }
     // The name cell, with the player's badge: the name's key, linked to the driver's card when
