@@ -306,10 +306,11 @@ class race_cells {
     }
     // The name cell, with the player's badge: the name's key, linked to the driver's card when
     // the standings hold him.
-    void name(std::string_view key, bool me) {
+    void name(std::string_view key, bool me) { name(key, me, find_row(now_, key) != nullptr); }
+    void name(std::string_view key, bool me, bool has_card) {
         w_.text(name_open);
         const std::string_view html = web_text::html_view(key, scratch_);
-        if (find_row(now_, key) != nullptr) {
+        if (has_card) {
             id_.assign(card_id_prefix);
             web_text::append_id(id_, key);
             w_.text(link_open);
@@ -353,6 +354,45 @@ void qual_table(const qual_report& q, race_cells& c, std::string_view head_speed
     w.text("</tbody>\n</table>\n");
 }
 
+// What the page shows of each result row of the season besides the row itself, found once for
+// the races' tables and the drivers' cards alike: race k's row j is rows[first[k] + j].
+struct result_facts {
+    const stand_row* card = nullptr;      // the driver's row in the standings just scored
+    const stand_row* standing = nullptr;  // his row in the standings after the race
+    std::optional<std::int64_t> points;   // as race_points gives them
+};
+struct season_facts {
+    std::vector<std::size_t> first;
+    std::vector<result_facts> rows;
+};
+
+season_facts facts_of(const season_view& s) {
+    const stand_report& now = s.races.back().stand;
+    season_facts out;
+    std::size_t rows = 0;
+    for (const race_reports& r : s.races) {
+        out.first.push_back(rows);
+        rows += r.result.rows.size();
+    }
+    out.rows.reserve(rows);
+    for (std::size_t i = 0; i < s.races.size(); ++i) {
+        const race_reports& r = s.races[i];
+        for (const race_row& row : r.result.rows) {
+            const std::string_view key = row.key();
+            result_facts& f = out.rows.emplace_back();
+            f.card = find_row(now, key);
+            f.standing = r.stand.found ? find_row(r.stand, key) : nullptr;
+            // points_after of this race and the one before.
+            const std::optional<int> after =
+                r.stand.found ? std::optional<int>(f.standing ? f.standing->points : 0)
+                              : std::nullopt;
+            const std::optional<int> before = i == 0 ? 0 : points_after(s.races[i - 1], key);
+            if (after && before) f.points = std::int64_t(*after) - std::int64_t(*before);
+        }
+    }
+    return out;
+}
+
 // The most laps any row of a race led, as the standings find it for their bonus.
 int most_laps_led(const race_report& res) {
     int most = 0;
@@ -363,7 +403,8 @@ int most_laps_led(const race_report& res) {
 // The result in finishing order, with each driver's place in the qualifying order, his points
 // (the difference of the standings around the race, so as the standings scored it) and the part
 // of them that leading earned.
-void result_table(const season_view& s, std::size_t index, race_cells& c, std::string_view head) {
+void result_table(const season_view& s, const season_facts& facts, std::size_t index, race_cells& c,
+                  std::string_view head) {
     line_writer& w = c.out();
     const race_reports& race = s.races[index];
     const race_report& res = race.result;
@@ -372,6 +413,7 @@ void result_table(const season_view& s, std::size_t index, race_cells& c, std::s
     w.text("<table class=\"result\">\n");
     w.text(head);
     w.text("<tbody>\n");
+    const result_facts* f = facts.rows.data() + facts.first[index];
     for (const race_row& r : res.rows) {
         const std::string_view key = r.key();
         const bool me = c.is_player(key);
@@ -379,20 +421,22 @@ void result_table(const season_view& s, std::size_t index, race_cells& c, std::s
         c.row_open(me);
         c.number(r.finish);
         c.text(r.number);
-        c.name(key, me);
+        c.name(key, me, f->card != nullptr);
         c.maybe(q ? std::optional<std::int64_t>(q->position) : std::nullopt);
         c.number(r.start);
         c.number(r.laps_completed);
         c.number(r.laps_led);
-        c.maybe(race_points(s, index, key));
+        c.maybe(f->points);
         c.number(velt::race_points::bonus(r.laps_led, most));
         w.text(line_close);
+        ++f;
     }
     w.text("</tbody>\n</table>\n");
 }
 
 // Appended to the page in place.
-void races_section(const season_view& s, const std::string& player, std::string& out) {
+void races_section(const season_view& s, const season_facts& facts, const std::string& player,
+                   std::string& out) {
     const std::string head_speed = th_row({"Pos", "Driver", "Speed", "Time"});
     const std::string head_time = th_row({"Pos", "Driver", "Time"});
     const std::string head_result =
@@ -415,7 +459,7 @@ void races_section(const season_view& s, const std::string& player, std::string&
         w.text("</summary>\n<div class=\"pair\">\n<div>\n<h3>Qualifying</h3>\n");
         qual_table(r.qual, c, head_speed, head_time);
         w.text("</div>\n<div>\n<h3>Result</h3>\n");
-        result_table(s, i, c, head_result);
+        result_table(s, facts, i, c, head_result);
         w.text("</div>\n</div>\n</details>\n");
     }
     w.out();
@@ -444,18 +488,18 @@ struct season_starts {
     std::vector<start_at> starts;
 };
 
-season_starts starts_by_driver(const season_view& s) {
+season_starts starts_by_driver(const season_view& s, const season_facts& facts) {
     const stand_report& now = s.races.back().stand;
     season_starts out;
     out.first.assign(now.rows.size() + 1, 0);
     std::vector<std::uint32_t> card_of;  // each result row's driver in `now`, or none
+    card_of.reserve(facts.rows.size());
     constexpr std::uint32_t none = ~std::uint32_t(0);
-    for (const race_reports& r : s.races)
-        for (const race_row& row : r.result.rows) {
-            const stand_row* at = find_row(now, row.key());
-            card_of.push_back(at ? std::uint32_t(at - now.rows.data()) : none);
-            if (at) ++out.first[std::size_t(at - now.rows.data()) + 1];
-        }
+    for (const result_facts& f : facts.rows) {
+        const stand_row* at = f.card;
+        card_of.push_back(at ? std::uint32_t(at - now.rows.data()) : none);
+        if (at) ++out.first[std::size_t(at - now.rows.data()) + 1];
+    }
     for (std::size_t k = 1; k < out.first.size(); ++k) out.first[k] += out.first[k - 1];
     out.starts.resize(out.first.back());
     std::vector<std::uint32_t> next(out.first.begin(), out.first.end() - 1);
@@ -470,9 +514,10 @@ season_starts starts_by_driver(const season_view& s) {
 // A card for each driver of the standings, in their order: his race by race start, finish,
 // points and standing after the race. Only the card a link leads to is shown (:target), so that
 // a season of a thousand drivers reads as one of ten. Appended to the page in place.
-void drivers_section(const season_view& s, const std::string& player, std::string& out) {
+void drivers_section(const season_view& s, const season_facts& facts, const std::string& player,
+                     std::string& out) {
     const stand_report& now = s.races.back().stand;
-    const season_starts all = starts_by_driver(s);
+    const season_starts all = starts_by_driver(s, facts);
     out +=
         "<section id=\"drivers\">\n<h2>Drivers</h2>\n<p class=\"note\">A driver's name in the "
         "standings or in a race's result opens his card here: his start, finish, points and "
@@ -515,8 +560,9 @@ void drivers_section(const season_view& s, const std::string& player, std::strin
                 const start_at at = all.starts[i];
                 const race_reports& r = s.races[at.race];
                 const race_row& row = r.result.rows[at.row];
-                const std::optional<std::int64_t> points = race_points(s, at.race, key);
-                const stand_row* standing = r.stand.found ? find_row(r.stand, key) : nullptr;
+                const result_facts& f = facts.rows[facts.first[at.race] + at.row];
+                const std::optional<std::int64_t> points = f.points;
+                const stand_row* standing = f.standing;
                 w.row(card_row_most_chars, [&](row_writer& rw) {
                     rw.text(card_row_open);
                     rw.right(r.race);
@@ -589,8 +635,9 @@ std::string season_html(const season_view& s) {
     standings_section(s, player, out);
     out += chart_section(s, player);
     out += player_section(s, player);
-    races_section(s, player, out);
-    drivers_section(s, player, out);
+    const season_facts facts = facts_of(s);
+    races_section(s, facts, player, out);
+    drivers_section(s, facts, player, out);
     out += archive_section(s);
     out += "</main>\n<footer>Made by Veltora from the reports of races 1 to " + num(s.last_race) +
            " in the util folder.</footer>\n</body>\n</html>\n";
