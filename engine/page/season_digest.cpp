@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "formats/checksum.hpp"
 #include "formats/dos_join.hpp"
@@ -34,9 +32,113 @@ inline constexpr std::uint64_t max_report_size = season_file::max_file_size;
 // race report's rows come first, whatever the simulator wrote after them).
 inline constexpr std::size_t first_part = 64 * 1024;
 
-// Each driver's points in the standings after a race, by key (a driver they do not hold has 0).
-// The keys are views of the records' texts.
-using points_table = std::unordered_map<std::string_view, std::int32_t>;
+// Keys seen, in one table of views that is emptied for the next race without being given back:
+// the page asks it some hundred times a race, for every race of the season.
+class key_set {
+  public:
+    // Whether `key` was not in the set (it is now).
+    bool insert(std::string_view key) {
+        if (2 * (used_.size() + 1) > slots_.size()) grow();
+        std::size_t at = slot_of(key);
+        for (; slots_[at].data() != nullptr; at = (at + 1) & (slots_.size() - 1))
+            if (slots_[at] == key) return false;
+        slots_[at] = key.data() != nullptr ? key : std::string_view(&empty_key, 0);
+        used_.push_back(at);
+        return true;
+    }
+    bool contains(std::string_view key) const {
+        if (slots_.empty()) return false;
+        for (std::size_t at = slot_of(key); slots_[at].data() != nullptr;
+             at = (at + 1) & (slots_.size() - 1))
+            if (slots_[at] == key) return true;
+        return false;
+    }
+    void clear() {
+        for (std::size_t at : used_) slots_[at] = {};
+        used_.clear();
+    }
+
+  private:
+    static constexpr std::size_t min_slots = 256;
+    static constexpr char empty_key = 0;  // what an empty key views: null data marks a free slot
+    std::size_t slot_of(std::string_view key) const {
+        return std::hash<std::string_view>{}(key) & (slots_.size() - 1);
+    }
+    void grow() {
+        std::vector<std::string_view> old(slots_.size() < min_slots ? min_slots
+                                                                    : 2 * slots_.size());
+        old.swap(slots_);
+        used_.clear();
+        for (std::string_view key : old)
+            if (key.data() != nullptr) insert(key);
+    }
+    std::vector<std::string_view> slots_;
+    std::vector<std::size_t> used_;
+};
+
+// Each driver's points in the standings after a race, by key (a driver they do not hold has
+// none, which counts as 0): one table of views of the records' keys, kept from race to race and
+// changed by each record's rows, some thousand look-ups a race.
+class points_table {
+  public:
+    const std::int32_t* find(std::string_view key) const {
+        if (slots_.empty()) return nullptr;
+        const slot& s = slots_[at_of(key)];
+        return s.present ? &s.points : nullptr;
+    }
+    void set(std::string_view key, std::int32_t points) {
+        if (2 * (taken_ + 1) > slots_.size()) grow();
+        slot& s = slots_[at_of(key)];
+        if (s.key.data() == nullptr) {
+            s.key = key.data() != nullptr ? key : std::string_view(&empty_key, 0);
+            ++taken_;
+        }
+        s.points = points;
+        s.present = true;
+    }
+    // A driver the standings no longer hold keeps his slot, as none.
+    void erase(std::string_view key) {
+        if (slots_.empty()) return;
+        slot& s = slots_[at_of(key)];
+        s.present = false;
+        s.points = 0;
+    }
+    void clear() {
+        for (slot& s : slots_) s = {};
+        taken_ = 0;
+    }
+    // Each driver the table holds, in no order.
+    template <class Each>
+    void each(Each each) const {
+        for (const slot& s : slots_)
+            if (s.present) each(s.key, s.points);
+    }
+
+  private:
+    struct slot {
+        std::string_view key;  // null data: a free slot
+        std::int32_t points = 0;
+        bool present = false;
+    };
+    static constexpr std::size_t min_slots = 1024;
+    static constexpr char empty_key = 0;
+    // The slot of `key`, or the free slot where it would go.
+    std::size_t at_of(std::string_view key) const {
+        std::size_t at = std::hash<std::string_view>{}(key) & (slots_.size() - 1);
+        while (slots_[at].key.data() != nullptr && slots_[at].key != key)
+            at = (at + 1) & (slots_.size() - 1);
+        return at;
+    }
+    void grow() {
+        std::vector<slot> old(slots_.size() < min_slots ? min_slots : 2 * slots_.size());
+        old.swap(slots_);
+        taken_ = 0;
+        for (const slot& s : old)
+            if (s.present) set(s.key, s.points);
+    }
+    std::vector<slot> slots_;
+    std::size_t taken_ = 0;  // slots with a key
+};
 
 // A report as read for its record: its mark and the bytes the mark covers.
 struct report_bytes {
@@ -179,27 +281,29 @@ void put_standings(const stand_report& st, const points_table& before, digest::r
     r.player_present = false;
     r.player_position = r.player_points = 0;
     if (!st.found) return;
-    std::unordered_set<std::string_view> seen;
+    key_set seen;
     for (const digest::result_line& l : r.result) {
         std::string_view key = name_key_view(l.name);
-        if (key.empty() || !seen.insert(key).second) continue;
+        if (key.empty() || !seen.insert(key)) continue;
         const stand_row* row = find_row(st, key);
         r.stand.push_back({row != nullptr, row ? row->position : 0, row ? row->points : 0, key});
     }
     auto points_before = [&before](std::string_view key) {
-        auto it = before.find(key);
-        return it == before.end() ? 0 : it->second;
+        const std::int32_t* points = before.find(key);
+        return points == nullptr ? 0 : *points;
     };
     for (const stand_row& row : st.rows) {
         std::string_view key = row.key();
-        if (key.empty() || find_row(st, key) != &row || seen.count(key)) continue;
+        if (key.empty() || find_row(st, key) != &row || seen.contains(key)) continue;
         if (row.points != points_before(key))
             r.stand.push_back({true, row.position, row.points, names.keep(key)});
         seen.insert(key);
     }
     std::vector<std::string_view> dropped;
-    for (const auto& [key, points] : before)
-        if (points != 0 && !seen.count(key) && find_row(st, key) == nullptr) dropped.push_back(key);
+    before.each([&](std::string_view key, std::int32_t points) {
+        if (points != 0 && !seen.contains(key) && find_row(st, key) == nullptr)
+            dropped.push_back(key);
+    });
     std::sort(dropped.begin(), dropped.end());
     for (std::string_view key : dropped) r.stand.push_back({false, 0, 0, key});
     if (const stand_row* me = find_row(st, r.player)) {
@@ -217,7 +321,7 @@ void take_in(const digest::record& r, points_table& table) {
     }
     for (const digest::standing& s : r.stand) {
         if (s.present)
-            table[s.key] = s.points;
+            table.set(s.key, s.points);
         else
             table.erase(s.key);
     }
@@ -258,43 +362,6 @@ race_report result_of(const digest::record& r) {
     return res;
 }
 
-// Keys seen, in one table of views that is emptied for the next race without being given back:
-// the page asks it some hundred times a race, for every race of the season.
-class key_set {
-  public:
-    // Whether `key` was not in the set (it is now).
-    bool insert(std::string_view key) {
-        if (2 * (used_.size() + 1) > slots_.size()) grow();
-        std::size_t at = slot_of(key);
-        for (; slots_[at].data() != nullptr; at = (at + 1) & (slots_.size() - 1))
-            if (slots_[at] == key) return false;
-        slots_[at] = key.data() != nullptr ? key : std::string_view(&empty_key, 0);
-        used_.push_back(at);
-        return true;
-    }
-    void clear() {
-        for (std::size_t at : used_) slots_[at] = {};
-        used_.clear();
-    }
-
-  private:
-    static constexpr std::size_t min_slots = 256;
-    static constexpr char empty_key = 0;  // what an empty key views: null data marks a free slot
-    std::size_t slot_of(std::string_view key) const {
-        return std::hash<std::string_view>{}(key) & (slots_.size() - 1);
-    }
-    void grow() {
-        std::vector<std::string_view> old(slots_.size() < min_slots ? min_slots
-                                                                    : 2 * slots_.size());
-        old.swap(slots_);
-        used_.clear();
-        for (std::string_view key : old)
-            if (key.data() != nullptr) insert(key);
-    }
-    std::vector<std::string_view> slots_;
-    std::vector<std::size_t> used_;
-};
-
 // The rows of one earlier race's standings that the page reads, put together from its record
 // and the points table after it: a driver of the record has his own row; any other driver has
 // his points (the page reads only the points of a driver who did not run the race, but the
@@ -309,6 +376,7 @@ class standings_rows {
         out.track = r.stand_track;
         of_record_.build(r.stand.size(), [&r](std::size_t i) { return r.stand[i].key; });
         added_.clear();
+        out.rows.reserve(rows_expected);
     }
     bool started() const { return r_ != nullptr; }
     void add(std::string_view key, const points_table& after) {
@@ -319,8 +387,8 @@ class standings_rows {
             if (s.present) row(key, s.position, s.points);
         } else if (key == r.player) {
             if (r.player_present) row(key, r.player_position, r.player_points);
-        } else if (auto p = after.find(key); p != after.end()) {
-            row(key, 0, p->second);
+        } else if (const std::int32_t* p = after.find(key)) {
+            row(key, 0, *p);
         }
     }
     void finish() {
@@ -336,6 +404,10 @@ class standings_rows {
         row.points = points;
         row.name = out_->names.keep(key);
     }
+    // About the rows of a race's standings the page asks for: the chart's drivers and the
+    // player, and the drivers of the race and of the next one (a field of some 40 trucks).
+    static constexpr std::size_t field_expected = 40;
+    static constexpr std::size_t rows_expected = chart_drivers + 1 + 2 * field_expected;
     const digest::record* r_ = nullptr;
     stand_report* out_ = nullptr;
     name_index of_record_;  // the record's rows by key (the first of each)
