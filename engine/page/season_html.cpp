@@ -304,17 +304,15 @@ class race_cells {
         if (!bytes.empty()) w_.text(web_text::html_view(bytes, scratch_));
         w_.text(cell_close);
     }
-    // The name cell, with the player's badge: the name's key, linked to the driver's card when
-    // the standings hold him.
-    void name(std::string_view key, bool me) { name(key, me, find_row(now_, key) != nullptr); }
-    void name(std::string_view key, bool me, bool has_card) {
+    // The name cell, with the player's badge: the name's key, linked to the driver's card (his
+    // row in the standings, `card`) when the standings hold him.
+    void name(std::string_view key, bool me) { name(key, me, find_row(now_, key)); }
+    void name(std::string_view key, bool me, const stand_row* card) {
         w_.text(name_open);
         const std::string_view html = web_text::html_view(key, scratch_);
-        if (has_card) {
-            id_.assign(card_id_prefix);
-            web_text::append_id(id_, key);
+        if (card != nullptr) {
             w_.text(link_open);
-            w_.text(id_);
+            w_.text(card_id(*card));
             w_.text(link_end);
             w_.text(html);
             w_.text(link_close);
@@ -328,10 +326,22 @@ class race_cells {
     line_writer& out() { return w_; }
 
   private:
+    // The id of a driver's card, made the first time a row links to it: a driver of a long
+    // season has a row in dozens of races' tables. The card's key is the key it was found by.
+    std::string_view card_id(const stand_row& card) {
+        if (ids_.empty()) ids_.resize(now_.rows.size());
+        std::string& id = ids_[std::size_t(&card - now_.rows.data())];
+        if (id.empty()) {
+            id.assign(card_id_prefix);
+            web_text::append_id(id, card.key());
+        }
+        return id;
+    }
     line_writer& w_;
     const std::string& player_;
     const stand_report& now_;
-    std::string scratch_, id_;
+    std::string scratch_;
+    std::vector<std::string> ids_;  // by the card's row in `now_`
 };
 
 void qual_table(const qual_report& q, race_cells& c, std::string_view head_speed,
@@ -421,7 +431,7 @@ void result_table(const season_view& s, const season_facts& facts, std::size_t i
         c.row_open(me);
         c.number(r.finish);
         c.text(r.number);
-        c.name(key, me, f->card != nullptr);
+        c.name(key, me, f->card);
         c.maybe(q ? std::optional<std::int64_t>(q->position) : std::nullopt);
         c.number(r.start);
         c.number(r.laps_completed);
