@@ -70,10 +70,10 @@ class reader {
         return v;
     }
     std::int32_t i32() { return std::int32_t(u32()); }
-    std::string text() {
+    std::string_view text() {
         std::size_t n = u8();
         if (!room(n)) return {};
-        std::string s(b_.substr(at_, n));
+        std::string_view s = b_.substr(at_, n);
         at_ += n;
         return s;
     }
@@ -201,9 +201,8 @@ bool fits(const record& r) {
     if (r.race < 1 || r.race > max_races || r.qual.size() > max_qual_rows ||
         r.result.size() > max_result_rows || r.stand.size() > max_stand_rows)
         return false;
-    for (std::string_view s : {std::string_view(r.player), std::string_view(r.result_event),
-                               std::string_view(r.result_track), std::string_view(r.stand_event),
-                               std::string_view(r.stand_track)})
+    for (std::string_view s :
+         {r.player, r.result_event, r.result_track, r.stand_event, r.stand_track})
         if (!text_fits(s)) return false;
     for (const qual_line& q : r.qual)
         if (!text_fits(q.name) || !text_fits(q.speed) || !text_fits(q.time)) return false;
@@ -215,17 +214,32 @@ bool fits(const record& r) {
 }
 
 std::string encode(const std::vector<record>& records) {
-    std::string out(header::size, '\0');
+    std::vector<entry> entries;
+    entries.reserve(records.size());
+    for (const record& r : records) entries.push_back({&r, {}});
+    return encode(entries);
+}
+
+std::string encode(std::span<const entry> records) {
+    std::size_t size = header::size;
+    for (const entry& e : records) size += e.bytes.size();
+    std::string out;
+    out.reserve(size);
+    out.assign(header::size, '\0');
     out.replace(header::magic_at, magic.size(), magic);
     out[header::version_at] = char(version & 0xff);
     out[header::version_at + 1] = char(version >> 8);
     out[header::records_at] = char(records.size() & 0xff);
     out[header::records_at + 1] = char(records.size() >> 8);
     std::string body;
-    for (const record& r : records) {
+    for (const entry& e : records) {
+        if (!e.bytes.empty()) {
+            out += e.bytes;
+            continue;
+        }
         body.clear();
         writer w(body);
-        encode_body(r, w);
+        encode_body(*e.r, w);
         const std::size_t at = out.size();
         writer(out).u32(std::uint32_t(body.size()));
         out += body;
@@ -234,8 +248,9 @@ std::string encode(const std::vector<record>& records) {
     return out;
 }
 
-std::vector<record> parse(std::string_view file) {
+std::vector<record> parse(std::string_view file, std::vector<std::string_view>* bytes) {
     std::vector<record> out;
+    if (bytes != nullptr) bytes->clear();
     if (file.size() < header::size || file.substr(header::magic_at, magic.size()) != magic ||
         le::get_u16(bytes_of(file), header::version_at) != version)
         return out;
@@ -253,6 +268,7 @@ std::vector<record> parse(std::string_view file) {
         record r;
         if (!parse_body(whole.substr(length_size), r)) break;
         out.push_back(std::move(r));
+        if (bytes != nullptr) bytes->push_back(file.substr(at, whole.size() + checksum_size));
         at += whole.size() + checksum_size;
     }
     return out;

@@ -32,6 +32,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,14 +81,17 @@ struct report_mark {
     bool operator==(const report_mark&) const = default;
 };
 
+// A record's texts are views: of the file's bytes for a record parse gave (the file must
+// outlive it), or of texts its maker keeps. A long season's digest is some hundred thousand
+// texts, read at every standings, and none of them is copied.
 struct qual_line {
     std::int32_t position = 0;
-    std::string name, speed, time;
+    std::string_view name, speed, time;
 };
 
 struct result_line {
     std::int32_t finish = 0, start = 0;
-    std::string number, name;
+    std::string_view number, name;
     std::int32_t laps_completed = 0, laps_led = 0;
 };
 
@@ -95,21 +99,21 @@ struct result_line {
 struct standing {
     bool present = false;
     std::int32_t position = 0, points = 0;
-    std::string key;
+    std::string_view key;
 };
 
 struct record {
     std::uint16_t race = 0;
     report_mark qual_mark, result_mark, stand_mark, before_mark;
-    std::string player;  // the key the player's row is of; empty: nobody
+    std::string_view player;  // the key the player's row is of; empty: nobody
     bool qual_found = false;
     bool speed_mode = true;
     std::vector<qual_line> qual;
     bool result_found = false;
-    std::string result_event, result_track;
+    std::string_view result_event, result_track;
     std::vector<result_line> result;
     bool stand_found = false;
-    std::string stand_event, stand_track;
+    std::string_view stand_event, stand_track;
     bool player_present = false;
     std::int32_t player_position = 0, player_points = 0;
     std::vector<standing> stand;
@@ -122,8 +126,18 @@ bool fits(const record& r);
 // The whole file of `records` (each of which fits).
 std::string encode(const std::vector<record>& records);
 
+// One record of a file to be written: its bytes as parse found them in a file (its length, body
+// and CRC), copied as they stand when there are any, else the record (which fits), encoded. A
+// long season's digest is mostly the records of races done, which no later race changes.
+struct entry {
+    const record* r = nullptr;
+    std::string_view bytes;
+};
+std::string encode(std::span<const entry> entries);
+
 // The records of a file, in its order, up to the first that is damaged or out of bounds; none
-// for a file that is no digest of this version.
-std::vector<record> parse(std::string_view file);
+// for a file that is no digest of this version. `bytes` (when given) gets each record's bytes
+// in the file, for encode.
+std::vector<record> parse(std::string_view file, std::vector<std::string_view>* bytes = nullptr);
 
 }  // namespace velt::season_digest

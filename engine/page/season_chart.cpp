@@ -1,8 +1,8 @@
 #include "page/season_chart.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 
 #include "page/web_text.hpp"
 
@@ -22,10 +22,12 @@ inline constexpr int tick_target = 5;        // about this many value ticks
 inline constexpr int most_race_labels = 20;  // beyond this, only every n-th race is labelled
 inline constexpr int position_step = 5;
 
+// As "%.1f" prints it (to_chars with a precision is printf's conversion in the C locale), without
+// a format parsed per number: a long season's chart has thousands of them.
 std::string num(double v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1).ptr;
+    return std::string(buf, end);
 }
 
 inline constexpr std::int64_t most_position_ticks = 20;  // beyond this, wider steps
@@ -119,6 +121,10 @@ std::string line_chart(const std::vector<chart_series>& series, int races, chart
            std::to_string(height - 6) + "\" text-anchor=\"middle\">Race</text>\n";
     out += "</g>\n";
 
+    // Every series has a point over each race: each race's x once.
+    std::vector<std::string> xs;
+    xs.reserve(std::size_t(std::max(races, 0)));
+    for (int race = 1; race <= races; ++race) xs.push_back(num(x_of(race, races)));
     for (const auto& s : series) {
         std::string name = web_text::html(s.name);
         std::string values, path, dots;
@@ -133,7 +139,8 @@ std::string line_chart(const std::vector<chart_series>& series, int races, chart
             }
             const int v = s.values[i].value();
             values += std::to_string(v);
-            std::string x = num(x_of(race, races)), y = num(a.y(v));
+            const std::string& x = xs[i];
+            const std::string y = num(a.y(v));
             path += (pen_down ? " L" : (path.empty() ? "M" : " M")) + x + " " + y;
             pen_down = true;
             dots += "<circle cx=\"" + x + "\" cy=\"" + y + "\" r=\"4\"><title>" + name +

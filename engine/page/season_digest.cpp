@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "formats/checksum.hpp"
 #include "formats/dos_join.hpp"
@@ -34,8 +32,113 @@ inline constexpr std::uint64_t max_report_size = season_file::max_file_size;
 // race report's rows come first, whatever the simulator wrote after them).
 inline constexpr std::size_t first_part = 64 * 1024;
 
-// Each driver's points in the standings after a race, by key (a driver they do not hold has 0).
-using points_table = std::unordered_map<std::string, std::int32_t>;
+// Keys seen, in one table of views that is emptied for the next race without being given back:
+// the page asks it some hundred times a race, for every race of the season.
+class key_set {
+  public:
+    // Whether `key` was not in the set (it is now).
+    bool insert(std::string_view key) {
+        if (2 * (used_.size() + 1) > slots_.size()) grow();
+        std::size_t at = slot_of(key);
+        for (; slots_[at].data() != nullptr; at = (at + 1) & (slots_.size() - 1))
+            if (slots_[at] == key) return false;
+        slots_[at] = key.data() != nullptr ? key : std::string_view(&empty_key, 0);
+        used_.push_back(at);
+        return true;
+    }
+    bool contains(std::string_view key) const {
+        if (slots_.empty()) return false;
+        for (std::size_t at = slot_of(key); slots_[at].data() != nullptr;
+             at = (at + 1) & (slots_.size() - 1))
+            if (slots_[at] == key) return true;
+        return false;
+    }
+    void clear() {
+        for (std::size_t at : used_) slots_[at] = {};
+        used_.clear();
+    }
+
+  private:
+    static constexpr std::size_t min_slots = 256;
+    static constexpr char empty_key = 0;  // what an empty key views: null data marks a free slot
+    std::size_t slot_of(std::string_view key) const {
+        return std::hash<std::string_view>{}(key) & (slots_.size() - 1);
+    }
+    void grow() {
+        std::vector<std::string_view> old(slots_.size() < min_slots ? min_slots
+                                                                    : 2 * slots_.size());
+        old.swap(slots_);
+        used_.clear();
+        for (std::string_view key : old)
+            if (key.data() != nullptr) insert(key);
+    }
+    std::vector<std::string_view> slots_;
+    std::vector<std::size_t> used_;
+};
+
+// Each driver's points in the standings after a race, by key (a driver they do not hold has
+// none, which counts as 0): one table of views of the records' keys, kept from race to race and
+// changed by each record's rows, some thousand look-ups a race.
+class points_table {
+  public:
+    const std::int32_t* find(std::string_view key) const {
+        if (slots_.empty()) return nullptr;
+        const slot& s = slots_[at_of(key)];
+        return s.present ? &s.points : nullptr;
+    }
+    void set(std::string_view key, std::int32_t points) {
+        if (2 * (taken_ + 1) > slots_.size()) grow();
+        slot& s = slots_[at_of(key)];
+        if (s.key.data() == nullptr) {
+            s.key = key.data() != nullptr ? key : std::string_view(&empty_key, 0);
+            ++taken_;
+        }
+        s.points = points;
+        s.present = true;
+    }
+    // A driver the standings no longer hold keeps his slot, as none.
+    void erase(std::string_view key) {
+        if (slots_.empty()) return;
+        slot& s = slots_[at_of(key)];
+        s.present = false;
+        s.points = 0;
+    }
+    void clear() {
+        for (slot& s : slots_) s = {};
+        taken_ = 0;
+    }
+    // Each driver the table holds, in no order.
+    template <class Each>
+    void each(Each each) const {
+        for (const slot& s : slots_)
+            if (s.present) each(s.key, s.points);
+    }
+
+  private:
+    struct slot {
+        std::string_view key;  // null data: a free slot
+        std::int32_t points = 0;
+        bool present = false;
+    };
+    static constexpr std::size_t min_slots = 1024;
+    static constexpr char empty_key = 0;
+    // The slot of `key`, or the free slot where it would go.
+    std::size_t at_of(std::string_view key) const {
+        std::size_t at = std::hash<std::string_view>{}(key) & (slots_.size() - 1);
+        while (slots_[at].key.data() != nullptr && slots_[at].key != key)
+            at = (at + 1) & (slots_.size() - 1);
+        return at;
+    }
+    void grow() {
+        std::vector<slot> old(slots_.size() < min_slots ? min_slots : 2 * slots_.size());
+        old.swap(slots_);
+        taken_ = 0;
+        for (const slot& s : old)
+            if (s.present) set(s.key, s.points);
+    }
+    std::vector<slot> slots_;
+    std::size_t taken_ = 0;  // slots with a key
+};
 
 // A report as read for its record: its mark and the bytes the mark covers.
 struct report_bytes {
@@ -145,6 +248,8 @@ bool same_size(const digest::report_mark& now, const digest::report_mark& record
     return now.present == recorded.present && (!now.present || now.size == recorded.size);
 }
 
+// The record views the rows' texts: the season view they are of stays until the digest is
+// written.
 void put_qual(const qual_report& q, digest::record& r) {
     r.qual_found = q.found;
     r.speed_mode = q.speed_mode;
@@ -165,39 +270,42 @@ void put_result(const race_report& res, digest::record& r) {
 
 // The record's standings: the rows of the race's drivers, then of every other driver whose
 // points differ from `before` (in the report's order, and those the standings dropped in the
-// order of their keys), and the player's row.
-void put_standings(const stand_report& st, const points_table& before, digest::record& r) {
+// order of their keys), and the player's row. The texts of `st` the record takes are kept in
+// `names`.
+void put_standings(const stand_report& st, const points_table& before, digest::record& r,
+                   text_store& names) {
     r.stand_found = st.found;
-    r.stand_event = st.event;
-    r.stand_track = st.track;
+    r.stand_event = names.keep(st.event);
+    r.stand_track = names.keep(st.track);
     r.stand.clear();
     r.player_present = false;
     r.player_position = r.player_points = 0;
     if (!st.found) return;
-    std::unordered_set<std::string_view> seen;
+    key_set seen;
     for (const digest::result_line& l : r.result) {
         std::string_view key = name_key_view(l.name);
-        if (key.empty() || !seen.insert(key).second) continue;
+        if (key.empty() || !seen.insert(key)) continue;
         const stand_row* row = find_row(st, key);
-        r.stand.push_back(
-            {row != nullptr, row ? row->position : 0, row ? row->points : 0, std::string(key)});
+        r.stand.push_back({row != nullptr, row ? row->position : 0, row ? row->points : 0, key});
     }
     auto points_before = [&before](std::string_view key) {
-        auto it = before.find(std::string(key));
-        return it == before.end() ? 0 : it->second;
+        const std::int32_t* points = before.find(key);
+        return points == nullptr ? 0 : *points;
     };
     for (const stand_row& row : st.rows) {
         std::string_view key = row.key();
-        if (key.empty() || find_row(st, key) != &row || seen.count(key)) continue;
+        if (key.empty() || find_row(st, key) != &row || seen.contains(key)) continue;
         if (row.points != points_before(key))
-            r.stand.push_back({true, row.position, row.points, std::string(key)});
+            r.stand.push_back({true, row.position, row.points, names.keep(key)});
         seen.insert(key);
     }
     std::vector<std::string_view> dropped;
-    for (const auto& [key, points] : before)
-        if (points != 0 && !seen.count(key) && find_row(st, key) == nullptr) dropped.push_back(key);
+    before.each([&](std::string_view key, std::int32_t points) {
+        if (points != 0 && !seen.contains(key) && find_row(st, key) == nullptr)
+            dropped.push_back(key);
+    });
     std::sort(dropped.begin(), dropped.end());
-    for (std::string_view key : dropped) r.stand.push_back({false, 0, 0, std::string(key)});
+    for (std::string_view key : dropped) r.stand.push_back({false, 0, 0, key});
     if (const stand_row* me = find_row(st, r.player)) {
         r.player_present = true;
         r.player_position = me->position;
@@ -213,7 +321,7 @@ void take_in(const digest::record& r, points_table& table) {
     }
     for (const digest::standing& s : r.stand) {
         if (s.present)
-            table[s.key] = s.points;
+            table.set(s.key, s.points);
         else
             table.erase(s.key);
     }
@@ -257,49 +365,68 @@ race_report result_of(const digest::record& r) {
 // The rows of one earlier race's standings that the page reads, put together from its record
 // and the points table after it: a driver of the record has his own row; any other driver has
 // his points (the page reads only the points of a driver who did not run the race, but the
-// player's, whose row the record keeps).
+// player's, whose row the record keeps). One object serves every race in turn, its tables kept.
 class standings_rows {
   public:
-    standings_rows(const digest::record& r, stand_report& out) : r_(r), out_(out) {
-        out_.found = r.stand_found;
-        out_.event = r.stand_event;
-        out_.track = r.stand_track;
-        for (std::size_t i = 0; i < r.stand.size(); ++i) of_record_.emplace(r.stand[i].key, i);
+    void start(const digest::record& r, stand_report& out) {
+        r_ = &r;
+        out_ = &out;
+        out.found = r.stand_found;
+        out.event = r.stand_event;
+        out.track = r.stand_track;
+        of_record_.build(r.stand.size(), [&r](std::size_t i) { return r.stand[i].key; });
+        added_.clear();
+        out.rows.reserve(rows_expected);
     }
+    bool started() const { return r_ != nullptr; }
     void add(std::string_view key, const points_table& after) {
-        if (!r_.stand_found || key.empty() || !added_.insert(std::string(key)).second) return;
-        if (auto it = of_record_.find(key); it != of_record_.end()) {
-            const digest::standing& s = r_.stand[it->second];
+        const digest::record& r = *r_;
+        if (!r.stand_found || key.empty() || !added_.insert(key)) return;
+        if (auto at = of_record_.find(key, [&r](std::size_t i) { return r.stand[i].key; })) {
+            const digest::standing& s = r.stand[*at];
             if (s.present) row(key, s.position, s.points);
-        } else if (key == r_.player) {
-            if (r_.player_present) row(key, r_.player_position, r_.player_points);
-        } else if (auto p = after.find(std::string(key)); p != after.end()) {
-            row(key, 0, p->second);
+        } else if (key == r.player) {
+            if (r.player_present) row(key, r.player_position, r.player_points);
+        } else if (const std::int32_t* p = after.find(key)) {
+            row(key, 0, *p);
         }
     }
-    void finish() { index_name_fields(out_); }
+    void finish() {
+        index_name_fields(*out_);
+        r_ = nullptr;
+        out_ = nullptr;
+    }
 
   private:
     void row(std::string_view key, std::int32_t position, std::int32_t points) {
-        stand_row& row = out_.rows.emplace_back();
+        stand_row& row = out_->rows.emplace_back();
         row.position = position;
         row.points = points;
-        row.name = out_.names.keep(key);
+        row.name = out_->names.keep(key);
     }
-    const digest::record& r_;
-    stand_report& out_;
-    std::unordered_map<std::string_view, std::size_t> of_record_;
-    std::unordered_set<std::string> added_;
+    // About the rows of a race's standings the page asks for: the chart's drivers and the
+    // player, and the drivers of the race and of the next one (a field of some 40 trucks).
+    static constexpr std::size_t field_expected = 40;
+    static constexpr std::size_t rows_expected = chart_drivers + 1 + 2 * field_expected;
+    const digest::record* r_ = nullptr;
+    stand_report* out_ = nullptr;
+    name_index of_record_;  // the record's rows by key (the first of each)
+    key_set added_;         // views of the caller's keys
 };
 
 }  // namespace
 
 struct digest_work {
     std::string player;                   // the player's key
+    std::string file;                     // the digest as read, which its records view
+    text_store names;                     // the other texts the records view
     std::vector<digest::record> records;  // races 1 to last_race - 1, in order
-    digest::record last;                  // last_race's, but its standings
-    points_table table;                   // the points after last_race - 1
-    report_bytes last_stand;              // read by read_last_standings
+    // Each record's bytes in `file` when it was taken from there, written again as they stand;
+    // empty for one made from the reports.
+    std::vector<std::string_view> record_bytes;
+    digest::record last;      // last_race's, but its standings
+    points_table table;       // the points after last_race - 1
+    report_bytes last_stand;  // read by read_last_standings
     bool last_stand_read = false;
 };
 
@@ -325,12 +452,18 @@ bool read_season_with_digest(host& h, std::string_view util_dir, int last_race, 
     };
     // The records of the digest by race: the first of each race.
     std::vector<std::optional<digest::record>> kept(std::size_t(last_race) + 1);
+    std::vector<std::string_view> kept_bytes(kept.size());
     {
-        std::string bytes;
-        if (read_whole_file(h, dos_join(util_dir, digest::file_name), bytes,
-                            digest::max_file_size) == whole_read::done)
-            for (digest::record& r : digest::parse(bytes))
-                if (r.race < kept.size() && !kept[r.race]) kept[r.race] = std::move(r);
+        if (read_whole_file(h, dos_join(util_dir, digest::file_name), w->file,
+                            digest::max_file_size) == whole_read::done) {
+            std::vector<std::string_view> bytes;
+            std::vector<digest::record> records = digest::parse(w->file, &bytes);
+            for (std::size_t i = 0; i < records.size(); ++i)
+                if (const std::size_t race = records[i].race; race < kept.size() && !kept[race]) {
+                    kept[race] = std::move(records[i]);
+                    kept_bytes[race] = bytes[i];
+                }
+        }
     }
     // The standings before the race just scored are read whole: their record must hold their
     // CRC, or the digest is not this season's as it stands, and none of it is taken.
@@ -345,10 +478,11 @@ bool read_season_with_digest(host& h, std::string_view util_dir, int last_race, 
     // The rows of the races' views point into these: they do not move.
     s.races.reserve(std::size_t(last_race));
     w->records.reserve(std::size_t(last_race));
+    w->record_bytes.reserve(std::size_t(last_race));
     std::vector<std::string_view> wanted(leaders.begin(), leaders.end());
     if (!w->player.empty()) wanted.push_back(w->player);
-    std::optional<standings_rows> previous;  // the race before's rows, waiting for this race's
-    digest::report_mark before_mark;         // the standings before this race, as read
+    standings_rows previous;          // the race before's rows, waiting for this race's
+    digest::report_mark before_mark;  // the standings before this race, as read
     for (int race = 1; race <= last_race; ++race) {
         race_reports& view = s.races.emplace_back();
         view.race = race;
@@ -361,6 +495,7 @@ bool read_season_with_digest(host& h, std::string_view util_dir, int last_race, 
                 same_size(size_now(h, path(race, race_suffix)), k->result_mark) &&
                 (last_before || same_size(size_now(h, path(race, stand_suffix)), k->stand_mark))) {
                 w->records.push_back(std::move(*k));
+                w->record_bytes.push_back(kept_bytes[std::size_t(race)]);
                 r = &w->records.back();
                 view.qual = qual_of(*r);
                 view.result = result_of(*r);
@@ -384,8 +519,9 @@ bool read_season_with_digest(host& h, std::string_view util_dir, int last_race, 
                 put_qual(view.qual, made);
                 put_result(view.result, made);
                 stand_report full = st.mark.present ? parse_stand_report(st.bytes) : stand_report{};
-                put_standings(full, w->table, made);
+                put_standings(full, w->table, made, w->names);
                 w->records.push_back(std::move(made));
+                w->record_bytes.push_back({});
                 r = &w->records.back();
             }
         } else {
@@ -404,17 +540,16 @@ bool read_season_with_digest(host& h, std::string_view util_dir, int last_race, 
         }
         // The race before's standings get the rows of this race's drivers (their points before
         // it), from the points after that race; then this race's points are taken in.
-        if (previous) {
-            for (const race_row& row : view.result.rows) previous->add(row.key(), w->table);
-            previous->finish();
-            previous.reset();
+        if (previous.started()) {
+            for (const race_row& row : view.result.rows) previous.add(row.key(), w->table);
+            previous.finish();
         }
         if (race == last_race) break;
         take_in(*r, w->table);
         before_mark = r->stand_mark;
-        previous.emplace(*r, view.stand);
-        for (std::string_view key : wanted) previous->add(key, w->table);
-        for (const race_row& row : view.result.rows) previous->add(row.key(), w->table);
+        previous.start(*r, view.stand);
+        for (std::string_view key : wanted) previous.add(key, w->table);
+        for (const race_row& row : view.result.rows) previous.add(row.key(), w->table);
     }
     s.archived = season_tools::archived_pages(h, util_dir);
     return true;
@@ -434,20 +569,21 @@ void write_digest(host& h, std::string_view util_dir, digest_work& w,
     digest::record& last = w.last;
     if (!scored_report.empty()) {
         last.stand_mark = mark_of(scored_report);
-        put_standings(parse_stand_report(scored_report), w.table, last);
+        put_standings(parse_stand_report(scored_report), w.table, last, w.names);
     } else {
         if (!w.last_stand_read) return;
         last.stand_mark = w.last_stand.mark;
         put_standings(
             w.last_stand.mark.present ? parse_stand_report(w.last_stand.bytes) : stand_report{},
-            w.table, last);
+            w.table, last, w.names);
     }
-    std::vector<digest::record> out;
+    // A record taken from the digest was checked against the format's bounds as it was read.
+    std::vector<digest::entry> out;
     out.reserve(w.records.size() + 1);
-    for (digest::record& r : w.records)
-        if (digest::fits(r)) out.push_back(std::move(r));
-    w.records.clear();
-    if (digest::fits(last)) out.push_back(std::move(last));
+    for (std::size_t i = 0; i < w.records.size(); ++i)
+        if (!w.record_bytes[i].empty() || digest::fits(w.records[i]))
+            out.push_back({&w.records[i], w.record_bytes[i]});
+    if (digest::fits(last)) out.push_back({&last, {}});
     const std::string bytes = digest::encode(out);
     if (bytes.size() > digest::max_file_size) return;
     replace_whole_file(h, dos_join(util_dir, digest::file_name),

@@ -112,23 +112,6 @@ std::string th_row(std::initializer_list<std::string_view> heads,
 // page's other ids, which have no "d-" in front.
 inline constexpr std::string_view card_id_prefix = "d-";
 
-std::string card_id(std::string_view key) {
-    return std::string(card_id_prefix) + web_text::id(key);
-}
-
-// The name cell, with the player's badge; a driver of the standings has a card, which his name
-// links to.
-std::string name_cell(std::string_view name, bool player, const stand_report& now) {
-    const std::string key = name_key(name);
-    std::string text = esc(key);
-    if (find_row(now, key) != nullptr) text = "<a href=\"#" + card_id(key) + "\">" + text + "</a>";
-    return td(text + (player ? "<span class=\"you\">you</span>" : ""), "name");
-}
-
-std::string row_open(bool player) {
-    return player ? "<tr class=\"player\">" : "<tr>";
-}
-
 // Season points of a driver after a race: none when that race's standings report is missing,
 // 0 before his first start.
 std::optional<int> points_after(const race_reports& r, std::string_view key) {
@@ -288,19 +271,136 @@ std::string player_section(const season_view& s, const std::string& player) {
     return out + "<tbody>\n" + rows + "</tbody>\n</table>\n</section>\n";
 }
 
-std::string qual_table(const qual_report& q, const std::string& player, const stand_report& now) {
-    if (!q.found) return "<p class=\"note\">No qualifying order report for this race.</p>\n";
-    std::string out = "<table class=\"qualifying\">\n";
-    out += q.speed_mode ? th_row({"Pos", "Driver", "Speed", "Time"})
-                        : th_row({"Pos", "Driver", "Time"});
-    out += "<tbody>\n";
-    for (const qual_row& r : q.rows) {
-        bool me = !player.empty() && r.key() == player;
-        out += row_open(me) + td(num(r.position)) + name_cell(r.name, me, now);
-        if (q.speed_mode) out += td(esc(r.speed));
-        out += td(esc(r.time)) + "</tr>\n";
+// The pieces of the races' tables around their cells.
+inline constexpr std::string_view cell_open = "<td>";
+inline constexpr std::string_view cell_close = "</td>";
+inline constexpr std::string_view name_open = "<td class=\"name\">";
+inline constexpr std::string_view link_open = "<a href=\"#";
+inline constexpr std::string_view link_close = "</a>";
+inline constexpr std::string_view you_badge = "<span class=\"you\">you</span>";
+inline constexpr std::string_view line_close = "</tr>\n";
+
+// The cells of the races' tables, appended to the page in place: a long season's races are
+// most of the page, some tens of thousands of rows, and none of them makes a string of its own.
+class race_cells {
+  public:
+    race_cells(line_writer& w, const std::string& player, const stand_report& now)
+        : w_(w), player_(player), now_(now) {}
+    void row_open(bool me) { w_.text(me ? "<tr class=\"player\">" : "<tr>"); }
+    void number(std::int64_t v) {
+        w_.text(cell_open);
+        w_.right(v);
+        w_.text(cell_close);
     }
-    return out + "</tbody>\n</table>\n";
+    void maybe(std::optional<std::int64_t> v) {
+        if (v) return number(*v);
+        w_.text(cell_open);
+        w_.text("&#8211;");
+        w_.text(cell_close);
+    }
+    // A text the report did not have is an empty view of no bytes at all.
+    void text(std::string_view bytes) {
+        w_.text(cell_open);
+        if (!bytes.empty()) w_.text(web_text::html_view(bytes, scratch_));
+        w_.text(cell_close);
+    }
+    // The name cell, with the player's badge: the name's key, linked to the driver's card (his
+    // row in the standings, `card`) when the standings hold him.
+    void name(std::string_view key, bool me) { name(key, me, find_row(now_, key)); }
+    void name(std::string_view key, bool me, const stand_row* card) {
+        w_.text(name_open);
+        const std::string_view html = web_text::html_view(key, scratch_);
+        if (card != nullptr) {
+            w_.text(link_open);
+            w_.text(card_id(*card));
+            w_.text(link_end);
+            w_.text(html);
+            w_.text(link_close);
+        } else {
+            w_.text(html);
+        }
+        if (me) w_.text(you_badge);
+        w_.text(cell_close);
+    }
+    bool is_player(std::string_view key) const { return !player_.empty() && key == player_; }
+    line_writer& out() { return w_; }
+
+  private:
+    // The id of a driver's card, made the first time a row links to it: a driver of a long
+    // season has a row in dozens of races' tables. The card's key is the key it was found by.
+    std::string_view card_id(const stand_row& card) {
+        if (ids_.empty()) ids_.resize(now_.rows.size());
+        std::string& id = ids_[std::size_t(&card - now_.rows.data())];
+        if (id.empty()) {
+            id.assign(card_id_prefix);
+            web_text::append_id(id, card.key());
+        }
+        return id;
+    }
+    line_writer& w_;
+    const std::string& player_;
+    const stand_report& now_;
+    std::string scratch_;
+    std::vector<std::string> ids_;  // by the card's row in `now_`
+};
+
+void qual_table(const qual_report& q, race_cells& c, std::string_view head_speed,
+                std::string_view head_time) {
+    line_writer& w = c.out();
+    if (!q.found)
+        return w.text("<p class=\"note\">No qualifying order report for this race.</p>\n");
+    w.text("<table class=\"qualifying\">\n");
+    w.text(q.speed_mode ? head_speed : head_time);
+    w.text("<tbody>\n");
+    for (const qual_row& r : q.rows) {
+        const bool me = c.is_player(r.key());
+        c.row_open(me);
+        c.number(r.position);
+        c.name(r.key(), me);
+        if (q.speed_mode) c.text(r.speed);
+        c.text(r.time);
+        w.text(line_close);
+    }
+    w.text("</tbody>\n</table>\n");
+}
+
+// What the page shows of each result row of the season besides the row itself, found once for
+// the races' tables and the drivers' cards alike: race k's row j is rows[first[k] + j].
+struct result_facts {
+    const stand_row* card = nullptr;      // the driver's row in the standings just scored
+    const stand_row* standing = nullptr;  // his row in the standings after the race
+    std::optional<std::int64_t> points;   // as race_points gives them
+};
+struct season_facts {
+    std::vector<std::size_t> first;
+    std::vector<result_facts> rows;
+};
+
+season_facts facts_of(const season_view& s) {
+    const stand_report& now = s.races.back().stand;
+    season_facts out;
+    std::size_t rows = 0;
+    for (const race_reports& r : s.races) {
+        out.first.push_back(rows);
+        rows += r.result.rows.size();
+    }
+    out.rows.reserve(rows);
+    for (std::size_t i = 0; i < s.races.size(); ++i) {
+        const race_reports& r = s.races[i];
+        for (const race_row& row : r.result.rows) {
+            const std::string_view key = row.key();
+            result_facts& f = out.rows.emplace_back();
+            f.card = find_row(now, key);
+            f.standing = r.stand.found ? find_row(r.stand, key) : nullptr;
+            // points_after of this race and the one before.
+            const std::optional<int> after =
+                r.stand.found ? std::optional<int>(f.standing ? f.standing->points : 0)
+                              : std::nullopt;
+            const std::optional<int> before = i == 0 ? 0 : points_after(s.races[i - 1], key);
+            if (after && before) f.points = std::int64_t(*after) - std::int64_t(*before);
+        }
+    }
+    return out;
 }
 
 // The most laps any row of a race led, as the standings find it for their bonus.
@@ -313,42 +413,67 @@ int most_laps_led(const race_report& res) {
 // The result in finishing order, with each driver's place in the qualifying order, his points
 // (the difference of the standings around the race, so as the standings scored it) and the part
 // of them that leading earned.
-std::string result_table(const season_view& s, std::size_t index, const std::string& player) {
+void result_table(const season_view& s, const season_facts& facts, std::size_t index, race_cells& c,
+                  std::string_view head) {
+    line_writer& w = c.out();
     const race_reports& race = s.races[index];
     const race_report& res = race.result;
-    if (!res.found) return "<p class=\"note\">No race report for this race.</p>\n";
-    const stand_report& now = s.races.back().stand;
+    if (!res.found) return w.text("<p class=\"note\">No race report for this race.</p>\n");
     const int most = most_laps_led(res);
-    std::string out = "<table class=\"result\">\n";
-    out += th_row({"Pos", "#", "Driver", "Qual", "Start", "Laps", "Led", "Points", "Bonus"});
-    out += "<tbody>\n";
+    w.text("<table class=\"result\">\n");
+    w.text(head);
+    w.text("<tbody>\n");
+    const result_facts* f = facts.rows.data() + facts.first[index];
     for (const race_row& r : res.rows) {
-        std::string_view key = r.key();
-        bool me = !player.empty() && key == player;
+        const std::string_view key = r.key();
+        const bool me = c.is_player(key);
         const qual_row* q = find_row(race.qual, key);
-        out += row_open(me) + td(num(r.finish)) + td(esc(r.number)) + name_cell(r.name, me, now) +
-               td(maybe(q ? std::optional<int>(q->position) : std::nullopt)) + td(num(r.start)) +
-               td(num(r.laps_completed)) + td(num(r.laps_led)) +
-               td(maybe(race_points(s, index, key))) +
-               td(num(velt::race_points::bonus(r.laps_led, most))) + "</tr>\n";
+        c.row_open(me);
+        c.number(r.finish);
+        c.text(r.number);
+        c.name(key, me, f->card);
+        c.maybe(q ? std::optional<std::int64_t>(q->position) : std::nullopt);
+        c.number(r.start);
+        c.number(r.laps_completed);
+        c.number(r.laps_led);
+        c.maybe(f->points);
+        c.number(velt::race_points::bonus(r.laps_led, most));
+        w.text(line_close);
+        ++f;
     }
-    return out + "</tbody>\n</table>\n";
+    w.text("</tbody>\n</table>\n");
 }
 
-std::string races_section(const season_view& s, const std::string& player) {
-    std::string out = "<section id=\"races\">\n<h2>Races</h2>\n";
+// Appended to the page in place.
+void races_section(const season_view& s, const season_facts& facts, const std::string& player,
+                   std::string& out) {
+    const std::string head_speed = th_row({"Pos", "Driver", "Speed", "Time"});
+    const std::string head_time = th_row({"Pos", "Driver", "Time"});
+    const std::string head_result =
+        th_row({"Pos", "#", "Driver", "Qual", "Start", "Laps", "Led", "Points", "Bonus"});
+    out += "<section id=\"races\">\n<h2>Races</h2>\n";
+    line_writer w(out);
+    race_cells c(w, player, s.races.back().stand);
+    std::string winner;
     for (std::size_t i = s.races.size(); i-- > 0;) {
         const race_reports& r = s.races[i];
-        out += "<details id=\"race-" + num(r.race) + "\"" +
-               (i + 1 == s.races.size() ? " open" : "") + ">\n<summary>" + race_title(r);
-        if (r.result.found && !r.result.rows.empty())
-            out += " <span>&#8211; won by " + esc(name_key(r.result.rows.front().name)) + "</span>";
-        out += "</summary>\n<div class=\"pair\">\n<div>\n<h3>Qualifying</h3>\n" +
-               qual_table(r.qual, player, s.races.back().stand) +
-               "</div>\n<div>\n<h3>Result</h3>\n" + result_table(s, i, player) +
-               "</div>\n</div>\n</details>\n";
+        w.text("<details id=\"race-");
+        w.right(r.race);
+        w.text(i + 1 == s.races.size() ? "\" open>\n<summary>" : "\">\n<summary>");
+        w.text(race_title(r));
+        if (r.result.found && !r.result.rows.empty()) {
+            w.text(" <span>&#8211; won by ");
+            w.text(web_text::html_view(name_key_view(r.result.rows.front().name), winner));
+            w.text("</span>");
+        }
+        w.text("</summary>\n<div class=\"pair\">\n<div>\n<h3>Qualifying</h3>\n");
+        qual_table(r.qual, c, head_speed, head_time);
+        w.text("</div>\n<div>\n<h3>Result</h3>\n");
+        result_table(s, facts, i, c, head_result);
+        w.text("</div>\n</div>\n</details>\n");
     }
-    return out + "</section>\n";
+    w.out();
+    out += "</section>\n";
 }
 
 // The pieces of a card's row, and the most characters a row takes (five numbers or dashes).
@@ -373,18 +498,18 @@ struct season_starts {
     std::vector<start_at> starts;
 };
 
-season_starts starts_by_driver(const season_view& s) {
+season_starts starts_by_driver(const season_view& s, const season_facts& facts) {
     const stand_report& now = s.races.back().stand;
     season_starts out;
     out.first.assign(now.rows.size() + 1, 0);
     std::vector<std::uint32_t> card_of;  // each result row's driver in `now`, or none
+    card_of.reserve(facts.rows.size());
     constexpr std::uint32_t none = ~std::uint32_t(0);
-    for (const race_reports& r : s.races)
-        for (const race_row& row : r.result.rows) {
-            const stand_row* at = find_row(now, row.key());
-            card_of.push_back(at ? std::uint32_t(at - now.rows.data()) : none);
-            if (at) ++out.first[std::size_t(at - now.rows.data()) + 1];
-        }
+    for (const result_facts& f : facts.rows) {
+        const stand_row* at = f.card;
+        card_of.push_back(at ? std::uint32_t(at - now.rows.data()) : none);
+        if (at) ++out.first[std::size_t(at - now.rows.data()) + 1];
+    }
     for (std::size_t k = 1; k < out.first.size(); ++k) out.first[k] += out.first[k - 1];
     out.starts.resize(out.first.back());
     std::vector<std::uint32_t> next(out.first.begin(), out.first.end() - 1);
@@ -399,9 +524,10 @@ season_starts starts_by_driver(const season_view& s) {
 // A card for each driver of the standings, in their order: his race by race start, finish,
 // points and standing after the race. Only the card a link leads to is shown (:target), so that
 // a season of a thousand drivers reads as one of ten. Appended to the page in place.
-void drivers_section(const season_view& s, const std::string& player, std::string& out) {
+void drivers_section(const season_view& s, const season_facts& facts, const std::string& player,
+                     std::string& out) {
     const stand_report& now = s.races.back().stand;
-    const season_starts all = starts_by_driver(s);
+    const season_starts all = starts_by_driver(s, facts);
     out +=
         "<section id=\"drivers\">\n<h2>Drivers</h2>\n<p class=\"note\">A driver's name in the "
         "standings or in a race's result opens his card here: his start, finish, points and "
@@ -444,8 +570,9 @@ void drivers_section(const season_view& s, const std::string& player, std::strin
                 const start_at at = all.starts[i];
                 const race_reports& r = s.races[at.race];
                 const race_row& row = r.result.rows[at.row];
-                const std::optional<std::int64_t> points = race_points(s, at.race, key);
-                const stand_row* standing = r.stand.found ? find_row(r.stand, key) : nullptr;
+                const result_facts& f = facts.rows[facts.first[at.race] + at.row];
+                const std::optional<std::int64_t> points = f.points;
+                const stand_row* standing = f.standing;
                 w.row(card_row_most_chars, [&](row_writer& rw) {
                     rw.text(card_row_open);
                     rw.right(r.race);
@@ -518,8 +645,9 @@ std::string season_html(const season_view& s) {
     standings_section(s, player, out);
     out += chart_section(s, player);
     out += player_section(s, player);
-    out += races_section(s, player);
-    drivers_section(s, player, out);
+    const season_facts facts = facts_of(s);
+    races_section(s, facts, player, out);
+    drivers_section(s, facts, player, out);
     out += archive_section(s);
     out += "</main>\n<footer>Made by Veltora from the reports of races 1 to " + num(s.last_race) +
            " in the util folder.</footer>\n</body>\n</html>\n";

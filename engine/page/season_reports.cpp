@@ -261,16 +261,17 @@ qual_report parse_qual(Lines& in) {
         }
         qual_row row;
         row.position = count_at(line, qual_column::position);
-        row.name = columns::name(line, qual_column::name, qual_column::name_width);
-        if (row.position < 1 || trim(row.name).empty()) break;
-        std::vector<std::string_view> values = words(line, qual_column::name + row.name.size());
+        const std::string name = columns::name(line, qual_column::name, qual_column::name_width);
+        if (row.position < 1 || trim(name).empty()) break;
+        row.name = r.texts.keep(name);
+        std::vector<std::string_view> values = words(line, qual_column::name + name.size());
         if (r.speed_mode) {
-            if (!values.empty()) row.speed = std::string(values[0]);
-            if (values.size() > 1) row.time = std::string(values[1]);
+            if (!values.empty()) row.speed = r.texts.keep(values[0]);
+            if (values.size() > 1) row.time = r.texts.keep(values[1]);
         } else if (!values.empty()) {
-            row.time = std::string(values[0]);
+            row.time = r.texts.keep(values[0]);
         }
-        r.rows.push_back(std::move(row));
+        r.rows.push_back(row);
     }
     index_names(r);
     return r;
@@ -292,14 +293,15 @@ race_report parse_race(Lines& in) {
         // result row.
         race_row row;
         row.finish = count_at(line, ::velt::race_report::column::finish_pos);
-        row.name = columns::name(line, ::velt::race_report::column::driver_name);
-        if (row.finish < 1 || trim(row.name).empty() || r.rows.size() == max_field) break;
+        const std::string name = columns::name(line, ::velt::race_report::column::driver_name);
+        if (row.finish < 1 || trim(name).empty() || r.rows.size() == max_field) break;
+        row.name = r.texts.keep(name);
         row.start = count_at(line, ::velt::race_report::column::start_pos);
-        row.number =
-            trim(columns::field(line, ::velt::race_report::column::car_number, race_number_width));
+        row.number = r.texts.keep(
+            trim(columns::field(line, ::velt::race_report::column::car_number, race_number_width)));
         row.laps_completed = count_at(line, ::velt::race_report::column::laps_completed);
         row.laps_led = count_at(line, ::velt::race_report::column::laps_led);
-        r.rows.push_back(std::move(row));
+        r.rows.push_back(row);
     }
     index_names(r);
     return r;

@@ -61,42 +61,6 @@ class name_index {
     std::vector<std::uint32_t> slots_;
 };
 
-// One row of the qualifying order report.
-struct qual_row {
-    int position = 0;
-    std::string name;
-    key_span key_at;  // name_key of the name, filled with by_name
-    std::string_view key() const { return key_at.of(name); }
-    std::string speed;  // as written, speed mode only
-    std::string time;   // lap time in seconds, as written
-};
-
-struct qual_report {
-    bool found = false;
-    name_index by_name;  // filled by the readers, and by index_names
-    bool speed_mode = true;
-    std::vector<qual_row> rows;
-};
-
-// One result row of the race report, in finishing order.
-struct race_row {
-    int finish = 0;
-    int start = 0;
-    std::string number;
-    std::string name;
-    key_span key_at;  // name_key of the name, filled with by_name
-    std::string_view key() const { return key_at.of(name); }
-    int laps_completed = 0;
-    int laps_led = 0;
-};
-
-struct race_report {
-    bool found = false;
-    name_index by_name;  // filled by the readers, and by index_names
-    std::string event, track;
-    std::vector<race_row> rows;
-};
-
 // Bytes that a report's rows view, kept in blocks that never move: a view stays good as long as
 // the store, also when the store is moved. One allocation serves many names.
 class text_store {
@@ -116,6 +80,47 @@ class text_store {
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* free_ = nullptr;  // the first unused character of the last block
     std::size_t room_ = 0;  // unused characters from free_ on
+};
+
+// One row of the qualifying order report. Its texts view bytes that outlive the row: the
+// report's `texts` for a report read from its file, or the season digest's (season_digest.hpp).
+// A long season's page holds some tens of thousands of these rows.
+struct qual_row {
+    int position = 0;
+    std::string_view name;
+    key_span key_at;  // name_key of the name, filled with by_name
+    std::string_view key() const { return key_at.of(name); }
+    std::string_view speed;  // as written, speed mode only
+    std::string_view time;   // lap time in seconds, as written
+};
+
+struct qual_report {
+    bool found = false;
+    name_index by_name;  // filled by the readers, and by index_names
+    bool speed_mode = true;
+    std::vector<qual_row> rows;
+    text_store texts;  // the texts of rows read from the report's file
+};
+
+// One result row of the race report, in finishing order; its texts view bytes as a qual_row's
+// do.
+struct race_row {
+    int finish = 0;
+    int start = 0;
+    std::string_view number;
+    std::string_view name;
+    key_span key_at;  // name_key of the name, filled with by_name
+    std::string_view key() const { return key_at.of(name); }
+    int laps_completed = 0;
+    int laps_led = 0;
+};
+
+struct race_report {
+    bool found = false;
+    name_index by_name;  // filled by the readers, and by index_names
+    std::string event, track;
+    std::vector<race_row> rows;
+    text_store texts;  // the texts of rows read from the report's file
 };
 
 // One row of the standings report, in standings order.

@@ -345,6 +345,17 @@ TEST_P(season_digest_test, the_reader_keeps_to_its_bounds) {
     const std::vector<season_digest::record> whole = season_digest::parse(file);
     ASSERT_EQ(whole.size(), 3u);
     EXPECT_EQ(season_digest::encode(whole), file);
+    // Each record's bytes as parse gives them are the record: copied, or encoded, or some of
+    // each, they make the same file.
+    std::vector<std::string_view> bytes;
+    ASSERT_EQ(season_digest::parse(file, &bytes).size(), 3u);
+    ASSERT_EQ(bytes.size(), 3u);
+    for (unsigned copied = 0; copied < 8; ++copied) {
+        std::vector<season_digest::entry> entries;
+        for (std::size_t k = 0; k < 3; ++k)
+            entries.push_back({&whole[k], (copied >> k) & 1 ? bytes[k] : std::string_view()});
+        EXPECT_EQ(season_digest::encode(entries), file) << copied;
+    }
     auto first_body = [&] { return season_digest::header::size + season_digest::length_size; };
     auto set_u32 = [](std::string s, std::size_t at, std::uint32_t v) {
         for (int i = 0; i < 4; ++i) s[at + std::size_t(i)] = char(v >> (8 * i));
