@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -310,23 +309,11 @@ void drop_name(const std::string& dir, const std::string& name) {
     if (spellings->second.empty()) it->second.by_lower.erase(spellings);
 }
 
-// The host has changed a name in `dir`: what was looked at before is not the directory now, and
-// a path resolved through it may now end elsewhere (an exact spelling made wins over another).
-// Paths that pass through no changed directory matched none of their names in it, and stay.
-void names_changed(const std::string& dir) {
+// The host has changed a name: what was looked at before is not the directory now.
+void names_changed() {
+    resolved().clear();
     last_look().valid = false;
     seen().valid = false;
-    auto& kept = resolved();
-    if (dir.size() <= 1) {
-        kept.clear();
-        return;
-    }
-    for (auto it = kept.begin(); it != kept.end();) {
-        const std::string& native = it->second.native;
-        const bool through = native.size() > dir.size() && native[dir.size()] == '/' &&
-                             native.compare(0, dir.size(), dir) == 0;
-        it = through ? kept.erase(it) : std::next(it);
-    }
 }
 
 }  // namespace
@@ -349,33 +336,26 @@ void forget_seen() {
 }
 
 void note_created(std::string_view native_path) {
+    names_changed();
     std::string dir, name;
-    if (!split(native_path, dir, name)) {
-        names_changed("/");
-        return;
-    }
-    names_changed(dir);
+    if (!split(native_path, dir, name)) return;
     add_name(dir, name);
     take_own_change(dir);
 }
 
 void note_removed(std::string_view native_path) {
+    names_changed();
     std::string dir, name;
-    if (!split(native_path, dir, name)) {
-        names_changed("/");
-        return;
-    }
-    names_changed(dir);
+    if (!split(native_path, dir, name)) return;
     take_own_change(dir);
     drop_name(dir, name);
 }
 
 void note_renamed(std::string_view from, std::string_view to) {
+    names_changed();
     std::string from_dir, from_name, to_dir, to_name;
     const bool from_ok = split(from, from_dir, from_name);
     const bool to_ok = split(to, to_dir, to_name);
-    names_changed(from_ok ? from_dir : std::string("/"));
-    if (to_dir != from_dir) names_changed(to_ok ? to_dir : std::string("/"));
     if (from_ok) {
         take_own_change(from_dir);
         drop_name(from_dir, from_name);
