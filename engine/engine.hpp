@@ -275,6 +275,9 @@ class engine final : public teller {
     // Takes back the standings of the race before race_number: done (told), refused (told:
     // nothing scored, nothing kept, or a session's journal record open), or write_failed.
     outcome undo_standings();
+    // The season tools' first step: refused while a session or the current race's standings are
+    // open (the notice shown); a merge mark of a race passed is dropped. done, or refused.
+    outcome season_tools_begin();
     // Puts back the standings of race_number that an undo took back (NNredo.pts, NNredo.stn) and
     // moves the state file on to the race after: done (told), refused (told: no undo kept, its
     // copy not whole, or a session's journal record open), or write_failed.

@@ -51,7 +51,10 @@ int engine::remove_leftovers() {
     const std::string pts = util_file(season_file::name);
     const std::string tmp = util_file(season_file::temp_name);
     if (!hs.exists(pts) && hs.exists(tmp)) {
+        // A mark of a race passed tells nothing of the file (its removal may not have reached
+        // the disk).
         std::optional<journal::merge_record> mark = files.journal_read().merge;
+        if (mark && mark->race != current.race_number) mark.reset();
         std::string season;
         bool half_written =
             mark && (read_whole_file(hs, tmp, season, mark->season_size) != whole_read::done ||

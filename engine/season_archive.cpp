@@ -19,10 +19,7 @@ int engine::next_archive() {
 
 outcome engine::new_season() {
     hs.operation_starts();
-    if (files.journal_read().session_open()) {
-        show(season_tools_notice::session_open(race_text(current.race_number)));
-        return outcome::refused;
-    }
+    if (outcome o = season_tools_begin(); o != outcome::done) return o;
     if (int r = complete_season_tools(); r != 0) return outcome_of(r, outcome::refused);
     if (season_tools::season_files(hs, ws.current_dir).empty()) {
         show(season_tools_notice::nothing_to_archive());

@@ -107,12 +107,24 @@ int engine::remove_season_file(const std::string& path) {
     return 0;
 }
 
-outcome engine::undo_standings() {
-    hs.operation_starts();
-    if (files.journal_read().session_open()) {
+outcome engine::season_tools_begin() {
+    journal::contents j = files.journal_read();
+    if (j.session_open_at(current.race_number)) {
         show(season_tools_notice::session_open(race_text(current.race_number)));
         return outcome::refused;
     }
+    // The merge mark of a race passed (its removal is left to the journal's next sync) goes
+    // before a tool moves the race number: moved back onto the mark's race, it would read as
+    // standings under way.
+    if (j.merge_done_at(current.race_number))
+        if (int r = journal_drop(journal::record_kind::merge); r != 0)
+            return outcome_of(r, outcome::refused);
+    return outcome::done;
+}
+
+outcome engine::undo_standings() {
+    hs.operation_starts();
+    if (outcome o = season_tools_begin(); o != outcome::done) return o;
     if (int r = complete_season_tools(); r != 0) return outcome_of(r, outcome::refused);
     if (current.race_number < 2) {
         show(season_tools_notice::nothing_to_undo());
@@ -286,10 +298,7 @@ int engine::complete_season_tools() {
 
 outcome engine::redo_standings() {
     hs.operation_starts();
-    if (files.journal_read().session_open()) {
-        show(season_tools_notice::session_open(race_text(current.race_number)));
-        return outcome::refused;
-    }
+    if (outcome o = season_tools_begin(); o != outcome::done) return o;
     if (int r = complete_season_tools(); r != 0) return outcome_of(r, outcome::refused);
     const std::uint32_t race = current.race_number;
     const std::string nn = race_text(int(race));

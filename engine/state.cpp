@@ -240,8 +240,12 @@ outcome engine::store_next_race() {
     hs.close(f);
     if (!ok) return outcome_of(files.write_failed(state), outcome::refused);
     current.race_number = next;
-    // The season has moved on: the merge mark of the race just finished has done its work.
-    return outcome_of(journal_drop(journal::record_kind::merge), outcome::refused);
+    // The season has moved on: the merge mark of the race just finished has done its work. Its
+    // removal is not synced: a mark that comes back names a race passed, which the season tools
+    // and the next start pass over (journal::contents::session_open_at), and the next race's
+    // first append syncs the journal.
+    return outcome_of(journal_drop(journal::record_kind::merge, name_sync::later),
+                      outcome::refused);
 }
 
 }  // namespace velt

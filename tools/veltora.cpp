@@ -190,7 +190,8 @@ std::string race_and_event(engine& e, int race) {
 // would, and the command stops there: it was what the user had asked for. Nothing when none was.
 std::optional<int> finish_interrupted(engine& e) {
     journal::contents j = e.files.journal_read();
-    if (j.session_open() || (!j.undo && !j.archive && !j.redo)) return std::nullopt;
+    if (j.session_open_at(e.current.race_number) || (!j.undo && !j.archive && !j.redo))
+        return std::nullopt;
     if (e.complete_season_tools() != 0) return status_not_done;
     // One that could not be completed was told and undone instead.
     if (e.scores.season_step_dropped) return status_not_done;
@@ -206,7 +207,8 @@ int run_undo(host& h, const command_line& c, const edition& ed) {
     engine e(ed, fe, h);
     if (!start(e, h)) return status_not_done;
     if (auto done = finish_interrupted(e)) return *done;
-    if (e.current.race_number >= 2 && !e.files.journal_read().session_open() && !c.yes &&
+    if (e.current.race_number >= 2 &&
+        !e.files.journal_read().session_open_at(e.current.race_number) && !c.yes &&
         !cli::confirm("Take back the standings of " + race_and_event(e, e.current.race_number - 1) +
                       "? The season goes back to before them; the race report stays.")) {
         std::printf("Nothing was changed.\n");
@@ -222,7 +224,8 @@ int run_redo(host& h, const command_line& c, const edition& ed) {
     if (auto done = finish_interrupted(e)) return *done;
     const std::string kept =
         e.util_file(race_text(e.current.race_number) + std::string(season_tools::redo_ending));
-    if (h.exists(kept) && !e.files.journal_read().session_open() && !c.yes &&
+    if (h.exists(kept) && !e.files.journal_read().session_open_at(e.current.race_number) &&
+        !c.yes &&
         !cli::confirm("Put back the standings of race " + race_text(e.current.race_number) +
                       " that the last undo took back?")) {
         std::printf("Nothing was changed.\n");
@@ -237,7 +240,7 @@ int run_new_season(host& h, const command_line& c, const edition& ed) {
     if (!start(e, h)) return status_not_done;
     if (auto done = finish_interrupted(e)) return *done;
     const int scored = e.current.race_number - 1;
-    if (!e.files.journal_read().session_open() && !c.yes &&
+    if (!e.files.journal_read().session_open_at(e.current.race_number) && !c.yes &&
         !season_tools::season_files(h, e.ws.current_dir).empty()) {
         std::string last = scored >= 1 ? ", last " + race_and_event(e, scored) : "";
         std::string into = e.shown(season_tools::archive_path(e.ws.current_dir, e.next_archive()));

@@ -128,6 +128,13 @@ struct contents {
     }
     // A record of a session or of the standings that the next start of the program completes.
     bool session_open() const { return options || cars || slots || merge; }
+    // The same for the season tools and the leftover season file while the state file names race
+    // `race`: a merge mark of another race has done its work (the race number moves on only after
+    // the merged season file is on the disk), and is only dropped by the next start.
+    bool session_open_at(std::uint32_t race) const {
+        return options || cars || slots || (merge && merge->race == race);
+    }
+    bool merge_done_at(std::uint32_t race) const { return merge && merge->race != race; }
 };
 
 // One record, framed and checksummed, ready to be appended.

@@ -323,19 +323,20 @@ TEST_P(power_cut, a_weekend_makes_only_the_syncs_its_promises_need) {
     }
     // The field's 4 trucks; the journal, kept in place since race 1, is appended to and synced
     // for the options record of each session, the slot record and the merge mark, and synced
-    // for the removals trust.md finds needed (the slot record's, and the merge mark's, which
-    // empties it). Its directory is synced only for the grid memory's name (before the
-    // qualifying report's: the slot record's removal no longer syncs the directory), the
-    // reports' names, the merge mark (the undo copy's and the standings report's names) and the
-    // end of the standings. Race 2
-    // shares race 1's field, so its list is in TRUCKS already and is not written again. The
-    // career page's two files and the season digest are synced before their renames, as the
-    // season page's are. The journal's removal after each session is committed by the
-    // journal's next append (the slot record, the merge mark), not by a sync of its own; the
-    // race's car record goes into the journal in the options record's write. (Before the
-    // journal was kept in place: 9 of the util directory and 4 journal rewrites.)
+    // for the removal trust.md finds needed (the slot record's, which empties it; the merge
+    // mark's removal is left to the next race's first append: a mark that comes back names a
+    // race passed, which the season tools pass over). Its directory is synced only for the grid
+    // memory's name (before the qualifying report's: the slot record's removal no longer syncs the
+    // directory), the reports' names, the merge mark (the undo copy's and the standings report's
+    // names) and the end of the standings. Race 2 shares race 1's field, so its list is in TRUCKS
+    // already and is not written again. The career page's two files and the season digest are
+    // synced before their renames, as the season page's are. The journal's removal after each
+    // session is committed by the journal's next append (the slot record, the merge mark), not by a
+    // sync of its own; the race's car record goes into the journal in the options record's write.
+    // (Before the journal was kept in place: 9 of the util directory and 4 journal rewrites; until
+    // the season tools passed over a merge mark of a race passed: 6 journal syncs.)
     const std::map<std::string, int> want = {
-        {"directory util", 5}, {"car file", 4}, {"journal in place", 6}, {"other file", 15}};
+        {"directory util", 5}, {"car file", 4}, {"journal in place", 5}, {"other file", 15}};
     EXPECT_EQ(got, want);
 }
 

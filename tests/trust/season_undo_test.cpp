@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "engine.hpp"
+#include "formats/checksum.hpp"
 #include "formats/undo_copy.hpp"
 #include "page/season_tools.hpp"
 #include "trust/journal.hpp"
@@ -479,6 +480,63 @@ TEST_P(season_undo_test, a_record_that_cannot_complete_is_dropped_with_the_seaso
 
 VELTORA_EDITIONS(season_undo_test);
 
+// A merge mark of a race passed, as a cut after the state file moved on can bring it back (its
+// removal is not synced): each season tool passes over it and drops it before it moves the race
+// number, a leftover veltora.tmp is not judged by it, and a mark of the current race still makes
+// the tools refuse.
+TEST_P(season_undo_test, a_merge_mark_of_a_race_passed_stops_no_tool) {
+    struct tool_case {
+        std::string what;
+        std::function<outcome(engine&)> run;
+        std::string told;  // words of the notice it shows when it goes ahead
+    };
+    const std::vector<tool_case> tools = {
+        {"undo", [](engine& e) { return e.undo_standings(); }, "were taken back"},
+        {"new season", [](engine& e) { return e.new_season(); }, ""},
+    };
+    for (const tool_case& t : tools) {
+        fresh_tree();
+        ASSERT_EQ(play(1), 0);
+        ASSERT_EQ(play(2), 0);
+        const std::string season = read_file(util() / "veltora.pts");
+        const fs::path jn = util() / std::string(journal::file_name);
+        const std::string passed =
+            journal::encode(journal::merge_record{2, std::uint32_t(season.size()), crc32(season)});
+        // The current race's mark: the standings under way, refused as before.
+        write_file(jn, journal::encode(
+                           journal::merge_record{3, std::uint32_t(season.size()), crc32(season)}));
+        scripted_frontend refused;
+        EXPECT_EQ(tool(t.run, refused), 1) << t.what;
+        ASSERT_EQ(refused.notices.size(), 1u) << t.what;
+        EXPECT_TRUE(says(refused.notices[0], "race 03 is not finished")) << t.what;
+        EXPECT_EQ(race_in_state(), 3) << t.what;
+        write_file(jn, passed);
+        scripted_frontend fe;
+        EXPECT_EQ(tool(t.run, fe), 0) << t.what;
+        if (!t.told.empty()) {
+            ASSERT_EQ(fe.notices.size(), 1u) << t.what;
+            EXPECT_TRUE(says(fe.notices[0], t.told)) << t.what;
+        }
+        EXPECT_FALSE(journal::parse(read_file(jn)).merge) << t.what;
+        EXPECT_NE(race_in_state(), 3) << t.what;
+    }
+    // The season only in veltora.tmp, with the mark of race 1 back: the file is the season, not
+    // the half-written file of that mark.
+    fresh_tree();
+    ASSERT_EQ(play(1), 0);
+    const std::string after_1 = read_file(util() / "veltora.pts");
+    ASSERT_EQ(play(2), 0);
+    const std::string after_2 = read_file(util() / "veltora.pts");
+    write_file(
+        util() / std::string(journal::file_name),
+        journal::encode(journal::merge_record{1, std::uint32_t(after_1.size()), crc32(after_1)}));
+    fs::rename(util() / "veltora.pts", util() / "veltora.tmp");
+    scripted_frontend fe;
+    EXPECT_EQ(next_start(fe), 0);
+    EXPECT_EQ(read_file(util() / "veltora.pts"), after_2);
+    EXPECT_FALSE(fs::exists(util() / "veltora.tmp"));
+    EXPECT_EQ(race_in_state(), 3);
+}
 }  // namespace
 }  // namespace velt::test::season_undo
 #endif
