@@ -44,6 +44,12 @@ bool recording_host::exists(std::string_view dos_path) {
     return yes;
 }
 
+std::int64_t recording_host::regular_size(std::string_view dos_path) {
+    std::int64_t n = base_.regular_size(dos_path);
+    if (recording) add(call::exists, native_path(dos_path)).result = n >= 0 ? 0 : -1;
+    return n;
+}
+
 file_id recording_host::open(std::string_view dos_path, open_mode mode) {
     std::string path = recording ? native_path(dos_path) : std::string();
     file_id f = base_.open(dos_path, mode);

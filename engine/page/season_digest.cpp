@@ -147,13 +147,12 @@ struct report_bytes {
     bool whole = true;  // the bytes are all of the file
 };
 
-// The size of the report at `path` as the disk has it now: a length asked, nothing read.
+// The size of the report at `path` as the disk has it now: one look at the name, nothing
+// opened or read. A name that is no regular file (a link, a pipe) is no report as recorded, so
+// the race is read again, through the reader's own open.
 digest::report_mark size_now(host& h, const std::string& path) {
     digest::report_mark m;
-    file_id f = h.open(path, open_mode::read_only);
-    if (f == no_file) return m;
-    const std::int64_t n = h.length(f);
-    h.close(f);
+    const std::int64_t n = h.regular_size(path);
     if (n < 0 || std::uint64_t(n) > max_report_size) return m;
     m.present = true;
     m.size = std::uint32_t(n);

@@ -302,6 +302,19 @@ class posix_host final : public host {
         return S_ISLNK(st.st_mode) ? entry_kind::link : entry_kind::other;
     }
 
+    std::int64_t regular_size(std::string_view dos_path) override {
+        auto native = posix::resolve(dos_path);
+        if (!native) return -1;
+        struct stat st {};
+        if (const posix::seen_entry* seen = posix::seen_by_resolve(*native)) {
+            if (seen->missing) return -1;
+            st = seen->st;
+        } else if (::lstat(native->c_str(), &st) != 0) {
+            return -1;
+        }
+        return S_ISREG(st.st_mode) ? std::int64_t(st.st_size) : -1;
+    }
+
     std::string last_error() override {
         if (last_errno_ == no_reason_full) return std::string(disk_full_reason);
         if (last_errno_ == no_reason_link) return std::string(outside_link_reason);

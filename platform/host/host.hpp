@@ -111,6 +111,18 @@ class host {
     virtual entry_kind kind_of(std::string_view dos_path) {
         return exists(dos_path) ? entry_kind::regular : entry_kind::missing;
     }
+
+    // The size of the regular file the name is, told without opening it: -1 when the name is
+    // missing or is no regular file (a link is none, wherever it leads, nor is a pipe, a folder
+    // or a device). One look at the name where an open, a length and a close were three calls.
+    // Hosts that cannot look at a name open it, which refuses all but a regular file.
+    virtual std::int64_t regular_size(std::string_view dos_path) {
+        const file_id f = open(dos_path, open_mode::read_only);
+        if (f == no_file) return -1;
+        const std::int64_t n = length(f);
+        close(f);
+        return n;
+    }
 };
 
 // The reason a host gives for a write that stopped short when the system gave none.

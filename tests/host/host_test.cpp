@@ -315,6 +315,7 @@ TEST_F(host_files, each_open_mode_takes_or_refuses_each_kind_of_name) {
 // at the name (the first lookup of an operation, whose look answers them) or knew it already:
 // a link is followed by exists only, a dangling one exists not, a missing name is missing. The
 // read-only switch takes a file, and refuses a missing name and a link that leads outside.
+// regular_size tells the size of a regular file only: a link, even to a file beside it, is none.
 TEST_F(host_files, a_name_is_told_alike_whether_the_lookup_looked_at_it_or_knew_it) {
     const fs::path outside = ws.root / "elsewhere";
     fs::create_directories(outside);
@@ -329,18 +330,19 @@ TEST_F(host_files, a_name_is_told_alike_whether_the_lookup_looked_at_it_or_knew_
         const char* name;
         bool exists;
         entry_kind kind;
-        bool switched;  // set_read_only goes through
+        bool switched;      // set_read_only goes through
+        std::int64_t size;  // what regular_size tells
     };
     const std::vector<name_case> cases = {
-        {"file.dat", true, entry_kind::regular, true},
-        {"folder", true, entry_kind::directory, true},
-        {"pipe.dat", true, entry_kind::other, true},
-        {"inside.lnk", true, entry_kind::link, true},
-        {"outside.lnk", true, entry_kind::link, false},
-        {"dangling.lnk", false, entry_kind::link, false},
-        {"absent.dat", false, entry_kind::missing, false},
-        {"ABSENT.DAT", false, entry_kind::missing, false},
-        {"FILE.DAT", true, entry_kind::regular, true},
+        {"file.dat", true, entry_kind::regular, true, 4},
+        {"folder", true, entry_kind::directory, true, -1},
+        {"pipe.dat", true, entry_kind::other, true, -1},
+        {"inside.lnk", true, entry_kind::link, true, -1},
+        {"outside.lnk", true, entry_kind::link, false, -1},
+        {"dangling.lnk", false, entry_kind::link, false, -1},
+        {"absent.dat", false, entry_kind::missing, false, -1},
+        {"ABSENT.DAT", false, entry_kind::missing, false, -1},
+        {"FILE.DAT", true, entry_kind::regular, true, 4},
     };
     for (const name_case& c : cases) {
         for (int lookup = 0; lookup < 2; ++lookup) {
@@ -349,6 +351,8 @@ TEST_F(host_files, a_name_is_told_alike_whether_the_lookup_looked_at_it_or_knew_
             EXPECT_EQ(h.exists(dos(c.name)), c.exists);
             if (lookup == 0) h.operation_starts();
             EXPECT_EQ(h.kind_of(dos(c.name)), c.kind);
+            if (lookup == 0) h.operation_starts();
+            EXPECT_EQ(h.regular_size(dos(c.name)), c.size);
             if (lookup == 0) h.operation_starts();
             EXPECT_EQ(h.set_read_only(dos(c.name), false) == 0, c.switched);
         }

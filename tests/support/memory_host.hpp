@@ -27,6 +27,10 @@ class memory_host : public host {
         return 0;
     }
     bool exists(std::string_view p) override { return files.count(key(p)) > 0; }
+    std::int64_t regular_size(std::string_view p) override {
+        auto at = files.find(key(p));
+        return at == files.end() ? -1 : std::int64_t(at->second.size());
+    }
     file_id open(std::string_view p, open_mode m) override;
     std::int64_t length(file_id f) override;
     std::int64_t read_at(file_id f, std::uint64_t at, std::span<std::uint8_t> out) override;
