@@ -151,12 +151,11 @@ struct report_bytes {
     bool whole = true;  // the bytes are all of the file
 };
 
-// The size of the report at `path` as the disk has it now: one look at the name, nothing
-// opened or read. A name that is no regular file (a link, a pipe) is no report as recorded, so
+// A report's size as the disk has it now (host::regular_sizes: one look at the name, nothing
+// opened or read). A name that is no regular file (a link, a pipe) is no report as recorded, so
 // the race is read again, through the reader's own open.
-digest::report_mark size_now(host& h, const std::string& path) {
+digest::report_mark size_now(std::int64_t n) {
     digest::report_mark m;
-    const std::int64_t n = h.regular_size(path);
     if (n < 0 || std::uint64_t(n) > max_report_size) return m;
     m.present = true;
     m.size = std::uint32_t(n);
@@ -522,6 +521,28 @@ bool read_season_with_digest(host& h, std::string_view util_dir, int last_race, 
             for (auto& k : kept) k.reset();
     }
 
+    // The reports of every record that may be taken, their sizes asked in one call: a record
+    // whose race, player or base do not fit is read from its reports, whatever their sizes.
+    auto may_take = [&](int race) {
+        const auto& k = kept[std::size_t(race)];
+        return k && k->race == race && k->player == w->player;
+    };
+    std::vector<std::string> checked;
+    std::vector<std::size_t> checked_at(std::size_t(last_race), 0);  // a race's first of them
+    for (int race = 1; race < last_race; ++race) {
+        checked_at[std::size_t(race)] = checked.size();
+        if (!may_take(race)) continue;
+        checked.push_back(path(race, qual_suffix));
+        checked.push_back(path(race, race_suffix));
+        if (race != last_race - 1) checked.push_back(path(race, stand_suffix));
+    }
+    const std::vector<std::int64_t> sizes =
+        checked.empty() ? std::vector<std::int64_t>() : h.regular_sizes(checked);
+    if (sizes.size() != checked.size()) return false;
+    auto size_of = [&](int race, std::size_t report) {
+        return size_now(sizes[checked_at[std::size_t(race)] + report]);
+    };
+
     // The rows of the races' views point into these: they do not move.
     s.races.reserve(std::size_t(last_race));
     w->records.reserve(std::size_t(last_race));
@@ -537,10 +558,10 @@ bool read_season_with_digest(host& h, std::string_view util_dir, int last_race, 
         if (race < last_race) {
             auto& k = kept[std::size_t(race)];
             const bool last_before = race == last_race - 1;
-            if (k && k->race == race && k->player == w->player && k->before_mark == before_mark &&
-                same_size(size_now(h, path(race, qual_suffix)), k->qual_mark) &&
-                same_size(size_now(h, path(race, race_suffix)), k->result_mark) &&
-                (last_before || same_size(size_now(h, path(race, stand_suffix)), k->stand_mark))) {
+            if (may_take(race) && k->before_mark == before_mark &&
+                same_size(size_of(race, 0), k->qual_mark) &&
+                same_size(size_of(race, 1), k->result_mark) &&
+                (last_before || same_size(size_of(race, 2), k->stand_mark))) {
                 w->records.push_back(std::move(*k));
                 w->record_bytes.push_back(kept_bytes[std::size_t(race)]);
                 r = &w->records.back();

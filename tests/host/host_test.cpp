@@ -315,7 +315,8 @@ TEST_F(host_files, each_open_mode_takes_or_refuses_each_kind_of_name) {
 // at the name (the first lookup of an operation, whose look answers them) or knew it already:
 // a link is followed by exists only, a dangling one exists not, a missing name is missing. The
 // read-only switch takes a file, and refuses a missing name and a link that leads outside.
-// regular_size tells the size of a regular file only: a link, even to a file beside it, is none.
+// regular_sizes tells the size of a regular file only: a link, even to a file beside it, is none;
+// asked of every name at once, it tells each the same.
 TEST_F(host_files, a_name_is_told_alike_whether_the_lookup_looked_at_it_or_knew_it) {
     const fs::path outside = ws.root / "elsewhere";
     fs::create_directories(outside);
@@ -331,7 +332,7 @@ TEST_F(host_files, a_name_is_told_alike_whether_the_lookup_looked_at_it_or_knew_
         bool exists;
         entry_kind kind;
         bool switched;      // set_read_only goes through
-        std::int64_t size;  // what regular_size tells
+        std::int64_t size;  // what regular_sizes tells
     };
     const std::vector<name_case> cases = {
         {"file.dat", true, entry_kind::regular, true, 4},
@@ -352,11 +353,19 @@ TEST_F(host_files, a_name_is_told_alike_whether_the_lookup_looked_at_it_or_knew_
             if (lookup == 0) h.operation_starts();
             EXPECT_EQ(h.kind_of(dos(c.name)), c.kind);
             if (lookup == 0) h.operation_starts();
-            EXPECT_EQ(h.regular_size(dos(c.name)), c.size);
+            EXPECT_EQ(h.regular_sizes(std::vector{dos(c.name)}), std::vector{c.size});
             if (lookup == 0) h.operation_starts();
             EXPECT_EQ(h.set_read_only(dos(c.name), false) == 0, c.switched);
         }
     }
+    std::vector<std::string> names;
+    std::vector<std::int64_t> sizes;
+    for (const name_case& c : cases) {
+        names.push_back(dos(c.name));
+        sizes.push_back(c.size);
+    }
+    h.operation_starts();
+    EXPECT_EQ(h.regular_sizes(names), sizes);
     EXPECT_EQ(slurp(outside / "victim.dat"), "victim");
 }
 
