@@ -397,17 +397,23 @@ TEST_F(host_files, a_pipe_without_a_writer_is_refused_without_waiting) {
 
 #ifdef _WIN32
 // What is not a disk file is not opened as one: a pipe's name is refused before any open (a read
-// would wait for its server), a device name (NUL in any folder) and a folder after it.
+// would wait for its server), a device name (NUL in any folder) and a folder after it. None has
+// the size of a regular file; a file beside them has its own.
 TEST_F(host_files, pipes_devices_and_folders_are_not_opened_as_files) {
     fs::create_directories(ws.util / "folder");
-    for (const std::string& name :
-         {std::string("\\\\.\\pipe\\veltora-test"), std::string("\\\\.\\PIPE\\x"),
-          std::string("\\\\server\\pipe\\x"), dos("nul"), dos("folder")}) {
+    ws.write("util/file.dat", "file");
+    const std::vector<std::string> names = {
+        std::string("\\\\.\\pipe\\veltora-test"), std::string("\\\\.\\PIPE\\x"),
+        std::string("\\\\server\\pipe\\x"), dos("nul"), dos("folder")};
+    for (const std::string& name : names) {
         for (open_mode m : {open_mode::read_only, open_mode::read_write}) {
             EXPECT_EQ(h.open(name, m), no_file) << name;
             EXPECT_EQ(h.last_error(), "not a regular file") << name;
         }
     }
+    std::vector<std::string> asked = names;
+    asked.push_back(dos("file.dat"));
+    EXPECT_EQ(h.regular_sizes(asked), (std::vector<std::int64_t>{-1, -1, -1, -1, -1, 4}));
 }
 #endif
 
