@@ -44,6 +44,14 @@ bool recording_host::exists(std::string_view dos_path) {
     return yes;
 }
 
+std::vector<std::int64_t> recording_host::regular_sizes(std::span<const std::string> dos_paths) {
+    std::vector<std::int64_t> sizes = base_.regular_sizes(dos_paths);
+    if (recording)
+        for (std::size_t i = 0; i < sizes.size() && i < dos_paths.size(); ++i)
+            add(call::exists, native_path(dos_paths[i])).result = sizes[i] >= 0 ? 0 : -1;
+    return sizes;
+}
+
 file_id recording_host::open(std::string_view dos_path, open_mode mode) {
     std::string path = recording ? native_path(dos_path) : std::string();
     file_id f = base_.open(dos_path, mode);

@@ -49,6 +49,8 @@ class recording_host final : public host {
     std::string last_error() override { return base_.last_error(); }
     bool link_outside(std::string_view dos_path) override { return base_.link_outside(dos_path); }
     entry_kind kind_of(std::string_view dos_path) override { return base_.kind_of(dos_path); }
+    // Traced as the stat of each name it is: 0 for a regular file, -1 for none.
+    std::vector<std::int64_t> regular_sizes(std::span<const std::string> dos_paths) override;
 
   private:
     event& add(call c, std::string path = {});

@@ -220,7 +220,7 @@ std::string encode(const std::vector<record>& records) {
     return encode(entries);
 }
 
-std::string encode(std::span<const entry> records) {
+std::string encode(std::span<const entry> records, std::size_t* last_at) {
     std::size_t size = header::size;
     for (const entry& e : records) size += e.bytes.size();
     std::string out;
@@ -233,6 +233,7 @@ std::string encode(std::span<const entry> records) {
     out[header::records_at + 1] = char(records.size() >> 8);
     std::string body;
     for (const entry& e : records) {
+        if (last_at != nullptr) *last_at = out.size();
         if (!e.bytes.empty()) {
             out += e.bytes;
             continue;
@@ -246,6 +247,17 @@ std::string encode(std::span<const entry> records) {
         writer(out).u32(crc32(std::string_view(out).substr(at)));
     }
     return out;
+}
+
+void set_stand_mark(std::string& file, std::size_t at, const report_mark& m) {
+    std::string mark;
+    writer(mark).mark(m);
+    file.replace(at + stand_mark_at, mark_size, mark);
+    const std::size_t body_size = le::get_u32(bytes_of(file), at);
+    const std::size_t crc_at = at + length_size + body_size;
+    std::string crc;
+    writer(crc).u32(crc32(std::string_view(file).substr(at, crc_at - at)));
+    file.replace(crc_at, checksum_size, crc);
 }
 
 std::vector<record> parse(std::string_view file, std::vector<std::string_view>* bytes) {

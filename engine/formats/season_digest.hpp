@@ -133,7 +133,16 @@ struct entry {
     const record* r = nullptr;
     std::string_view bytes;
 };
-std::string encode(std::span<const entry> entries);
+// `last_at` (when given) gets where the last entry's bytes begin in the file.
+std::string encode(std::span<const entry> entries, std::size_t* last_at = nullptr);
+
+// Where a record's standings mark stands in its bytes as encode writes them (from the record's
+// length on): after the length, the race and the qualifying and result marks.
+inline constexpr std::size_t stand_mark_at = length_size + 2 + 2 * mark_size;
+// Writes `m` as the standings mark of the record whose bytes begin at `at` in `file` (an encoded
+// file), and the record's CRC again. The record's own standings rows may be put together before
+// the report they are the rows of is written, and its mark only once it is.
+void set_stand_mark(std::string& file, std::size_t at, const report_mark& m);
 
 // The records of a file, in its order, up to the first that is damaged or out of bounds; none
 // for a file that is no digest of this version. `bytes` (when given) gets each record's bytes

@@ -6,13 +6,17 @@
 #include <optional>
 
 #include "formats/checksum.hpp"
+#include "formats/columns.hpp"
 #include "formats/dos_join.hpp"
 #include "formats/qual_report.hpp"
 #include "formats/race_report.hpp"
 #include "formats/season_digest.hpp"
 #include "formats/season_file.hpp"
 #include "formats/standings_report.hpp"
+#include "formats/text_format.hpp"
+#include "page/background.hpp"
 #include "page/season_tools.hpp"
+#include "text_file.hpp"
 
 namespace velt::season {
 
@@ -147,13 +151,11 @@ struct report_bytes {
     bool whole = true;  // the bytes are all of the file
 };
 
-// The size of the report at `path` as the disk has it now: a length asked, nothing read.
-digest::report_mark size_now(host& h, const std::string& path) {
+// A report's size as the disk has it now (host::regular_sizes: one look at the name, nothing
+// opened or read). A name that is no regular file (a link, a pipe) is no report as recorded, so
+// the race is read again, through the reader's own open.
+digest::report_mark size_now(std::int64_t n) {
     digest::report_mark m;
-    file_id f = h.open(path, open_mode::read_only);
-    if (f == no_file) return m;
-    const std::int64_t n = h.length(f);
-    h.close(f);
     if (n < 0 || std::uint64_t(n) > max_report_size) return m;
     m.present = true;
     m.size = std::uint32_t(n);
@@ -414,6 +416,47 @@ class standings_rows {
     key_set added_;         // views of the caller's keys
 };
 
+// Whether the standings report written from the table reads back as the table's rows: each
+// name whole in its column (no longer than it, no two blanks in it, nothing below a blank,
+// which would end the line or the file, and not blank), so that its reader takes the same key
+// and finds the counts after it.
+bool reads_back(std::span<const drivers> table) {
+    for (const drivers& d : table) {
+        const std::string_view name = c_text(d.driver_name);
+        if (name.size() > columns::name_width || name.find("  ") != std::string_view::npos ||
+            name_key_view(name).empty())
+            return false;
+        for (char c : name)
+            if (static_cast<unsigned char>(c) < ' ') return false;
+    }
+    return true;
+}
+
+// The digest put together from the table: its bytes, and where the last record's begin (npos:
+// that record does not fit and is not in them).
+struct prepared_digest {
+    bool made = false;  // false: the table's rows would not be the report's
+    std::string bytes;
+    std::size_t last_at = std::string::npos;
+};
+
+// The file of the records taken or made and the last one, each record taken from the digest
+// written back as the bytes it was read as.
+template <class Work>
+std::string encode_all(Work& w, std::size_t* last_at) {
+    std::vector<digest::entry> out;
+    out.reserve(w.records.size() + 1);
+    for (std::size_t i = 0; i < w.records.size(); ++i)
+        if (!w.record_bytes[i].empty() || digest::fits(w.records[i]))
+            out.push_back({&w.records[i], w.record_bytes[i]});
+    const bool last_fits = digest::fits(w.last);
+    if (last_fits) out.push_back({&w.last, {}});
+    std::size_t at = std::string::npos;
+    std::string bytes = digest::encode(out, &at);
+    if (last_at != nullptr) *last_at = last_fits ? at : std::string::npos;
+    return bytes;
+}
+
 }  // namespace
 
 struct digest_work {
@@ -428,6 +471,9 @@ struct digest_work {
     points_table table;       // the points after last_race - 1
     report_bytes last_stand;  // read by read_last_standings
     bool last_stand_read = false;
+    text_store last_names;  // the texts of the last record's standings made by start_digest
+    // Last: destroyed first, so that it waits for the work that reads the rest.
+    background<prepared_digest> prepared;
 };
 
 void digest_work_deleter::operator()(digest_work* w) const {
@@ -475,6 +521,28 @@ bool read_season_with_digest(host& h, std::string_view util_dir, int last_race, 
             for (auto& k : kept) k.reset();
     }
 
+    // The reports of every record that may be taken, their sizes asked in one call: a record
+    // whose race, player or base do not fit is read from its reports, whatever their sizes.
+    auto may_take = [&](int race) {
+        const auto& k = kept[std::size_t(race)];
+        return k && k->race == race && k->player == w->player;
+    };
+    std::vector<std::string> checked;
+    std::vector<std::size_t> checked_at(std::size_t(last_race), 0);  // a race's first of them
+    for (int race = 1; race < last_race; ++race) {
+        checked_at[std::size_t(race)] = checked.size();
+        if (!may_take(race)) continue;
+        checked.push_back(path(race, qual_suffix));
+        checked.push_back(path(race, race_suffix));
+        if (race != last_race - 1) checked.push_back(path(race, stand_suffix));
+    }
+    const std::vector<std::int64_t> sizes =
+        checked.empty() ? std::vector<std::int64_t>() : h.regular_sizes(checked);
+    if (sizes.size() != checked.size()) return false;
+    auto size_of = [&](int race, std::size_t report) {
+        return size_now(sizes[checked_at[std::size_t(race)] + report]);
+    };
+
     // The rows of the races' views point into these: they do not move.
     s.races.reserve(std::size_t(last_race));
     w->records.reserve(std::size_t(last_race));
@@ -490,10 +558,10 @@ bool read_season_with_digest(host& h, std::string_view util_dir, int last_race, 
         if (race < last_race) {
             auto& k = kept[std::size_t(race)];
             const bool last_before = race == last_race - 1;
-            if (k && k->race == race && k->player == w->player && k->before_mark == before_mark &&
-                same_size(size_now(h, path(race, qual_suffix)), k->qual_mark) &&
-                same_size(size_now(h, path(race, race_suffix)), k->result_mark) &&
-                (last_before || same_size(size_now(h, path(race, stand_suffix)), k->stand_mark))) {
+            if (may_take(race) && k->before_mark == before_mark &&
+                same_size(size_of(race, 0), k->qual_mark) &&
+                same_size(size_of(race, 1), k->result_mark) &&
+                (last_before || same_size(size_of(race, 2), k->stand_mark))) {
                 w->records.push_back(std::move(*k));
                 w->record_bytes.push_back(kept_bytes[std::size_t(race)]);
                 r = &w->records.back();
@@ -564,9 +632,41 @@ stand_report read_last_standings(host& h, std::string_view util_dir, int last_ra
     return parse_stand_report(w.last_stand.bytes);
 }
 
+void start_digest(digest_work& work, std::span<const drivers> table, std::string_view event,
+                  std::string_view track, bool own_thread) {
+    work.prepared = background<prepared_digest>(
+        [w = &work, table, ev = std::string(event), tr = std::string(track)] {
+            prepared_digest p;
+            if (!reads_back(table)) return p;
+            put_standings(scored_standings(table, ev, tr), w->table, w->last, w->last_names);
+            p.bytes = encode_all(*w, &p.last_at);
+            p.made = true;
+            return p;
+        },
+        own_thread);
+}
+
 void write_digest(host& h, std::string_view util_dir, digest_work& w,
                   std::string_view scored_report) {
     digest::record& last = w.last;
+    if (w.prepared.valid()) {
+        prepared_digest p = w.prepared.get();
+        // The report holds the table's rows; its title must give the event and track the
+        // record has (a quote in either is read otherwise), and no end-of-file mark may cut it.
+        if (p.made && !scored_report.empty() &&
+            scored_report.find(dos_end_of_file) == std::string_view::npos) {
+            const stand_report title = parse_stand_header(scored_report);
+            if (title.event == last.stand_event && title.track == last.stand_track) {
+                if (p.last_at != std::string::npos)
+                    digest::set_stand_mark(p.bytes, p.last_at, mark_of(scored_report));
+                if (p.bytes.size() > digest::max_file_size) return;
+                replace_whole_file(h, dos_join(util_dir, digest::file_name),
+                                   dos_join(util_dir, digest::temp_name), p.bytes,
+                                   name_sync::later);
+                return;
+            }
+        }
+    }
     if (!scored_report.empty()) {
         last.stand_mark = mark_of(scored_report);
         put_standings(parse_stand_report(scored_report), w.table, last, w.names);
@@ -578,13 +678,7 @@ void write_digest(host& h, std::string_view util_dir, digest_work& w,
             w.table, last, w.names);
     }
     // A record taken from the digest was checked against the format's bounds as it was read.
-    std::vector<digest::entry> out;
-    out.reserve(w.records.size() + 1);
-    for (std::size_t i = 0; i < w.records.size(); ++i)
-        if (!w.record_bytes[i].empty() || digest::fits(w.records[i]))
-            out.push_back({&w.records[i], w.record_bytes[i]});
-    if (digest::fits(last)) out.push_back({&last, {}});
-    const std::string bytes = digest::encode(out);
+    const std::string bytes = encode_all(w, nullptr);
     if (bytes.size() > digest::max_file_size) return;
     replace_whole_file(h, dos_join(util_dir, digest::file_name),
                        dos_join(util_dir, digest::temp_name), bytes, name_sync::later);

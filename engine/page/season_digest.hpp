@@ -17,6 +17,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,15 @@ bool read_season_with_digest(host& h, std::string_view util_dir, int last_race, 
 // table. `read` is false when the report cannot be read whole (no record is then made).
 stand_report read_last_standings(host& h, std::string_view util_dir, int last_race, digest_work& w,
                                  bool& read);
+
+// For a build from the standings' table (its rows as scored_standings makes them), which stays
+// as it is until write_digest: the record of last_race gets its standings and the digest is put
+// together on a thread of its own (`own_thread`, as background's), all but the record's mark of
+// the standings report, which write_digest takes from the report's bytes. Where the report
+// would not read back as the table's rows (a name its reader would cut or end early), the record
+// is made from the report's bytes as without it.
+void start_digest(digest_work& w, std::span<const drivers> table, std::string_view event,
+                  std::string_view track, bool own_thread);
 
 // Writes the digest with the record of last_race made from its standings report's bytes (as
 // written by the standings; empty: as read_last_standings read them). Silent: the digest is a

@@ -224,9 +224,10 @@ page_build::page_build(host& h, std::string_view util_dir, int last_race,
         leaders.push_back(name_key_view(table[i].driver_name));
     season_ = std::make_unique<season_view>();
     if (digest_work_ptr w = with_digest ? make_digest_work() : nullptr;
-        w && read_season_with_digest(h, util_dir, last_race, player, leaders, *season_, *w))
+        w && read_season_with_digest(h, util_dir, last_race, player, leaders, *season_, *w)) {
+        start_digest(*w, table, event, track, own_thread);
         digest_ = std::move(w);
-    else
+    } else
         *season_ = read_season_before(h, util_dir, last_race, std::move(player), leaders);
     std::string ev(event), tr(track);
     start([s = season_.get(), table, ev = std::move(ev),

@@ -308,7 +308,7 @@ race_report parse_race(Lines& in) {
 }
 
 template <class Lines>
-stand_report parse_stand(Lines& in, const name_set* wanted) {
+stand_report parse_stand(Lines& in, const name_set* wanted, bool rows = true) {
     stand_report r;
     r.found = true;
     std::string line;
@@ -317,6 +317,7 @@ stand_report parse_stand(Lines& in, const name_set* wanted) {
         if (!in_rows) {
             if (r.event.empty() && r.track.empty()) event_and_track(line, r.event, r.track);
             if (line.starts_with(stand_column::rule)) in_rows = true;
+            if (in_rows && !rows) break;
             continue;
         }
         stand_lead lead;
@@ -366,6 +367,11 @@ race_report parse_race_report(std::string_view bytes, bool whole, bool* cut) {
 stand_report parse_stand_report(std::string_view bytes) {
     memory_lines in(bytes, true);
     return parse_stand(in, nullptr);
+}
+
+stand_report parse_stand_header(std::string_view bytes) {
+    memory_lines in(bytes, true);
+    return parse_stand(in, nullptr, false);
 }
 
 }  // namespace velt::season

@@ -167,6 +167,8 @@ stand_report read_stand_report(host& h, std::string_view dos_path,
 qual_report parse_qual_report(std::string_view bytes, bool whole, bool* cut);
 race_report parse_race_report(std::string_view bytes, bool whole, bool* cut);
 stand_report parse_stand_report(std::string_view bytes);
+// The event and the track of a standings report, its rows left unread.
+stand_report parse_stand_header(std::string_view bytes);
 
 // Fills a report's by_name and its rows' keys.
 void index_names(qual_report& r);

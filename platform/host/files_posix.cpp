@@ -302,6 +302,14 @@ class posix_host final : public host {
         return S_ISLNK(st.st_mode) ? entry_kind::link : entry_kind::other;
     }
 
+    std::vector<std::int64_t> regular_sizes(std::span<const std::string> dos_paths) override {
+        posix::one_look look;  // the names' directory is compared with the disk once
+        std::vector<std::int64_t> sizes;
+        sizes.reserve(dos_paths.size());
+        for (const std::string& path : dos_paths) sizes.push_back(regular_size(path));
+        return sizes;
+    }
+
     std::string last_error() override {
         if (last_errno_ == no_reason_full) return std::string(disk_full_reason);
         if (last_errno_ == no_reason_link) return std::string(outside_link_reason);
@@ -310,6 +318,19 @@ class posix_host final : public host {
     }
 
   private:
+    static std::int64_t regular_size(std::string_view dos_path) {
+        auto native = posix::resolve(dos_path);
+        if (!native) return -1;
+        struct stat st {};
+        if (const posix::seen_entry* seen = posix::seen_by_resolve(*native)) {
+            if (seen->missing) return -1;
+            st = seen->st;
+        } else if (::lstat(native->c_str(), &st) != 0) {
+            return -1;
+        }
+        return S_ISREG(st.st_mode) ? std::int64_t(st.st_size) : -1;
+    }
+
     // Whether `native` is a symbolic link whose target (followed to its end) is not a file of
     // the directory the link stands in. A link that cannot be followed to its end counts as
     // leading outside: creating through it would make a file wherever it points.

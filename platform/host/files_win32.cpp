@@ -76,6 +76,24 @@ class win32_host final : public host {
         return (a & FILE_ATTRIBUTE_DEVICE) != 0 ? entry_kind::other : entry_kind::regular;
     }
 
+    std::vector<std::int64_t> regular_sizes(std::span<const std::string> dos_paths) override {
+        std::vector<std::int64_t> sizes;
+        sizes.reserve(dos_paths.size());
+        for (const std::string& path : dos_paths) {
+            WIN32_FILE_ATTRIBUTE_DATA data{};
+            const DWORD not_regular =
+                FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+            if (pipe_name(path) ||
+                !GetFileAttributesExA(z(path).c_str(), GetFileExInfoStandard, &data) ||
+                (data.dwFileAttributes & not_regular) != 0)
+                sizes.push_back(-1);
+            else
+                sizes.push_back(
+                    std::int64_t((std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow));
+        }
+        return sizes;
+    }
+
     file_id open(std::string_view dos_path, open_mode mode) override {
         // A pipe's name would connect to its server, and a read from it wait for the server to
         // write: it is refused before any open.

@@ -111,6 +111,23 @@ class host {
     virtual entry_kind kind_of(std::string_view dos_path) {
         return exists(dos_path) ? entry_kind::regular : entry_kind::missing;
     }
+
+    // The size of each regular file the names name, told without opening it: -1 where the name
+    // is missing or is no regular file (a link is none, wherever it leads, nor is a pipe, a
+    // folder or a device). One look at each name where an open, a length and a close were three
+    // calls, and one call for the many reports of a season, whose directory is looked at once
+    // for them all. Hosts that cannot look at a name open it, which refuses all but a regular
+    // file.
+    virtual std::vector<std::int64_t> regular_sizes(std::span<const std::string> dos_paths) {
+        std::vector<std::int64_t> sizes;
+        sizes.reserve(dos_paths.size());
+        for (const std::string& path : dos_paths) {
+            const file_id f = open(path, open_mode::read_only);
+            sizes.push_back(f == no_file ? -1 : length(f));
+            if (f != no_file) close(f);
+        }
+        return sizes;
+    }
 };
 
 // The reason a host gives for a write that stopped short when the system gave none.

@@ -5,6 +5,7 @@
 // digest's reader keeps to its bounds on damaged files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -230,6 +231,36 @@ TEST_P(season_digest_test, the_page_is_the_one_the_reports_give_whatever_the_dig
         expect_as_rebuilt(w, season_races + 1, std::string(c.what) + ", the race after");
     }
 }
+
+#if !defined(_WIN32)
+// A report's name made a link (to a file beside it, which an open follows) to a report of the
+// same size but another text: the name is no regular report as its record was made from, so
+// the race is read again, and the page shows the text the link leads to.
+TEST_P(season_digest_test, a_report_replaced_by_a_link_of_the_same_size_is_read_again) {
+    for (const char* suffix : {"qual_r.stn", "race.stn", "stand.stn"}) {
+        SCOPED_TRACE(suffix);
+        test::workspace w(ed());
+        make_season(w);
+        for (int race = 1; race < season_races; ++race) play(w, 0, race);
+        const std::string name = "02" + std::string(suffix);
+        std::string bytes = w.read("util/" + name);
+        const std::string driver = names[finishers(0, 2)[1]];
+        const std::size_t at = bytes.find(driver);
+        ASSERT_NE(at, std::string::npos);
+        bytes[at + driver.size() - 1] = 'z';  // one letter of a name: the same size
+        w.write("util/02other.stn", bytes);
+        w.remove("util/" + name);
+        std::filesystem::create_symlink("02other.stn", w.util / name);
+        play(w, 0, season_races);
+        expect_as_rebuilt(w, season_races, "the link read");
+        // The standings' names show only as the keys of the rows the races' names find.
+        if (std::string(suffix) != "stand.stn") {
+            EXPECT_NE(w.read("util/season.html").find(driver.substr(0, driver.size() - 1) + "z"),
+                      std::string::npos);
+        }
+    }
+}
+#endif
 
 TEST_P(season_digest_test, the_season_page_reads_no_earlier_report_but_the_last_standings) {
     test::workspace w(ed());

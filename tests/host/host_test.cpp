@@ -315,6 +315,8 @@ TEST_F(host_files, each_open_mode_takes_or_refuses_each_kind_of_name) {
 // at the name (the first lookup of an operation, whose look answers them) or knew it already:
 // a link is followed by exists only, a dangling one exists not, a missing name is missing. The
 // read-only switch takes a file, and refuses a missing name and a link that leads outside.
+// regular_sizes tells the size of a regular file only: a link, even to a file beside it, is none;
+// asked of every name at once, it tells each the same.
 TEST_F(host_files, a_name_is_told_alike_whether_the_lookup_looked_at_it_or_knew_it) {
     const fs::path outside = ws.root / "elsewhere";
     fs::create_directories(outside);
@@ -329,18 +331,19 @@ TEST_F(host_files, a_name_is_told_alike_whether_the_lookup_looked_at_it_or_knew_
         const char* name;
         bool exists;
         entry_kind kind;
-        bool switched;  // set_read_only goes through
+        bool switched;      // set_read_only goes through
+        std::int64_t size;  // what regular_sizes tells
     };
     const std::vector<name_case> cases = {
-        {"file.dat", true, entry_kind::regular, true},
-        {"folder", true, entry_kind::directory, true},
-        {"pipe.dat", true, entry_kind::other, true},
-        {"inside.lnk", true, entry_kind::link, true},
-        {"outside.lnk", true, entry_kind::link, false},
-        {"dangling.lnk", false, entry_kind::link, false},
-        {"absent.dat", false, entry_kind::missing, false},
-        {"ABSENT.DAT", false, entry_kind::missing, false},
-        {"FILE.DAT", true, entry_kind::regular, true},
+        {"file.dat", true, entry_kind::regular, true, 4},
+        {"folder", true, entry_kind::directory, true, -1},
+        {"pipe.dat", true, entry_kind::other, true, -1},
+        {"inside.lnk", true, entry_kind::link, true, -1},
+        {"outside.lnk", true, entry_kind::link, false, -1},
+        {"dangling.lnk", false, entry_kind::link, false, -1},
+        {"absent.dat", false, entry_kind::missing, false, -1},
+        {"ABSENT.DAT", false, entry_kind::missing, false, -1},
+        {"FILE.DAT", true, entry_kind::regular, true, 4},
     };
     for (const name_case& c : cases) {
         for (int lookup = 0; lookup < 2; ++lookup) {
@@ -350,9 +353,19 @@ TEST_F(host_files, a_name_is_told_alike_whether_the_lookup_looked_at_it_or_knew_
             if (lookup == 0) h.operation_starts();
             EXPECT_EQ(h.kind_of(dos(c.name)), c.kind);
             if (lookup == 0) h.operation_starts();
+            EXPECT_EQ(h.regular_sizes(std::vector{dos(c.name)}), std::vector{c.size});
+            if (lookup == 0) h.operation_starts();
             EXPECT_EQ(h.set_read_only(dos(c.name), false) == 0, c.switched);
         }
     }
+    std::vector<std::string> names;
+    std::vector<std::int64_t> sizes;
+    for (const name_case& c : cases) {
+        names.push_back(dos(c.name));
+        sizes.push_back(c.size);
+    }
+    h.operation_starts();
+    EXPECT_EQ(h.regular_sizes(names), sizes);
     EXPECT_EQ(slurp(outside / "victim.dat"), "victim");
 }
 
@@ -384,17 +397,23 @@ TEST_F(host_files, a_pipe_without_a_writer_is_refused_without_waiting) {
 
 #ifdef _WIN32
 // What is not a disk file is not opened as one: a pipe's name is refused before any open (a read
-// would wait for its server), a device name (NUL in any folder) and a folder after it.
+// would wait for its server), a device name (NUL in any folder) and a folder after it. None has
+// the size of a regular file; a file beside them has its own.
 TEST_F(host_files, pipes_devices_and_folders_are_not_opened_as_files) {
     fs::create_directories(ws.util / "folder");
-    for (const std::string& name :
-         {std::string("\\\\.\\pipe\\veltora-test"), std::string("\\\\.\\PIPE\\x"),
-          std::string("\\\\server\\pipe\\x"), dos("nul"), dos("folder")}) {
+    ws.write("util/file.dat", "file");
+    const std::vector<std::string> names = {
+        std::string("\\\\.\\pipe\\veltora-test"), std::string("\\\\.\\PIPE\\x"),
+        std::string("\\\\server\\pipe\\x"), dos("nul"), dos("folder")};
+    for (const std::string& name : names) {
         for (open_mode m : {open_mode::read_only, open_mode::read_write}) {
             EXPECT_EQ(h.open(name, m), no_file) << name;
             EXPECT_EQ(h.last_error(), "not a regular file") << name;
         }
     }
+    std::vector<std::string> asked = names;
+    asked.push_back(dos("file.dat"));
+    EXPECT_EQ(h.regular_sizes(asked), (std::vector<std::int64_t>{-1, -1, -1, -1, -1, 4}));
 }
 #endif
 

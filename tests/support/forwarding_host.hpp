@@ -37,6 +37,9 @@ class forwarding_host : public host {
     std::string last_error() override { return inner_.last_error(); }
     bool link_outside(std::string_view p) override { return inner_.link_outside(p); }
     entry_kind kind_of(std::string_view p) override { return inner_.kind_of(p); }
+    std::vector<std::int64_t> regular_sizes(std::span<const std::string> p) override {
+        return inner_.regular_sizes(p);
+    }
 
   protected:
     host& inner() { return inner_; }

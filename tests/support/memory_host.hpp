@@ -27,6 +27,14 @@ class memory_host : public host {
         return 0;
     }
     bool exists(std::string_view p) override { return files.count(key(p)) > 0; }
+    std::vector<std::int64_t> regular_sizes(std::span<const std::string> paths) override {
+        std::vector<std::int64_t> sizes;
+        for (const std::string& p : paths) {
+            auto at = files.find(key(p));
+            sizes.push_back(at == files.end() ? -1 : std::int64_t(at->second.size()));
+        }
+        return sizes;
+    }
     file_id open(std::string_view p, open_mode m) override;
     std::int64_t length(file_id f) override;
     std::int64_t read_at(file_id f, std::uint64_t at, std::span<std::uint8_t> out) override;
