@@ -749,6 +749,30 @@ TEST_P(season_page_test, the_page_is_the_golden_copy) {
     EXPECT_EQ(page(), golden.str());
 }
 
+// A long season's page is made in parts on threads of their own: however many parts, early or
+// late in the season, with the player's card anywhere or nobody marked, they follow each other
+// as the page made whole, the earlier seasons' links and the footer included.
+TEST_P(season_page_test, the_page_in_parts_is_the_page_whole) {
+    ws.write_text("util/seasons/1/season.html", "<!DOCTYPE html>\n");
+    for (int race : {1, 2, 3})
+        for (const std::string& player : {std::string("Pat Player"), drivers_list[3].name,
+                                          drivers_list[11].name, std::string()}) {
+            SCOPED_TRACE(std::to_string(race) + " " + player);
+            const season::season_view s =
+                season::read_season(native_host(), ws.util_dos, race, player);
+            const std::string whole = season::season_html(s);
+            ASSERT_NE(whole.find("</html>"), std::string::npos);
+            for (std::size_t pieces : {1u, 2u, 3u, 4u, 5u, 8u, 20u}) {
+                SCOPED_TRACE(pieces);
+                const std::vector<std::string> parts = season::season_html_pieces(s, pieces);
+                EXPECT_EQ(parts.size(), pieces == 1 ? 1 : std::max<std::size_t>(pieces, 3));
+                std::string joined;
+                for (const std::string& part : parts) joined += part;
+                EXPECT_EQ(joined, whole);
+            }
+        }
+}
+
 VELTORA_EDITIONS(season_page_test);
 
 // ---- Through the engine's own standings ----
