@@ -929,6 +929,17 @@ TEST_P(season_after_standings_test, a_season_of_ten_thousand_drivers_is_shown_wh
     EXPECT_EQ(eng.season_page(), 0);
     EXPECT_EQ(ws.read("util/season.csv"), csv);
     EXPECT_EQ(ws.read("util/season.html"), page);
+    // The standings' career, put together from the season file's bytes before the file was
+    // replaced, is the one read from the files afterwards, as `veltora career` makes it (this
+    // season lacks race 1's report, so it is listed as not readable either way).
+    const std::string career_page = ws.read("util/career.html");
+    const std::string career_csv = ws.read("util/career.csv");
+    ASSERT_NE(career_page.find("</html>"), std::string::npos);
+    ws.remove("util/career.html");
+    ws.remove("util/career.csv");
+    eng.career_page(eng.current.race_number, name_sync::now);
+    EXPECT_EQ(ws.read("util/career.csv"), career_csv);
+    EXPECT_EQ(ws.read("util/career.html"), career_page);
 }
 
 VELTORA_EDITIONS(season_after_standings_test);
