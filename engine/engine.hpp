@@ -253,16 +253,22 @@ class engine final : public teller {
     // the page. Null when there is no page to make. drivers_data stays as it is in between.
     std::unique_ptr<season::page_build> start_season_page(bool season_in_table);
     // `scored_report`: the bytes of the standings report just written, for the season digest.
+    // `career`: the career of the same standings when the caller has started it, else started
+    // here.
     void finish_season_page(std::unique_ptr<season::page_build> page, name_sync names,
-                            std::string_view scored_report = {});
+                            std::string_view scored_report = {},
+                            std::unique_ptr<career::career_build> career = nullptr);
     // Writes career.html and career.csv (page/career.hpp) with `scored` races of this season
     // scored; as silent as the season page whatever happens. In two steps, as the season page:
     // the start reads the seasons and has the texts put together in the background.
     // `season_read`: the races the season page of the same standings has just read, which spare
     // the career the season's race reports.
     void career_page(int scored, name_sync names);
+    // `season_bytes`: the season file under way as the standings write it (kept by the caller
+    // until the build is written), so that the build may start before the file is replaced.
     std::unique_ptr<career::career_build> start_career(
-        int scored, const season::season_view* season_read = nullptr);
+        int scored, const season::season_view* season_read = nullptr,
+        const std::string* season_bytes = nullptr);
     void finish_career(std::unique_ptr<career::career_build> career, name_sync names);
 
     // ---- Season tools (season_undo.cpp, season_archive.cpp, season_check.cpp) ----

@@ -34,12 +34,12 @@ std::unique_ptr<season::page_build> engine::start_season_page(bool season_in_tab
 }
 
 void engine::finish_season_page(std::unique_ptr<season::page_build> page, name_sync names,
-                                std::string_view scored_report) {
+                                std::string_view scored_report,
+                                std::unique_ptr<career::career_build> career) {
     // The career counts the race just scored; its texts are put together while the page is
     // written. The races the page has read give the season's starts and finishes, so that no
     // earlier race report is read again for the career.
-    std::unique_ptr<career::career_build> career =
-        start_career(current.race_number, page ? page->season() : nullptr);
+    if (!career) career = start_career(current.race_number, page ? page->season() : nullptr);
     if (page) {
         try {
             page->write(hs, nullptr, names, scored_report);
@@ -50,16 +50,17 @@ void engine::finish_season_page(std::unique_ptr<season::page_build> page, name_s
 }
 
 std::unique_ptr<career::career_build> engine::start_career(int scored,
-                                                           const season::season_view* season_read) {
+                                                           const season::season_view* season_read,
+                                                           const std::string* season_bytes) {
     // A season tool has no entry list path: the trucks are where the simulator keeps them.
     std::string trucks = !paths.drivers_path.empty() ? trucks_dir()
                          : ws.simulator_dir.empty()  ? std::string()
                                                      : trucks_dir_of(ws.simulator_dir);
     // As silent as the season page: a view of the seasons, never a reason to stop.
     try {
-        return std::make_unique<career::career_build>(hs, ws.current_dir, ed, scored,
-                                                      calendar_races(), trucks,
-                                                      scores.background_rows, season_read);
+        return std::make_unique<career::career_build>(
+            hs, ws.current_dir, ed, scored, calendar_races(), trucks, scores.background_rows,
+            season_read, season_bytes);
     } catch (const std::exception&) {
         return nullptr;
     }

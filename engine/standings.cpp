@@ -18,6 +18,7 @@
 #include "notices/standings_notices.hpp"
 #include "notices/trust_notices.hpp"
 #include "page/background.hpp"
+#include "page/career.hpp"
 #include "page/season_page.hpp"
 #include "text_file.hpp"
 
@@ -328,6 +329,11 @@ int engine::standings() {
     // store_next_race, and never merges it twice.
     const encoded_season out = season_out.get();
     const std::string& season_bytes = out.bytes;
+    // The career of these standings is put together from here on, while the mark, the season
+    // file and the page go to the disk: it takes the season file's bytes from here, not from the
+    // file, and the races the page has read.
+    std::unique_ptr<career::career_build> career =
+        start_career(current.race_number, page ? page->season() : nullptr, &season_bytes);
     journal::merge_record mark{current.race_number, std::uint32_t(season_bytes.size()), out.crc};
     if (int r = files.journal_append(journal::encode(mark), true); r != 0) return r;
     if (int r = files.replace_file(pts_path, season_bytes, name_sync::later); r != 0) {
@@ -336,7 +342,7 @@ int engine::standings() {
     }
     // The season at a glance; it never changes the season files, and a failure to write it is
     // silent.
-    finish_season_page(std::move(page), name_sync::later, report_text);
+    finish_season_page(std::move(page), name_sync::later, report_text, std::move(career));
     // One sync of the util directory puts the new season file's name on the disk, and the page's
     // with it, before store_next_race moves the race number on (it is made whether or not the
     // page could be written). Until then a cut leaves the old season file or the new one, each

@@ -272,6 +272,7 @@ int archived_races(host& h, std::string_view dir) {
 struct pending_season {
     std::size_t season = 0;  // in career_view::seasons
     std::string bytes;
+    const std::string* given = nullptr;  // the caller's bytes of the season file, for `bytes`
     const season::season_view* view = nullptr;  // the page's, or `own`
     std::unique_ptr<season::season_view> own;
     std::string races_problem;
@@ -279,17 +280,26 @@ struct pending_season {
 
 // What a season needs the host for: its season file and its reports, or (`view`, when it gives
 // its places) the races a season page has read. Everything else is finish_season's.
+// `given`: the bytes of the season file as the standings are writing it, in place of a read.
 void read_season(host& h, season_record& s, std::size_t index, std::vector<pending_season>& pending,
-                 const season::season_view* view = nullptr) {
+                 const season::season_view* view = nullptr, const std::string* given = nullptr) {
     // The season under way has its page from its first standings on (which make it just before
     // or after the career); an archived one has the page it took along.
     s.has_page = s.current ? s.races > 0
                            : h.kind_of(dos_join(s.dir, season::page_name)) == entry_kind::regular;
     std::string bytes;
-    if (s.problem = read_bytes(h, s, bytes); !s.problem.empty()) return;
+    if (given != nullptr)
+        s.problem = given->size() > season_file::max_file_size
+                        ? std::string(season_file::name) + " cannot be read: " +
+                              trust_notice::too_large(season_file::max_file_size)
+                        : std::string();
+    else
+        s.problem = read_bytes(h, s, bytes);
+    if (!s.problem.empty()) return;
     pending_season& p = pending.emplace_back();
     p.season = index;
     p.bytes = std::move(bytes);
+    p.given = given;
     if (view != nullptr && view_fits(*view, s)) {
         p.view = view;
         return;
@@ -302,7 +312,8 @@ void read_season(host& h, season_record& s, std::size_t index, std::vector<pendi
 // The season's lines, standings order and places; the reason when its season file is not
 // whole, else when its reports are not.
 void finish_season(const edition& ed, season_record& s, const pending_season& p) {
-    if (s.problem = read_lines(ed, s, p.bytes); !s.problem.empty()) return;
+    if (s.problem = read_lines(ed, s, p.given != nullptr ? *p.given : p.bytes); !s.problem.empty())
+        return;
     standings_order(s);
     if (s.problem = p.races_problem; !s.problem.empty()) return;
     races_of_view(*p.view, s);
@@ -393,7 +404,8 @@ namespace {
 // finish_career.
 career_view gather_career(host& h, std::string_view util_dir, int current_races, int calendar_races,
                           std::string_view player, const season::season_view* current,
-                          std::vector<pending_season>& pending) {
+                          std::vector<pending_season>& pending,
+                          const std::string* current_bytes = nullptr) {
     career_view c;
     c.player = std::string(season_file::compared_name(season::name_key_view(player)));
     const std::string seasons_dir = dos_join(util_dir, season_tools::archive_dir);
@@ -421,7 +433,7 @@ career_view gather_career(host& h, std::string_view util_dir, int current_races,
     now.dir = std::string(util_dir);
     now.races = std::max(current_races, 0);
     now.calendar_races = calendar_races;
-    read_season(h, now, c.seasons.size() - 1, pending, current);
+    read_season(h, now, c.seasons.size() - 1, pending, current, current_bytes);
     return c;
 }
 
@@ -491,17 +503,19 @@ bool write_career_files(host& h, std::string_view util_dir, const career_view& c
 
 career_build::career_build(host& h, std::string_view util_dir, const edition& ed, int current_races,
                            int calendar_races, std::string_view trucks_dir,
-                           std::size_t own_thread_lines, const season::season_view* current)
+                           std::size_t own_thread_lines, const season::season_view* current,
+                           const std::string* current_bytes)
     : util_dir_(util_dir) {
     const std::string player =
         season::player_name(h, util_dir, std::max(current_races, 1), trucks_dir);
     // The files are read here; the seasons' lines are parsed and every driver is added up on
     // the build's thread.
     std::vector<pending_season> pending;
-    career_ = std::make_unique<career_view>(
-        gather_career(h, util_dir, current_races, calendar_races, player, current, pending));
+    career_ = std::make_unique<career_view>(gather_career(
+        h, util_dir, current_races, calendar_races, player, current, pending, current_bytes));
     std::size_t lines = 0;
-    for (const pending_season& p : pending) lines += p.bytes.size() / line_chars_about;
+    for (const pending_season& p : pending)
+        lines += (p.given != nullptr ? p.given->size() : p.bytes.size()) / line_chars_about;
     const bool own_thread = lines >= own_thread_lines;
     texts_ = background<texts>(
         // Shared, not copied: the work is copied when it may have to wait for get().

@@ -131,12 +131,15 @@ bool write_career_files(host& h, std::string_view util_dir, const career_view& c
 // background (background.hpp), on threads of their own when the seasons' files hold about
 // `own_thread_lines` lines or more, and written when the caller asks. `current` is
 // read_career's; the build reads it until write() or the destructor, which both wait for it,
-// and the caller keeps it as it is until then.
+// and the caller keeps it as it is until then. So with `current_bytes`: the bytes of the season
+// file under way as the standings write it, which the build takes in place of reading the file
+// (it may then start before the file is replaced).
 class career_build {
   public:
     career_build(host& h, std::string_view util_dir, const edition& ed, int current_races,
                  int calendar_races, std::string_view trucks_dir, std::size_t own_thread_lines,
-                 const season::season_view* current = nullptr);
+                 const season::season_view* current = nullptr,
+                 const std::string* current_bytes = nullptr);
     ~career_build();
     career_build(const career_build&) = delete;
     career_build& operator=(const career_build&) = delete;

@@ -173,7 +173,8 @@ class page {
     // The page comes in parts (career_html_pieces): the head with every table but the drivers'
     // cards, then the cards in runs, the last run ending the page. Each part may be put
     // together on a thread of its own: the page is only read.
-    std::string head() const {
+    // `split_table`: the career table in two halves, one on a thread of its own.
+    std::string head(bool split_table = false) const {
         std::string out;
         out.reserve(page_head_chars + c_.drivers.size() * table_row_chars);
         const int last = c_.seasons.back().number;
@@ -192,7 +193,7 @@ class page {
             "</p>\n<nav><a href=\"#career\">Career standings</a> <a "
             "href=\"#champions\">Champions</a> <a href=\"#player\">The player</a> <a "
             "href=\"#drivers\">Drivers</a></nav>\n</header>\n<main>\n";
-        career_table(out);
+        career_table(out, split_table);
         champions(out);
         player_card(out);
         out += "<section id=\"drivers\">\n<h2>Drivers</h2>\n";
@@ -243,7 +244,7 @@ class page {
         out += "</a>";
     }
 
-    void career_table(std::string& out) const {
+    void career_table(std::string& out, bool split_table) const {
         out += "<section id=\"career\">\n<h2>Career standings</h2>\n";
         out +=
             "<p class=\"note\">In the order of the standings of each driver's latest season "
@@ -255,7 +256,29 @@ class page {
                 "Top 10", "Points", "Led", "Best", "Avg start", "Avg finish"},
                "Driver");
         out += "<tbody>\n";
-        for (std::size_t i = 0; i < c_.drivers.size(); ++i) {
+        const std::size_t n = c_.drivers.size();
+        if (!split_table) {
+            career_rows(out, 0, n);
+        } else {
+            // A long career's table is most of the head: its second half is put together on a
+            // thread of its own.
+            background<std::string> rest(
+                [this, n] {
+                    std::string part;
+                    part.reserve((n - n / 2) * table_row_chars);
+                    career_rows(part, n / 2, n);
+                    return part;
+                },
+                true);
+            career_rows(out, 0, n / 2);
+            out += rest.get();
+        }
+        out += "</tbody>\n</table>\n</section>\n";
+    }
+
+    // The rows of the drivers in [from, to) of the career table.
+    void career_rows(std::string& out, std::size_t from, std::size_t to) const {
+        for (std::size_t i = from; i < to; ++i) {
             const driver_record& d = c_.drivers[i];
             const bool me = i == player_;
             out += me ? "<tr class=\"player\"><td class=\"name\">" : "<tr><td class=\"name\">";
@@ -278,7 +301,6 @@ class page {
             td_average(out, d.finish_sum, d.finish_count);
             out += "</tr>\n";
         }
-        out += "</tbody>\n</table>\n</section>\n";
     }
 
     void champions(std::string& out) const {
@@ -317,7 +339,6 @@ class page {
             td(out, dash_or(place));
             out += "</tr>\n";
         }
-        out += "</tbody>\n</table>\n</section>\n";
     }
 
     // A driver's seasons and his career: a row per season and the total.
@@ -475,19 +496,26 @@ std::vector<std::string> career_html_pieces(const career_view& c, std::size_t pi
     const std::size_t n = p.drivers();
     std::vector<background<std::string>> made;
     made.reserve(parts);
-    // The cards of each part on a thread of its own, while this one makes the head and the first.
+    std::vector<std::string> out;
+    out.reserve(parts + 1);
+    if (pieces == 1) {
+        out.push_back(p.head());
+        out.push_back(p.cards(0, n, true));
+        out[0] += out[1];
+        out.pop_back();
+        return out;
+    }
+    // The head (its table in two halves) and the cards of each part but the first on threads of
+    // their own, while this one makes the first part of the cards.
+    background<std::string> head([&p] { return p.head(true); }, true);
     for (std::size_t k = 1; k < parts; ++k)
         made.emplace_back([&p, from = n * k / parts, to = n * (k + 1) / parts,
                            last = k + 1 == parts] { return p.cards(from, to, last); },
                           true);
-    std::vector<std::string> out;
-    out.reserve(parts + 1);
-    out.push_back(p.head());
-    out.push_back(p.cards(0, n / parts, parts == 1));
+    std::string first = p.cards(0, n / parts, parts == 1);
+    out.push_back(head.get());
+    out.push_back(std::move(first));
     for (background<std::string>& m : made) out.push_back(m.get());
-    if (pieces > 1) return out;
-    out[0] += out[1];
-    out.pop_back();
     return out;
 }
 

@@ -9,6 +9,7 @@
 
 #include "formats/race_points.hpp"
 #include "formats/text_format.hpp"
+#include "page/background.hpp"
 #include "page/season_chart.hpp"
 #include "page/season_page.hpp"
 #include "page/web_text.hpp"
@@ -521,21 +522,26 @@ season_starts starts_by_driver(const season_view& s, const season_facts& facts) 
     return out;
 }
 
+inline constexpr std::string_view drivers_head =
+    "<section id=\"drivers\">\n<h2>Drivers</h2>\n<p class=\"note\">A driver's name in the "
+    "standings or in a race's result opens his card here: his start, finish, points and "
+    "standing after each race he ran.</p>\n";
+
 // A card for each driver of the standings, in their order: his race by race start, finish,
 // points and standing after the race. Only the card a link leads to is shown (:target), so that
-// a season of a thousand drivers reads as one of ten. Appended to the page in place.
-void drivers_section(const season_view& s, const season_facts& facts, const std::string& player,
-                     std::string& out) {
+// a season of a thousand drivers reads as one of ten. The cards of the drivers in [from, to) of
+// the standings are appended to the page in place: a long season's cards come in parts, the
+// first (`first_part`) with the section's head.
+void drivers_cards(const season_view& s, const season_facts& facts, const season_starts& all,
+                   const std::string& player, std::size_t from_driver, std::size_t to_driver,
+                   bool first_part, std::string& out) {
     const stand_report& now = s.races.back().stand;
-    const season_starts all = starts_by_driver(s, facts);
-    out +=
-        "<section id=\"drivers\">\n<h2>Drivers</h2>\n<p class=\"note\">A driver's name in the "
-        "standings or in a race's result opens his card here: his start, finish, points and "
-        "standing after each race he ran.</p>\n";
-    out.reserve(out.size() + now.rows.size() * card_chars + all.starts.size() * card_row_chars);
+    if (first_part) out += drivers_head;
+    out.reserve(out.size() + (to_driver - from_driver) * card_chars +
+                (all.first[to_driver] - all.first[from_driver]) * card_row_chars);
     line_writer w(out);
     std::string id, name_html;
-    for (std::size_t k = 0; k < now.rows.size(); ++k) {
+    for (std::size_t k = from_driver; k < to_driver; ++k) {
         const stand_row& d = now.rows[k];
         const std::string_view key = d.key();
         // A name that stands twice in the standings (a report edited by hand) is one driver,
@@ -598,7 +604,6 @@ void drivers_section(const season_view& s, const season_facts& facts, const std:
         w.text("<p class=\"note\"><a href=\"#standings\">Back to the standings</a></p>\n</div>\n");
     }
     w.out();
-    out += "</section>\n";
 }
 
 // Links to the pages of the seasons archived below the util folder.
@@ -621,15 +626,11 @@ std::string palette_style() {
     return out;
 }
 
-}  // namespace
-
-std::string season_html(const season_view& s) {
-    if (s.races.empty()) return {};  // no race scored: nothing to show
-    std::string player = name_key(s.player);
+// The page's parts, each appended to a text of its own or all to one. The head: everything up
+// to the races' tables.
+void page_head(const season_view& s, const std::string& player, std::string& out) {
     const race_reports& last = s.races.back();
-    std::string out;
-    out.reserve(page_head_chars + s.races.size() * race_chars +
-                s.races.back().stand.rows.size() * standings_row_chars);
+    out.reserve(out.size() + page_head_chars + last.stand.rows.size() * standings_row_chars);
     out +=
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
@@ -645,13 +646,77 @@ std::string season_html(const season_view& s) {
     standings_section(s, player, out);
     out += chart_section(s, player);
     out += player_section(s, player);
-    const season_facts facts = facts_of(s);
-    races_section(s, facts, player, out);
-    drivers_section(s, facts, player, out);
+}
+
+// After the last card.
+void page_tail(const season_view& s, std::string& out) {
+    out += "</section>\n";
     out += archive_section(s);
     out += "</main>\n<footer>Made by Veltora from the reports of races 1 to " + num(s.last_race) +
            " in the util folder.</footer>\n</body>\n</html>\n";
+}
+
+}  // namespace
+
+std::vector<std::string> season_html_pieces(const season_view& s, std::size_t pieces) {
+    if (s.races.empty()) return {std::string()};  // no race scored: nothing to show
+    const std::string player = name_key(s.player);
+    if (pieces <= 1) {
+        std::vector<std::string> out(1);
+        std::string& page = out.front();
+        page.reserve(page_head_chars + s.races.size() * race_chars +
+                     s.races.back().stand.rows.size() * standings_row_chars);
+        page_head(s, player, page);
+        const season_facts facts = facts_of(s);
+        races_section(s, facts, player, page);
+        const season_starts all = starts_by_driver(s, facts);
+        drivers_cards(s, facts, all, player, 0, s.races.back().stand.rows.size(), true, page);
+        page_tail(s, page);
+        return out;
+    }
+    // The head, the races' tables and each part of the cards on threads of their own; this one
+    // finds what the tables and the cards share and makes the first part of the cards.
+    const std::size_t parts = std::max<std::size_t>(pieces, 3) - 2;  // of the cards
+    const std::size_t n = s.races.back().stand.rows.size();
+    background<std::string> head(
+        [&s, &player] {
+            std::string out;
+            page_head(s, player, out);
+            return out;
+        },
+        true);
+    const season_facts facts = facts_of(s);
+    background<std::string> races(
+        [&s, &facts, &player] {
+            std::string out;
+            out.reserve(s.races.size() * race_chars);
+            races_section(s, facts, player, out);
+            return out;
+        },
+        true);
+    const season_starts all = starts_by_driver(s, facts);
+    const auto cards = [&s, &facts, &all, &player, n, parts](std::size_t k) {
+        std::string out;
+        drivers_cards(s, facts, all, player, n * k / parts, n * (k + 1) / parts, k == 0, out);
+        if (k + 1 == parts) page_tail(s, out);
+        return out;
+    };
+    std::vector<background<std::string>> made;
+    made.reserve(parts);
+    for (std::size_t k = 1; k < parts; ++k)
+        made.emplace_back([&cards, k] { return cards(k); }, true);
+    std::string first = cards(0);
+    std::vector<std::string> out;
+    out.reserve(parts + 2);
+    out.push_back(head.get());
+    out.push_back(races.get());
+    out.push_back(std::move(first));
+    for (background<std::string>& m : made) out.push_back(m.get());
     return out;
+}
+
+std::string season_html(const season_view& s) {
+    return std::move(season_html_pieces(s, 1).front());
 }
 
 }  // namespace velt::season

@@ -2,6 +2,7 @@
 #include "page/season_page.hpp"
 #include "formats/dos_join.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <exception>
@@ -29,6 +30,11 @@ inline constexpr std::string_view qual_suffix = velt::qual_report::file_ending;
 inline constexpr std::string_view race_suffix = velt::race_report::file_ending;
 inline constexpr std::string_view stand_suffix = standings_report::file_ending;
 inline constexpr std::size_t csv_row_chars = 64;  // a CSV row's length, about
+// A long season's page in parts (season_html_pieces): the head and the races' tables, then the
+// drivers' cards, a part's cards about this many and at most this many parts of them.
+inline constexpr std::size_t page_parts_besides_cards = 2;
+inline constexpr std::size_t drivers_per_part = 20000;
+inline constexpr std::size_t max_card_parts = 4;
 // A CSV row's characters besides its two texts: eleven numbers, their commas and the line end.
 inline constexpr std::size_t csv_numbers = 11;
 inline constexpr std::size_t csv_row_chars_besides_texts =
@@ -237,9 +243,19 @@ page_build::page_build(host& h, std::string_view util_dir, int last_race,
 
 void page_build::start(std::function<void()> before, bool own_thread) {
     texts_ = background<texts>(
-        [s = season_.get(), before = std::move(before)] {
+        [s = season_.get(), before = std::move(before), own_thread] {
             if (before) before();
-            return texts{season_csv(s->races.back().stand), season_html(*s)};
+            // A long season's CSV file and page are made side by side, the page in parts
+            // (season_html_pieces) written one after the other.
+            const stand_report& now = s->races.back().stand;
+            background<std::string> csv([&now] { return season_csv(now); }, own_thread);
+            const std::size_t pieces =
+                own_thread ? page_parts_besides_cards +
+                                 std::clamp<std::size_t>(now.rows.size() / drivers_per_part, 1,
+                                                         max_card_parts)
+                           : 1;
+            std::vector<std::string> html = season_html_pieces(*s, pieces);
+            return texts{csv.get(), std::move(html)};
         },
         own_thread);
 }
@@ -263,8 +279,9 @@ bool page_build::write(host& h, std::string* failed_path, name_sync names,
     bool csv_ok = replace_whole_file(h, dos_join(util_dir_, csv_name),
                                      dos_join(util_dir_, csv_temp_name), t.csv, name_sync::later);
     if (!csv_ok && failed_path != nullptr) *failed_path = dos_join(util_dir_, csv_name);
-    bool page_ok = replace_whole_file(h, dos_join(util_dir_, page_name),
-                                      dos_join(util_dir_, page_temp_name), t.html, names);
+    bool page_ok =
+        replace_whole_file(h, dos_join(util_dir_, page_name), dos_join(util_dir_, page_temp_name),
+                           std::span<const std::string>(t.html), names);
     if (!page_ok && csv_ok && failed_path != nullptr) *failed_path = dos_join(util_dir_, page_name);
     return csv_ok && page_ok;
 }

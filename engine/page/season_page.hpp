@@ -66,6 +66,10 @@ std::string season_csv(const stand_report& standings);
 
 // season.html: one self-contained page (inline CSS and SVG, no script, nothing fetched).
 std::string season_html(const season_view& s);
+// The same in `pieces` parts that follow each other in the file: one, or else at least three,
+// the head (up to the races' tables), the races' tables and the drivers' cards split among the
+// rest, each made on a thread of its own but the first part of the cards.
+std::vector<std::string> season_html_pieces(const season_view& s, std::size_t pieces);
 
 // The work of a page build with the season digest (season_digest.hpp).
 struct digest_work;
@@ -112,7 +116,8 @@ class page_build {
     // Starts the build; `before` runs on its thread first.
     void start(std::function<void()> before, bool own_thread);
     struct texts {
-        std::string csv, html;
+        std::string csv;
+        std::vector<std::string> html;  // season_html_pieces
     };
     std::string util_dir_;
     std::unique_ptr<season_view> season_;  // what the build reads, until it ends

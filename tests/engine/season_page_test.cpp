@@ -749,6 +749,30 @@ TEST_P(season_page_test, the_page_is_the_golden_copy) {
     EXPECT_EQ(page(), golden.str());
 }
 
+// A long season's page is made in parts on threads of their own: however many parts, early or
+// late in the season, with the player's card anywhere or nobody marked, they follow each other
+// as the page made whole, the earlier seasons' links and the footer included.
+TEST_P(season_page_test, the_page_in_parts_is_the_page_whole) {
+    ws.write_text("util/seasons/1/season.html", "<!DOCTYPE html>\n");
+    for (int race : {1, 2, 3})
+        for (const std::string& player : {std::string("Pat Player"), drivers_list[3].name,
+                                          drivers_list[11].name, std::string()}) {
+            SCOPED_TRACE(std::to_string(race) + " " + player);
+            const season::season_view s =
+                season::read_season(native_host(), ws.util_dos, race, player);
+            const std::string whole = season::season_html(s);
+            ASSERT_NE(whole.find("</html>"), std::string::npos);
+            for (std::size_t pieces : {1u, 2u, 3u, 4u, 5u, 8u, 20u}) {
+                SCOPED_TRACE(pieces);
+                const std::vector<std::string> parts = season::season_html_pieces(s, pieces);
+                EXPECT_EQ(parts.size(), pieces == 1 ? 1 : std::max<std::size_t>(pieces, 3));
+                std::string joined;
+                for (const std::string& part : parts) joined += part;
+                EXPECT_EQ(joined, whole);
+            }
+        }
+}
+
 VELTORA_EDITIONS(season_page_test);
 
 // ---- Through the engine's own standings ----
@@ -905,6 +929,17 @@ TEST_P(season_after_standings_test, a_season_of_ten_thousand_drivers_is_shown_wh
     EXPECT_EQ(eng.season_page(), 0);
     EXPECT_EQ(ws.read("util/season.csv"), csv);
     EXPECT_EQ(ws.read("util/season.html"), page);
+    // The standings' career, put together from the season file's bytes before the file was
+    // replaced, is the one read from the files afterwards, as `veltora career` makes it (this
+    // season lacks race 1's report, so it is listed as not readable either way).
+    const std::string career_page = ws.read("util/career.html");
+    const std::string career_csv = ws.read("util/career.csv");
+    ASSERT_NE(career_page.find("</html>"), std::string::npos);
+    ws.remove("util/career.html");
+    ws.remove("util/career.csv");
+    eng.career_page(eng.current.race_number, name_sync::now);
+    EXPECT_EQ(ws.read("util/career.csv"), career_csv);
+    EXPECT_EQ(ws.read("util/career.html"), career_page);
 }
 
 VELTORA_EDITIONS(season_after_standings_test);
