@@ -88,15 +88,26 @@ struct looked_at {
     bool valid = false;
     std::string dir;
     directory_stamp stamp;
+    std::int64_t before_ns = 0;  // the clock just before the directory was read
 };
 looked_at& last_look() {
     static looked_at kept;
     return kept;
 }
 
-std::optional<directory_stamp> stamp_of(const std::string& dir) {
+std::int64_t now_ns();
+
+// The directory's times; `looked_before`, when given, gets the clock as it was just before they
+// were read (those kept by a one_look: when that look was taken).
+std::optional<directory_stamp> stamp_of(const std::string& dir,
+                                        std::int64_t* looked_before = nullptr) {
     looked_at& look = last_look();
-    if (look.depth > 0 && look.valid && look.dir == dir) return look.stamp;
+    if (look.depth > 0 && look.valid && look.dir == dir) {
+        if (looked_before != nullptr) *looked_before = look.before_ns;
+        return look.stamp;
+    }
+    const std::int64_t before = look.depth > 0 || looked_before != nullptr ? now_ns() : 0;
+    if (looked_before != nullptr) *looked_before = before;
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
     directory_stamp stamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
@@ -104,6 +115,7 @@ std::optional<directory_stamp> stamp_of(const std::string& dir) {
         look.valid = true;
         look.dir = dir;
         look.stamp = stamp;
+        look.before_ns = before;
     }
     return stamp;
 }
@@ -186,8 +198,8 @@ void take_own_change(const std::string& dir) {
 directory_entries* entries_of(const std::string& dir, bool checked) {
     directory_entries& entries = directories()[dir];
     if (!checked || still_current(dir, entries)) return &entries;
-    const std::int64_t looked_at = now_ns();
-    auto stamp = stamp_of(dir);
+    std::int64_t looked_at = 0;
+    auto stamp = stamp_of(dir, &looked_at);
     if (!stamp) {
         directories().erase(dir);
         return nullptr;
@@ -375,6 +387,9 @@ void forget_directories() {
 }
 
 std::optional<std::string> resolve(std::string_view dos_path) {
+    // The directory a kept path or the last name is matched in is compared with the disk once
+    // in a lookup, however many of its steps ask.
+    one_look look;
     seen().valid = false;
     if (dos_path.size() < 2 || dos_path[1] != ':' || (dos_path[0] != 'z' && dos_path[0] != 'Z'))
         return std::nullopt;
