@@ -166,6 +166,10 @@ bool replace_through_temp(host& h, std::string_view dos_path, std::string_view t
 }
 
 constexpr std::size_t copy_chunk = 64 * 1024;
+// A whole file copied behind a head (the race report) is read in larger chunks: the results the
+// simulator leaves may run to megabytes, and each chunk is a read and a write of its own. The
+// buffer is not filled in first, so a short file touches only the part it needs.
+constexpr std::size_t whole_copy_chunk = 1024 * 1024;
 
 }  // namespace
 
@@ -198,8 +202,8 @@ bool replace_with_copy(host& h, std::string_view dos_path, std::string_view temp
         // A source that is there but cannot be read (a pipe, a folder, a link leading outside)
         // is a failed copy: the head alone would file an empty copy as the whole one.
         if (source == no_file) return !h.exists(source_path);
-        std::string chunk(copy_chunk, '\0');
-        std::span<std::uint8_t> buf(reinterpret_cast<std::uint8_t*>(chunk.data()), chunk.size());
+        auto chunk = std::make_unique_for_overwrite<char[]>(whole_copy_chunk);
+        std::span<std::uint8_t> buf(reinterpret_cast<std::uint8_t*>(chunk.get()), whole_copy_chunk);
         std::uint64_t from = 0, to = head.size();
         bool ok = true;
         for (;;) {
@@ -208,13 +212,13 @@ bool replace_with_copy(host& h, std::string_view dos_path, std::string_view temp
                 ok = false;
                 break;
             }
-            if (n > 0 && !write_all_at(h, f, to, std::string_view(chunk.data(), std::size_t(n)))) {
+            if (n > 0 && !write_all_at(h, f, to, std::string_view(chunk.get(), std::size_t(n)))) {
                 ok = false;
                 break;
             }
             from += std::uint64_t(n);
             to += std::uint64_t(n);
-            if (std::size_t(n) < copy_chunk) break;
+            if (std::size_t(n) < whole_copy_chunk) break;
         }
         h.close(source);
         return ok;

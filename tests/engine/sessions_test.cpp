@@ -254,7 +254,8 @@ class failing_reads_host : public test::forwarding_host {
 // Results that cannot be read to their end are not filed in part: the report stays as it was and
 // the failure is told; the next copy files them whole.
 TEST_P(sessions_test, results_that_cannot_be_read_whole_are_not_filed) {
-    std::string results(200000, 'r');
+    // Longer than the copy's chunk, so that a read after the first one fails.
+    std::string results(2500000, 'r');
     ws.write("sim/01race.stn", results);
     ws.write("util/01race.stn", "the report before");
     failing_reads_host h;
@@ -263,7 +264,7 @@ TEST_P(sessions_test, results_that_cannot_be_read_whole_are_not_filed) {
     ASSERT_EQ(e.check_race_start(), outcome::done);
     const std::string source = engine::lower(ws.sim_dos) + "\\01race.stn";
     h.breaking = "01race.stn";
-    h.fail_from = 100000;
+    h.fail_from = 1500000;
     fe.notices.clear();
     EXPECT_EQ(e.copy_file(source), outcome_write_failed);
     EXPECT_EQ(ws.read("util/01race.stn"), "the report before");
