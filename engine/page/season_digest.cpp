@@ -61,6 +61,11 @@ class key_set {
         for (std::size_t at : used_) slots_[at] = {};
         used_.clear();
     }
+    // Room for `count` keys without growing on the way (a season of 100,000 drivers would
+    // otherwise hash every key again some ten times).
+    void reserve(std::size_t count) {
+        while (2 * (count + 1) > slots_.size()) grow();
+    }
 
   private:
     static constexpr std::size_t min_slots = 256;
@@ -284,6 +289,7 @@ void put_standings(const stand_report& st, const points_table& before, digest::r
     r.player_position = r.player_points = 0;
     if (!st.found) return;
     key_set seen;
+    seen.reserve(r.result.size() + st.rows.size());
     for (const digest::result_line& l : r.result) {
         std::string_view key = name_key_view(l.name);
         if (key.empty() || !seen.insert(key)) continue;
@@ -294,17 +300,18 @@ void put_standings(const stand_report& st, const points_table& before, digest::r
         const std::int32_t* points = before.find(key);
         return points == nullptr ? 0 : *points;
     };
+    // A key seen already is a driver of the race or a later row of a driver (whose first row
+    // is the one the standings' reader finds).
     for (const stand_row& row : st.rows) {
         std::string_view key = row.key();
-        if (key.empty() || find_row(st, key) != &row || seen.contains(key)) continue;
+        if (key.empty() || !seen.insert(key)) continue;
         if (row.points != points_before(key))
             r.stand.push_back({true, row.position, row.points, names.keep(key)});
-        seen.insert(key);
     }
+    // Every row's key but an empty one is seen now: a key not seen has no row.
     std::vector<std::string_view> dropped;
     before.each([&](std::string_view key, std::int32_t points) {
-        if (points != 0 && !seen.contains(key) && find_row(st, key) == nullptr)
-            dropped.push_back(key);
+        if (points != 0 && !seen.contains(key)) dropped.push_back(key);
     });
     std::sort(dropped.begin(), dropped.end());
     for (std::string_view key : dropped) r.stand.push_back({false, 0, 0, key});
