@@ -656,6 +656,10 @@ void start_digest(digest_work& work, std::span<const drivers> table, std::string
 void write_digest(host& h, std::string_view util_dir, digest_work& w,
                   std::string_view scored_report) {
     digest::record& last = w.last;
+    // The report's mark is wanted whichever way the record is made: its CRC (some milliseconds
+    // at 100,000 drivers) is taken while the digest's thread may still be at work.
+    const digest::report_mark scored_mark =
+        scored_report.empty() ? digest::report_mark{} : mark_of(scored_report);
     if (w.prepared.valid()) {
         prepared_digest p = w.prepared.get();
         // The report holds the table's rows; its title must give the event and track the
@@ -665,7 +669,7 @@ void write_digest(host& h, std::string_view util_dir, digest_work& w,
             const stand_report title = parse_stand_header(scored_report);
             if (title.event == last.stand_event && title.track == last.stand_track) {
                 if (p.last_at != std::string::npos)
-                    digest::set_stand_mark(p.bytes, p.last_at, mark_of(scored_report));
+                    digest::set_stand_mark(p.bytes, p.last_at, scored_mark);
                 if (p.bytes.size() > digest::max_file_size) return;
                 replace_whole_file(h, dos_join(util_dir, digest::file_name),
                                    dos_join(util_dir, digest::temp_name), p.bytes,
@@ -675,7 +679,7 @@ void write_digest(host& h, std::string_view util_dir, digest_work& w,
         }
     }
     if (!scored_report.empty()) {
-        last.stand_mark = mark_of(scored_report);
+        last.stand_mark = scored_mark;
         put_standings(parse_stand_report(scored_report), w.table, last, w.names);
     } else {
         if (!w.last_stand_read) return;
