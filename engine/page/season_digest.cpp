@@ -61,6 +61,11 @@ class key_set {
         for (std::size_t at : used_) slots_[at] = {};
         used_.clear();
     }
+    // Room for `count` keys without growing on the way (a season of 100,000 drivers would
+    // otherwise hash every key again some ten times).
+    void reserve(std::size_t count) {
+        while (2 * (count + 1) > slots_.size()) grow();
+    }
 
   private:
     static constexpr std::size_t min_slots = 256;
@@ -284,6 +289,7 @@ void put_standings(const stand_report& st, const points_table& before, digest::r
     r.player_position = r.player_points = 0;
     if (!st.found) return;
     key_set seen;
+    seen.reserve(r.result.size() + st.rows.size());
     for (const digest::result_line& l : r.result) {
         std::string_view key = name_key_view(l.name);
         if (key.empty() || !seen.insert(key)) continue;
@@ -294,17 +300,18 @@ void put_standings(const stand_report& st, const points_table& before, digest::r
         const std::int32_t* points = before.find(key);
         return points == nullptr ? 0 : *points;
     };
+    // A key seen already is a driver of the race or a later row of a driver (whose first row
+    // is the one the standings' reader finds).
     for (const stand_row& row : st.rows) {
         std::string_view key = row.key();
-        if (key.empty() || find_row(st, key) != &row || seen.contains(key)) continue;
+        if (key.empty() || !seen.insert(key)) continue;
         if (row.points != points_before(key))
             r.stand.push_back({true, row.position, row.points, names.keep(key)});
-        seen.insert(key);
     }
+    // Every row's key but an empty one is seen now: a key not seen has no row.
     std::vector<std::string_view> dropped;
     before.each([&](std::string_view key, std::int32_t points) {
-        if (points != 0 && !seen.contains(key) && find_row(st, key) == nullptr)
-            dropped.push_back(key);
+        if (points != 0 && !seen.contains(key)) dropped.push_back(key);
     });
     std::sort(dropped.begin(), dropped.end());
     for (std::string_view key : dropped) r.stand.push_back({false, 0, 0, key});
@@ -649,6 +656,10 @@ void start_digest(digest_work& work, std::span<const drivers> table, std::string
 void write_digest(host& h, std::string_view util_dir, digest_work& w,
                   std::string_view scored_report) {
     digest::record& last = w.last;
+    // The report's mark is wanted whichever way the record is made: its CRC (some milliseconds
+    // at 100,000 drivers) is taken while the digest's thread may still be at work.
+    const digest::report_mark scored_mark =
+        scored_report.empty() ? digest::report_mark{} : mark_of(scored_report);
     if (w.prepared.valid()) {
         prepared_digest p = w.prepared.get();
         // The report holds the table's rows; its title must give the event and track the
@@ -658,7 +669,7 @@ void write_digest(host& h, std::string_view util_dir, digest_work& w,
             const stand_report title = parse_stand_header(scored_report);
             if (title.event == last.stand_event && title.track == last.stand_track) {
                 if (p.last_at != std::string::npos)
-                    digest::set_stand_mark(p.bytes, p.last_at, mark_of(scored_report));
+                    digest::set_stand_mark(p.bytes, p.last_at, scored_mark);
                 if (p.bytes.size() > digest::max_file_size) return;
                 replace_whole_file(h, dos_join(util_dir, digest::file_name),
                                    dos_join(util_dir, digest::temp_name), p.bytes,
@@ -668,7 +679,7 @@ void write_digest(host& h, std::string_view util_dir, digest_work& w,
         }
     }
     if (!scored_report.empty()) {
-        last.stand_mark = mark_of(scored_report);
+        last.stand_mark = scored_mark;
         put_standings(parse_stand_report(scored_report), w.table, last, w.names);
     } else {
         if (!w.last_stand_read) return;

@@ -265,15 +265,17 @@ page_build::~page_build() = default;
 bool page_build::write(host& h, std::string* failed_path, name_sync names,
                        std::string_view scored_report) {
     if (!texts_.valid()) return false;
-    const texts t = texts_.get();
     // The digest first: the page's last rename stays the last of the util directory's. Nothing
-    // the digest meets keeps the page from being written.
+    // the digest meets keeps the page from being written. It is written while the page's texts
+    // are still being put together: it reads nothing of the season view, and changes nothing
+    // that view holds.
     if (digest_) {
         try {
             write_digest(h, util_dir_, *digest_, scored_report);
         } catch (const std::exception&) {
         }
     }
+    const texts t = texts_.get();
     // Either page file is whole under its old or its new name; the page's one directory sync is
     // the last rename's.
     bool csv_ok = replace_whole_file(h, dos_join(util_dir_, csv_name),
