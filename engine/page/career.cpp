@@ -125,7 +125,6 @@ bool take_line(const edition& ed, std::string_view line, season_line& l) {
 // A line never runs past `to`: it ends at its line end or, when too long, is wrong.
 bool parse_part(const edition& ed, std::string_view text, std::size_t from, std::size_t to,
                 std::size_t part, std::vector<season_line>& out, std::vector<std::uint64_t>& keys) {
-    out.reserve((to - from) / line_chars_about);
     std::size_t pos = from;
     std::string_view line;
     while (pos < to && season_file::next_line(text, pos, line, season_file::load_line_chars)) {
@@ -136,8 +135,7 @@ bool parse_part(const edition& ed, std::string_view text, std::size_t from, std:
         if (!take_line(ed, line, l)) return false;
         out.push_back(l);
     }
-    keys.resize(out.size());
-    for (std::size_t i = 0; i < out.size(); ++i) keys[i] = order_key(out[i].points, part, i);
+    for (std::size_t i = 0; i < out.size(); ++i) keys.push_back(order_key(out[i].points, part, i));
     std::sort(keys.begin(), keys.end());
     return true;
 }
@@ -161,6 +159,12 @@ std::string read_lines(const edition& ed, season_record& s, std::string_view byt
     }
     into.parts.assign(parts, {});
     into.keys.assign(parts, {});
+    // The parts' buffers come from the build's thread, whose freed buffers the next career
+    // takes again, rather than from a fresh thread's.
+    for (std::size_t k = 0; k < parts; ++k) {
+        into.parts[k].reserve((from[k + 1] - from[k]) / line_chars_about);
+        into.keys[k].reserve((from[k + 1] - from[k]) / line_chars_about);
+    }
     bool whole = true;
     {
         std::vector<background<bool>> others;
