@@ -77,14 +77,118 @@ std::string read_bytes(host& h, const season_record& s, std::string& bytes) {
     return file + " cannot be read: " + h.last_error();
 }
 
-// The season file's lines from its bytes into `s` (standings order is made after); the reason
-// when the file is not a whole season file. It needs no host: a career build reads its
-// seasons' lines on a thread of its own.
-std::string read_lines(const edition& ed, season_record& s, std::string_view bytes) {
+// A long season file's lines are parsed in parts side by side: a part's lines, about, and the
+// most parts.
+inline constexpr std::size_t lines_per_parse_part = 25000;
+inline constexpr std::size_t max_parse_parts = 4;
+// A part's number above a line's place in it, in the low half of a standings_order key.
+inline constexpr unsigned part_shift = 29;
+inline constexpr std::uint64_t in_part_mask = (std::uint64_t(1) << part_shift) - 1;
+
+// The lines of a season file's text in parts that follow each other, each with its keys of
+// standings_order sorted.
+struct parsed_lines {
+    std::vector<std::vector<season_line>> parts;
+    std::vector<std::vector<std::uint64_t>> keys;
+};
+
+// The points' rank above the line's part and place in it: sorted, greater points first, equal
+// points in the file's order.
+std::uint64_t order_key(std::int32_t points, std::size_t part, std::size_t i) {
+    return std::uint64_t(~(std::uint32_t(points) ^ sign_bit)) << place_bits |
+           std::uint64_t(part) << part_shift | i;
+}
+
+// Whether `line` (its end taken off) is a driver's line; its fields then into `l`.
+bool take_line(const edition& ed, std::string_view line, season_line& l) {
+    if (line.size() < shortest_line || holds_control(line)) return false;
+    const std::string_view name =
+        season_file::compared_name(columns::name_view(line, season_file::column::driver_name));
+    if (name.empty()) return false;
+    drivers d;
+    season_file::load_line(d, line, ed);
+    l.name = name;
+    l.hash = name_hash(name);
+    l.points = d.points;
+    l.starts = d.starts;
+    l.wins = d.wins;
+    l.poles = d.poles;
+    l.top_5 = d.top_5;
+    l.top_10 = d.top_10;
+    l.laps_completed = d.laps_completed;
+    l.laps_led = d.laps_led;
+    return true;
+}
+
+// The lines of the text from `from` to `to` (the text's end or just past a line end) as part
+// `part`; false at the first line that is wrong, whose reason read_lines then finds in order.
+// A line never runs past `to`: it ends at its line end or, when too long, is wrong.
+bool parse_part(const edition& ed, std::string_view text, std::size_t from, std::size_t to,
+                std::size_t part, std::vector<season_line>& out, std::vector<std::uint64_t>& keys) {
+    std::size_t pos = from;
+    std::string_view line;
+    while (pos < to && season_file::next_line(text, pos, line, season_file::load_line_chars)) {
+        if (line.back() != '\n') return false;
+        line.remove_suffix(1);
+        if (line.empty()) continue;
+        season_line l;
+        if (!take_line(ed, line, l)) return false;
+        out.push_back(l);
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) keys.push_back(order_key(out[i].points, part, i));
+    std::sort(keys.begin(), keys.end());
+    return true;
+}
+
+// The season file's lines from its bytes, parsed into `into` (standings_order puts them into
+// `s`); the reason when the file is not a whole season file. It needs no host: a career build
+// reads its seasons' lines on a thread of its own.
+std::string read_lines(const edition& ed, season_record& s, std::string_view bytes,
+                       parsed_lines& into) {
     const std::string file(season_file::name);
     s.text = std::make_unique<std::string>(dos_text_decode(bytes));
     const std::string_view text = *s.text;
-    s.lines.reserve(text.size() / line_chars_about);
+    const std::size_t parts = std::clamp<std::size_t>(
+        text.size() / line_chars_about / lines_per_parse_part, 1, max_parse_parts);
+    // Where each part starts: just past the first line end at or after its share of the text.
+    std::vector<std::size_t> from(parts + 1, text.size());
+    from[0] = 0;
+    for (std::size_t k = 1; k < parts; ++k) {
+        const std::size_t lf = text.find('\n', std::max(from[k - 1], text.size() / parts * k));
+        from[k] = lf == std::string_view::npos ? text.size() : lf + 1;
+    }
+    into.parts.assign(parts, {});
+    into.keys.assign(parts, {});
+    // The parts' buffers come from the build's thread, whose freed buffers the next career
+    // takes again, rather than from a fresh thread's.
+    for (std::size_t k = 0; k < parts; ++k) {
+        into.parts[k].reserve((from[k + 1] - from[k]) / line_chars_about);
+        into.keys[k].reserve((from[k + 1] - from[k]) / line_chars_about);
+    }
+    bool whole = true;
+    {
+        std::vector<background<bool>> others;
+        others.reserve(parts);
+        for (std::size_t k = 1; k < parts; ++k)
+            others.emplace_back(
+                [&ed, text, &from, &into, k] {
+                    return parse_part(ed, text, from[k], from[k + 1], k, into.parts[k],
+                                      into.keys[k]);
+                },
+                true);
+        whole = parse_part(ed, text, from[0], from[1], 0, into.parts[0], into.keys[0]);
+        for (background<bool>& o : others) whole = o.get() && whole;
+    }
+    if (whole) {
+        if (s.races > 0 && std::all_of(into.parts.begin(), into.parts.end(),
+                                       [](const auto& p) { return p.empty(); }))
+            return file + " holds no driver";
+        return {};
+    }
+    // A wrong line: the lines again in order, up to the first wrong one, for its reason.
+    into.parts.assign(1, {});
+    into.keys.assign(1, {});
+    std::vector<season_line>& lines = into.parts[0];
     std::size_t pos = 0;
     std::string_view line;
     int number = 0;
@@ -99,40 +203,29 @@ std::string read_lines(const edition& ed, season_record& s, std::string_view byt
         if (line.empty()) continue;
         if (line.size() < shortest_line) return where() + " is cut short";
         if (holds_control(line)) return where() + " is damaged";
-        const std::string_view name =
-            season_file::compared_name(columns::name_view(line, season_file::column::driver_name));
-        if (name.empty()) return where() + " names no driver";
-        drivers d;
-        season_file::load_line(d, line, ed);
-        season_line& l = s.lines.emplace_back();
-        l.name = name;
-        l.hash = name_hash(name);
-        l.points = d.points;
-        l.starts = d.starts;
-        l.wins = d.wins;
-        l.poles = d.poles;
-        l.top_5 = d.top_5;
-        l.top_10 = d.top_10;
-        l.laps_completed = d.laps_completed;
-        l.laps_led = d.laps_led;
+        season_line l;
+        if (!take_line(ed, line, l)) return where() + " names no driver";
+        lines.push_back(l);
     }
-    if (s.races > 0 && s.lines.empty()) return file + " holds no driver";
-    return {};
+    // Not reached: some line was wrong.
+    return file + " line " + std::to_string(number) + " is damaged";
 }
 
 // The season's standings as the standings make them: the season file's order sorted by points,
-// greater first, equal totals in the file's order.
-void standings_order(season_record& s) {
-    // Sorted as keys of the points and the line's place, greater points first and equal points
-    // by place, then gathered: a season of many thousand lines is not moved about by the sort.
-    std::vector<std::uint64_t> keys(s.lines.size());
-    for (std::size_t i = 0; i < s.lines.size(); ++i)
-        keys[i] = std::uint64_t(~(std::uint32_t(s.lines[i].points) ^ sign_bit)) << place_bits | i;
-    std::sort(keys.begin(), keys.end());
-    std::vector<season_line> sorted;
-    sorted.reserve(s.lines.size());
-    for (std::uint64_t k : keys) sorted.push_back(s.lines[std::size_t(k & place_mask)]);
-    s.lines.swap(sorted);
+// greater first, equal totals in the file's order. The parts' sorted keys are merged, then the
+// lines gathered in that order: a season of many thousand lines is not moved about by the sort.
+void standings_order(season_record& s, parsed_lines& p) {
+    std::vector<std::uint64_t> keys = std::move(p.keys[0]);
+    for (std::size_t k = 1; k < p.keys.size(); ++k) {
+        const std::size_t middle = keys.size();
+        keys.insert(keys.end(), p.keys[k].begin(), p.keys[k].end());
+        std::inplace_merge(keys.begin(), keys.begin() + std::ptrdiff_t(middle), keys.end());
+    }
+    s.lines.clear();
+    s.lines.reserve(keys.size());
+    for (std::uint64_t k : keys)
+        s.lines.push_back(
+            p.parts[std::size_t((k & place_mask) >> part_shift)][std::size_t(k & in_part_mask)]);
     for (std::size_t i = 0; i < s.lines.size(); ++i) {
         s.lines[i].position = int(i) + 1;
         s.lines[i].tied = (i > 0 && s.lines[i - 1].points == s.lines[i].points) ||
@@ -312,9 +405,14 @@ void read_season(host& h, season_record& s, std::size_t index, std::vector<pendi
 // The season's lines, standings order and places; the reason when its season file is not
 // whole, else when its reports are not.
 void finish_season(const edition& ed, season_record& s, const pending_season& p) {
-    if (s.problem = read_lines(ed, s, p.given != nullptr ? *p.given : p.bytes); !s.problem.empty())
+    parsed_lines parsed;
+    if (s.problem = read_lines(ed, s, p.given != nullptr ? *p.given : p.bytes, parsed);
+        !s.problem.empty()) {
+        // The lines before the wrong one, as they were read.
+        s.lines = std::move(parsed.parts[0]);
         return;
-    standings_order(s);
+    }
+    standings_order(s, parsed);
     if (s.problem = p.races_problem; !s.problem.empty()) return;
     races_of_view(*p.view, s);
 }
@@ -337,28 +435,60 @@ void add_season(driver_record& d, const season_record& s, const season_line& l) 
 }
 
 // The drivers in the career table's order: the standings of the latest season each ran, the
-// latest season's drivers first. Each season's lines are gone through once.
+// latest season's drivers first. Each season's lines are gone through once; each driver's
+// seasons are then laid out in career_view::season_places.
 void gather_drivers(career_view& c) {
     std::size_t lines = 0;
     for (const season_record& s : c.seasons)
         if (s.readable()) lines += s.lines.size();
     name_table by_name(lines);
     c.drivers.reserve(lines);
+    // The season each driver was last given, and every (driver, season, line) in the order met.
+    std::vector<std::uint32_t> last_season;
+    last_season.reserve(lines);
+    struct met {
+        std::uint32_t driver, season, line;
+    };
+    std::vector<met> order;
+    order.reserve(lines);
+    std::vector<std::uint32_t> counts;
+    counts.reserve(lines);
     for (std::size_t k = c.seasons.size(); k-- > 0;) {
         const season_record& s = c.seasons[k];
         if (!s.readable()) continue;
         for (std::size_t i = 0; i < s.lines.size(); ++i) {
             const season_line& l = s.lines[i];
             auto [at, added] = by_name.add(l.name, l.hash, std::uint32_t(c.drivers.size()));
-            if (added) c.drivers.emplace_back().name = l.name;
-            driver_record& d = c.drivers[at];
+            if (added) {
+                c.drivers.emplace_back().name = l.name;
+                last_season.push_back(name_table::none);
+                counts.push_back(0);
+            }
             // A name on two lines of one season (a hand-edited file) counts the first.
-            if (!d.seasons.empty() && d.seasons.back().first == k) continue;
-            d.seasons.emplace_back(std::uint32_t(k), std::uint32_t(i));
-            add_season(d, s, l);
+            if (last_season[at] == k) continue;
+            last_season[at] = std::uint32_t(k);
+            ++counts[at];
+            order.push_back({at, std::uint32_t(k), std::uint32_t(i)});
+            add_season(c.drivers[at], s, l);
         }
     }
-    for (driver_record& d : c.drivers) std::reverse(d.seasons.begin(), d.seasons.end());
+    // Each driver's seasons were met latest first: laid out from the end of his share back.
+    c.season_places.resize(order.size());
+    std::vector<std::uint32_t>& next = counts;  // past where the driver's next season goes
+    std::uint32_t end = 0;
+    for (std::size_t d = 0; d < c.drivers.size(); ++d) {
+        const std::uint32_t n = counts[d];
+        end += n;
+        next[d] = end;
+    }
+    for (const met& m : order) c.season_places[--next[m.driver]] = {m.season, m.line};
+    const std::pair<std::uint32_t, std::uint32_t>* places = c.season_places.data();
+    std::uint32_t from = 0;
+    for (std::size_t d = 0; d < c.drivers.size(); ++d) {
+        const std::uint32_t to = d + 1 < c.drivers.size() ? next[d + 1] : end;
+        c.drivers[d].seasons = {places + from, places + to};
+        from = to;
+    }
 }
 
 void append_number(std::string& out, std::int64_t v) {

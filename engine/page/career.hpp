@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -79,8 +80,9 @@ struct season_record {
 // A driver over every readable season.
 struct driver_record {
     std::string_view name;
-    // Where his seasons are: (index in career_view::seasons, index in its lines), oldest first.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> seasons;
+    // Where his seasons are: (index in career_view::seasons, index in its lines), oldest first;
+    // in career_view::season_places.
+    std::span<const std::pair<std::uint32_t, std::uint32_t>> seasons;
     int titles = 0;
     int best_finish = 0;
     std::int64_t starts = 0, wins = 0, poles = 0, top_5 = 0, top_10 = 0, points = 0;
@@ -91,7 +93,17 @@ struct driver_record {
 struct career_view {
     std::vector<season_record> seasons;  // seasons\1\, seasons\2\, ..., then the one under way
     std::vector<driver_record> drivers;  // in the career table's order
+    // Every driver's seasons, each driver's side by side: a career of many thousand drivers
+    // holds them in one buffer, not one of its own per driver. Moved, never copied, so that the
+    // drivers' views of it stay where they are.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> season_places;
     std::string player;  // the player's name as the merge compares it; empty: nobody is marked
+
+    career_view() = default;
+    career_view(career_view&&) noexcept = default;
+    career_view& operator=(career_view&&) noexcept = default;
+    career_view(const career_view&) = delete;
+    career_view& operator=(const career_view&) = delete;
 };
 
 // Reads every archived season and the season under way (`current_races` scored of a calendar

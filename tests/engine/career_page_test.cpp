@@ -134,6 +134,71 @@ TEST_P(career_page_test, a_season_file_that_is_not_whole_is_told_by_its_line) {
     }
 }
 
+// A long season file is parsed in parts side by side: its standings are still the file's order
+// sorted by points with ties in the file's order, a name's second line (in another part) counts
+// nowhere, and a wrong line far into the file is told by its own number.
+TEST_P(career_page_test, a_long_season_file_reads_as_a_short_one_does) {
+    constexpr int count = 120000;
+    constexpr int blank_every = 9973;
+    constexpr int points_range = 211;
+    std::string text;
+    std::vector<int> points(count);
+    for (int i = 0; i < count; ++i) {
+        points[std::size_t(i)] = (i * 7919) % points_range;
+        text += season_file::line(
+            line_of("D" + std::to_string(i), i % 99 + 1, points[std::size_t(i)], 1, 0));
+        if (i % blank_every == 0) text += "\n";
+    }
+    // Driver 5 again near the end, with more points than anybody: the first of his lines in the
+    // standings counts, the file's first one nowhere.
+    const std::string twice = season_file::line(line_of("D5", 6, points_range + 50, 1, 1));
+    ws.write_text("util/veltora.pts", text + twice);
+    ws.write("util/01race.stn", test::race_report_bytes(ed(), 1, {{1, 2, 1, "D0", 150, 10}}));
+    ws.write_text("util/01stand.stn", "standings\n");
+    const career::career_view c = career::read_career(native_host(), ws.util_dos, ed(), 1, 2, "");
+    ASSERT_EQ(c.seasons.size(), 1u);
+    ASSERT_TRUE(c.seasons[0].readable()) << c.seasons[0].problem;
+    std::vector<int> order(count);
+    for (int i = 0; i < count; ++i) order[std::size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&points](int a, int b) {
+        return points[std::size_t(a)] > points[std::size_t(b)];
+    });
+    const auto& lines = c.seasons[0].lines;
+    ASSERT_EQ(lines.size(), std::size_t(count) + 1);
+    EXPECT_EQ(lines[0].name, "D5");
+    ASSERT_EQ(c.drivers.size(), std::size_t(count));
+    EXPECT_EQ(c.drivers[0].name, "D5");
+    EXPECT_EQ(c.drivers[0].points, points_range + 50);
+    EXPECT_EQ(c.drivers[0].seasons.size(), 1u);
+    std::size_t driver = 1;
+    for (std::size_t k = 0; k < std::size_t(count); ++k) {
+        const std::string name = "D" + std::to_string(order[k]);
+        ASSERT_EQ(lines[k + 1].name, name) << k;
+        ASSERT_EQ(lines[k + 1].position, int(k) + 2) << k;
+        if (order[k] == 5) continue;
+        ASSERT_EQ(c.drivers[driver].name, name) << k;
+        ASSERT_EQ(c.drivers[driver].seasons.size(), 1u) << k;
+        ASSERT_EQ(c.drivers[driver].seasons[0].second, std::uint32_t(k + 1)) << k;
+        ASSERT_EQ(c.drivers[driver].points, points[std::size_t(order[k])]) << k;
+        ++driver;
+    }
+    // The race's one row gives D0 his places.
+    const std::string csv = career::career_csv(c);
+    const std::size_t d0 = csv.find("\r\nD0,1,0,1,0,0,0,0,0,0,");
+    ASSERT_NE(d0, std::string::npos);
+    EXPECT_EQ(csv.substr(csv.find("\r\n", d0 + 2) - 8, 8), ",2.0,1.0");
+
+    // A control character on a line in the last part of the file.
+    constexpr int wrong = 110000;
+    std::string damaged = text;
+    std::size_t at = 0;
+    for (int line = 1; line < wrong; ++line) at = damaged.find('\n', at) + 1;
+    damaged[at + 20] = '\x07';
+    ws.write_text("util/veltora.pts", damaged);
+    const career::career_view d = career::read_career(native_host(), ws.util_dos, ed(), 1, 2, "");
+    EXPECT_EQ(d.seasons[0].problem, "veltora.pts line " + std::to_string(wrong) + " is damaged");
+}
+
 // A season archived with the standings of every race taken back has no season file and no
 // standings report: a season of no races, not a damaged one.
 TEST_P(career_page_test, a_season_archived_without_races_is_read_as_one) {
