@@ -288,15 +288,8 @@ class posix_host final : public host {
     }
 
     entry_kind kind_of(std::string_view dos_path) override {
-        auto native = posix::resolve(dos_path);
-        if (!native) return entry_kind::missing;
         struct stat st {};
-        if (const posix::seen_entry* seen = posix::seen_by_resolve(*native)) {
-            if (seen->missing) return entry_kind::missing;
-            st = seen->st;
-        } else if (::lstat(native->c_str(), &st) != 0) {
-            return entry_kind::missing;
-        }
+        if (!entry_of(dos_path, st)) return entry_kind::missing;
         if (S_ISREG(st.st_mode)) return entry_kind::regular;
         if (S_ISDIR(st.st_mode)) return entry_kind::directory;
         return S_ISLNK(st.st_mode) ? entry_kind::link : entry_kind::other;
@@ -318,16 +311,22 @@ class posix_host final : public host {
     }
 
   private:
-    static std::int64_t regular_size(std::string_view dos_path) {
+    // The entry a DOS path names, not followed if it is a link: what the lookup has just seen of
+    // it, else one lstat. False when there is none.
+    static bool entry_of(std::string_view dos_path, struct stat& st) {
         auto native = posix::resolve(dos_path);
-        if (!native) return -1;
-        struct stat st {};
+        if (!native) return false;
         if (const posix::seen_entry* seen = posix::seen_by_resolve(*native)) {
-            if (seen->missing) return -1;
+            if (seen->missing) return false;
             st = seen->st;
-        } else if (::lstat(native->c_str(), &st) != 0) {
-            return -1;
+            return true;
         }
+        return ::lstat(native->c_str(), &st) == 0;
+    }
+
+    static std::int64_t regular_size(std::string_view dos_path) {
+        struct stat st {};
+        if (!entry_of(dos_path, st)) return -1;
         return S_ISREG(st.st_mode) ? std::int64_t(st.st_size) : -1;
     }
 
